@@ -1,0 +1,103 @@
+// Zilog Z80 processor.
+//
+// The whole processor state is one `Z80State`. The processor reaches the rest
+// of the machine only through a bus type given at compile time:
+//
+//   struct Bus {
+//     uint8_t read(uint16_t address);          // opcode fetches, operands, data, stack
+//     void    write(uint16_t address, uint8_t value);
+//     uint8_t in(uint16_t port);               // full 16-bit port address
+//     void    out(uint16_t port, uint8_t value);
+//     void    trap(Z80State& state);           // ED FE, PC already past the two bytes
+//   };
+//
+// so that the machine's decoder and a flat 64 KB test harness drive the very
+// same instruction code, fully inlined. `cpuExecute` runs instructions until
+// the cycle budget is spent and returns what is left (zero or negative); the
+// machine always gives a budget of 1 and charges each step one cycle more than
+// the tables. Interrupts are only presented between two `cpuExecute` calls.
+#pragma once
+
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+
+namespace morvix {
+
+// Bits of Z80State::iff.
+enum : uint8_t {
+    iffIff1 = 0x01,
+    iffMode1 = 0x02,
+    iffMode2 = 0x04,
+    iffIff2 = 0x08,
+    iffEiPending = 0x20,
+    iffHalted = 0x80,
+};
+
+// Flag bits of F.
+enum : uint8_t {
+    flagC = 0x01,
+    flagN = 0x02,
+    flagPV = 0x04,
+    flag3 = 0x08,
+    flagH = 0x10,
+    flag5 = 0x20,
+    flagZ = 0x40,
+    flagS = 0x80,
+};
+
+inline constexpr uint16_t nmiCode = 0xFFFD;
+inline constexpr uint16_t maskableInterruptCode = 0x00FF;
+
+// Register pairs are kept as host integers; `snapshotBytes` gives the 27-byte
+// processor block in its file order (low byte of each pair first).
+struct Z80State {
+    uint16_t af = 0, bc = 0, de = 0, hl = 0, ix = 0, iy = 0, pc = 0, sp = 0;
+    uint16_t af2 = 0, bc2 = 0, de2 = 0, hl2 = 0;
+    uint8_t iff = 0;
+    uint8_t i = 0;
+    uint8_t r = 0;
+    int32_t cycleBudget = 0;
+    int32_t eiSavedBudget = 0;
+    uint8_t reportBadOpcodes = 0;
+
+    uint8_t a() const { return uint8_t(af >> 8); }
+    uint8_t f() const { return uint8_t(af); }
+    void setA(uint8_t v) { af = uint16_t((af & 0x00FF) | (v << 8)); }
+    void setF(uint8_t v) { af = uint16_t((af & 0xFF00) | v); }
+};
+
+inline constexpr size_t z80SnapshotSize = 27;
+void z80ToBytes(const Z80State& s, uint8_t out[z80SnapshotSize]);
+void z80FromBytes(Z80State& s, const uint8_t in[z80SnapshotSize]);
+
+template <class B>
+concept Z80Bus = requires(B& bus, uint16_t a, uint8_t v, Z80State& s) {
+    { bus.read(a) } -> std::convertible_to<uint8_t>;
+    bus.write(a, v);
+    { bus.in(a) } -> std::convertible_to<uint8_t>;
+    bus.out(a, v);
+    bus.trap(s);
+};
+
+// Constant tables (see z80_tables.cpp).
+extern const uint8_t zsTable[256];
+extern const uint8_t pzsTable[256];
+extern const uint16_t daaTable[2048];
+extern const uint8_t cyclesMain[256];
+extern const uint8_t cyclesCB[256];
+extern const uint8_t cyclesED[256];
+extern const uint8_t cyclesXY[256];
+extern const uint8_t cyclesXYCB[256];
+
+template <Z80Bus Bus>
+int32_t cpuExecute(Z80State& s, Bus& bus, int32_t budget);
+
+template <Z80Bus Bus>
+void cpuInterrupt(Z80State& s, Bus& bus, uint16_t code);
+
+void cpuReset(Z80State& s);
+
+}  // namespace morvix
+
+#include "cpu/z80_execute.h"

@@ -1,0 +1,107 @@
+#include "input/keyboard.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "machine/machine.h"
+
+namespace morvix {
+
+// Names are Windows-1252: index 32 and 33 are the multiplication and division signs.
+const char* const vgKeyName[75] = {
+    "CTRL", "1", "2", "3", "4", "5",
+    "6", "7", "8", "9", "0", "DELTA",
+    ":", ";", "]", "..", ",", "<",
+    "PRT", "+", "-", "LIST", "A", "Z",
+    "E", "R", "T", "Y", "U", "I",
+    "O", "P", "\xD7", "\xF7", "RUN", "Q",
+    "S", "D", "F", "G", "H", "J",
+    "K", "L", "M", "=", "EFF", "INS",
+    "W", "X", "C", "V", "B", "N",
+    "MINUSCULE", "RET", "HAUT", "BAS", "MAJ GAUCHE", "ESPACE",
+    "MAJ DROITE", "GAUCHE", "DROITE", "NORD(0)", "EST(0)", "SUD(0)",
+    "OUEST(0)", "BOUTON1(0)", "BOUTON2(0)", "NORD(1)", "EST(1)", "SUD(1)",
+    "OUEST(1)", "BOUTON1(1)", "BOUTON2(1)",
+};
+
+// Matrix keys: row in the high nibble, bit in the low three bits. 0xFF is
+// DELTA (the NMI), 0x80-0x8B the joystick pseudo-keys.
+const int vgKeyCode[75] = {
+    0x06, 0x25, 0x36, 0x32, 0x33, 0x34, 0x35, 0x55, 0x56, 0x57, 0x51, 0xFF,
+    0x26, 0x37, 0x52, 0x53, 0x54, 0x65, 0x66, 0x61, 0x60, 0x00, 0x17, 0x27,
+    0x31, 0x62, 0x63, 0x64, 0x44, 0x45, 0x46, 0x47, 0x41, 0x40, 0x10, 0x11,
+    0x30, 0x67, 0x42, 0x43, 0x74, 0x73, 0x75, 0x76, 0x77, 0x70, 0x71, 0x07,
+    0x20, 0x21, 0x22, 0x23, 0x24, 0x72, 0x13, 0x15, 0x16, 0x05, 0x02, 0x12,
+    0x02, 0x03, 0x04, 0x80, 0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88,
+    0x89, 0x8A, 0x8B,
+};
+
+// Laid out for a French AZERTY PC keyboard; looked up by scan code, so the
+// host's layout does not matter.
+const int32_t defaultKeyMap[75] = {
+    0x01D, 0x002, 0x003, 0x004, 0x005, 0x006, 0x007, 0x008, 0x009, 0x00A, 0x00B, 0x00E,
+    0x034, 0x033, 0x035, 0x01B, 0x032, 0x056, 0x14F, 0x00D, 0x00C, 0x147, 0x010, 0x011,
+    0x012, 0x013, 0x014, 0x015, 0x016, 0x017, 0x018, 0x019, 0x02B, 0x028, 0x00F, 0x01E,
+    0x01F, 0x020, 0x021, 0x022, 0x023, 0x024, 0x025, 0x026, 0x027, 0x01A, 0x153, 0x152,
+    0x02C, 0x02D, 0x02E, 0x02F, 0x030, 0x031, 0x03A, 0x01C, 0x148, 0x150, 0x02A, 0x039,
+    0x036, 0x14B, 0x14D, 0x04C, 0x051, 0x050, 0x04F, 0x11C, 0, 0x135, 0x049, 0x048,
+    0x047, 0x04E, 0,
+};
+
+void vgKeyEvent(Machine& m, int index, int state) {
+    uint8_t* latch = m.ports.portLatch;
+    bool press = state == 0;
+    if (index == deltaKeyIndex) {
+        if (press) machineInterrupt(m, nmiCode);
+        return;
+    }
+    uint8_t* byte;
+    int bit;
+    if (index >= 63 && index <= 74) {
+        byte = &latch[index < 69 ? 7 : 8];
+        bit = (index - 63) % 6;
+    } else if (index >= 0 && index <= 62) {
+        int code = vgKeyCode[index];
+        byte = &latch[0x80 + (code >> 4)];
+        bit = code & 7;
+    } else {
+        return;
+    }
+    if (press)
+        *byte = uint8_t(*byte & ~(1 << bit));
+    else
+        *byte = uint8_t(*byte | (1 << bit));
+}
+
+void pcKeyEvent(Machine& m, int32_t word, int state) {
+    word &= 0x1FF;
+    for (int i = 0; i < keyCount; ++i) {
+        if (m.keys.keyMap[i] == word) {
+            vgKeyEvent(m, i, state);
+            return;
+        }
+    }
+}
+
+void loadKeyMap(Machine& m) {
+    uint8_t* latch = m.ports.portLatch;
+    latch[7] = latch[8] = 0xFF;
+    std::memset(latch + 0x80, 0xFF, 8);
+    std::memcpy(m.keys.keyMap, defaultKeyMap, sizeof m.keys.keyMap);
+    // Looked up by bare name in the current directory. Entries are little-endian
+    // whatever the host; a short file replaces only the leading entries.
+    if (std::FILE* f = std::fopen("morvix.key", "rb")) {
+        uint8_t bytes[keyCount * 4];
+        size_t got = std::fread(bytes, 1, sizeof bytes, f);
+        std::fclose(f);
+        uint8_t current[keyCount * 4];
+        for (int i = 0; i < keyCount; ++i)
+            for (int b = 0; b < 4; ++b) current[i * 4 + b] = uint8_t(uint32_t(m.keys.keyMap[i]) >> (8 * b));
+        std::memcpy(current, bytes, got);
+        for (int i = 0; i < keyCount; ++i)
+            m.keys.keyMap[i] = int32_t(uint32_t(current[i * 4]) | uint32_t(current[i * 4 + 1]) << 8 |
+                                       uint32_t(current[i * 4 + 2]) << 16 | uint32_t(current[i * 4 + 3]) << 24);
+    }
+}
+
+}  // namespace morvix

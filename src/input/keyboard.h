@@ -1,0 +1,26 @@
+// VG5000 keyboard: eight rows of eight keys read on ports 0x80-0x87, active
+// low, kept in the port latch. Host keys are found by PC scan code word (set 1
+// code in bits 0-7, extended flag in bit 8) in the 75-entry key map; indexes
+// 0-62 are the VG5000 keys, 63-74 the joystick pseudo-keys (latch bytes 7, 8).
+// DELTA (index 11) is not in the matrix: it raises the NMI.
+#pragma once
+
+#include <cstdint>
+
+namespace morvix {
+
+struct Machine;
+
+inline constexpr int deltaKeyIndex = 11;
+
+extern const char* const vgKeyName[75];  // Windows-1252
+extern const int vgKeyCode[75];
+extern const int32_t defaultKeyMap[75];
+
+// state 0 presses, any other value releases.
+void vgKeyEvent(Machine& m, int keyIndex, int state);
+void pcKeyEvent(Machine& m, int32_t scanCodeWord, int state);
+// Rows and joysticks released, keyMap from the defaults and "morvix.key".
+void loadKeyMap(Machine& m);
+
+}  // namespace morvix

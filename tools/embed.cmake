@@ -1,0 +1,10 @@
+# cmake -DIN=file -DOUT=file.cpp -DSYMBOL=name -DSIZE=n -P embed.cmake
+file(READ ${IN} hex HEX)
+string(LENGTH "${hex}" hexlen)
+math(EXPR bytes "${hexlen} / 2")
+if(bytes GREATER SIZE)
+  message(FATAL_ERROR "${IN} is ${bytes} bytes, more than the ${SIZE} of its slot")
+endif()
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," body "${hex}")
+string(REGEX REPLACE "((0x..,){32})" "\\1\n" body "${body}")
+file(WRITE ${OUT} "// Generated from ${IN}; do not edit.\n#include <cstddef>\nnamespace morvix::embedded {\nextern const unsigned char ${SYMBOL}[${SIZE}];\nconst unsigned char ${SYMBOL}[${SIZE}] = {\n${body}\n};\n}\n")
