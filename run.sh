@@ -5,7 +5,7 @@ cd "$(dirname "$0")"
 tools/install-deps.sh
 cmake -S . -B build -G Ninja
 cmake --build build -j"$(nproc)"
-if [ -x build/src/shell/morvix ]; then
-    exec build/src/shell/morvix "$@"
+if [ -x build/bin/morvix ]; then
+    exec build/bin/morvix "$@"
 fi
-exec build/tools/morvix-headless "$@"
+exec build/bin/morvix-headless "$@"
