@@ -1,16 +1,104 @@
 #include "machine/firmware.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "machine/machine.h"
+
+#if MORVIX_HAVE_OPEN_BASIC
+namespace morvix::embedded {
+extern const unsigned char basic10Image[16384];
+extern const unsigned char basic11Image[16384];
+}  // namespace morvix::embedded
+#endif
 
 namespace morvix {
 
 void installBuiltinFirmware(Machine& m) {
-    // The open BASIC is not embedded yet: the slots stay zero.
+#if MORVIX_HAVE_OPEN_BASIC
+    std::memcpy(m.mem.basic10Rom, embedded::basic10Image, romSize);
+    std::memcpy(m.mem.basic11Rom, embedded::basic11Image, romSize);
+#else
     std::memset(m.mem.basic10Rom, 0, romSize);
     std::memset(m.mem.basic11Rom, 0, romSize);
+#endif
     std::memset(m.mem.sdRomWindow, 0, sdRomSize);
+    std::memcpy(m.video.charGenRom, builtinCharGenRom, sizeof m.video.charGenRom);
+}
+
+std::vector<std::string> firmwareFolders() {
+    std::vector<std::string> folders{"firmware"};
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (xdg && *xdg)
+        folders.push_back(std::string(xdg) + "/morvix/firmware");
+    else if (home && *home)
+        folders.push_back(std::string(home) + "/.local/share/morvix/firmware");
+    return folders;
+}
+
+namespace {
+
+// Reads `path` into `out` when it has exactly `size` bytes. Returns false with
+// no message when the file does not exist.
+bool readExact(const std::string& path, uint8_t* out, size_t size, std::vector<std::string>& messages) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return false;
+    if (!S_ISREG(st.st_mode)) {
+        messages.push_back(path + ": not a regular file; ignored");
+        return false;
+    }
+    if (size_t(st.st_size) != size) {
+        messages.push_back(path + ": " + std::to_string(st.st_size) + " bytes, expected " +
+                           std::to_string(size) + "; ignored");
+        return false;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        messages.push_back(path + ": " + std::strerror(errno) + "; ignored");
+        return false;
+    }
+    std::vector<uint8_t> buffer(size);
+    size_t got = std::fread(buffer.data(), 1, size, f);
+    std::fclose(f);
+    if (got != size) {
+        messages.push_back(path + ": read error; ignored");
+        return false;
+    }
+    std::memcpy(out, buffer.data(), size);
+    return true;
+}
+
+}  // namespace
+
+FirmwareReport loadFirmwareFiles(Machine& m, const std::vector<std::string>& folders) {
+    struct Slot {
+        const char* name;
+        const char* file;
+        uint8_t* target;
+        size_t size;
+    } slots[] = {
+        {"basic10", "basic10.rom", m.mem.basic10Rom, romSize},
+        {"basic11", "basic11.rom", m.mem.basic11Rom, romSize},
+        {"sd", "sd.rom", m.mem.sdRomWindow, sdRomSize},
+        {"chargen", "chargen.rom", m.video.charGenRom, sizeof m.video.charGenRom},
+    };
+    FirmwareReport report;
+    for (const Slot& s : slots) {
+        std::string source = "built-in";
+        for (const std::string& folder : folders) {
+            std::string path = folder + "/" + s.file;
+            if (readExact(path, s.target, s.size, report.messages)) {
+                source = path;
+                break;
+            }
+        }
+        report.slots.push_back({s.name, source});
+    }
+    return report;
 }
 
 }  // namespace morvix

@@ -11,11 +11,10 @@
 namespace morvix {
 
 Machine::Machine() {
+    std::memset(&video, 0, sizeof video);
+    video.dotWidth = 3;
     installBuiltinFirmware(*this);
     mem.romImage = mem.basic11Rom;
-    std::memset(&video, 0, sizeof video);
-    std::memcpy(video.charGenRom, builtinCharGenRom, sizeof video.charGenRom);
-    video.dotWidth = 3;
 }
 
 Machine::~Machine() { printerClose(*this); }
@@ -108,7 +107,12 @@ void writePort(Machine& m, uint16_t port, uint8_t value) {
         case 0xAF: m.ports.soundLevel = (value & 0x09) ? 1 : 0; break;
         case 0xCF: videoDataWrite(m.video, m.ports.portLatch[0x8F], value); break;
         case 0xF0: sdPortWrite(m, value); break;
-        default: break;
+        default:
+            if (p == m.ports.watchPort) {
+                m.ports.watchPortWritten = true;
+                m.ports.watchPortValue = value;
+            }
+            break;
     }
 }
 

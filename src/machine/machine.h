@@ -51,6 +51,11 @@ struct Memory {
 struct Ports {
     uint8_t portLatch[256] = {};
     uint8_t soundLevel = 0;
+    // A port that a program under test writes to report its result (headless
+    // runner); -1 when none is watched.
+    int32_t watchPort = -1;
+    bool watchPortWritten = false;
+    uint8_t watchPortValue = 0;
 };
 
 inline constexpr int pcTraceSize = 10000;
@@ -90,6 +95,7 @@ struct TapeImage {
 struct Cassette {
     TapeImage media;
     int32_t tapeStallCycles = 0;
+    std::string lastError;  // why the last load or save failed, naming the file
 };
 
 struct Printer {

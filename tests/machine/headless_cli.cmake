@@ -1,0 +1,52 @@
+# morvix-headless end to end: options, exit codes and output files.
+# cmake -DRUNNER=... -DROMS=<folder of test ROMs> -DWORK=<scratch folder> -P headless_cli.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(COPY_FILE ${ROMS}/exitport.bin ${WORK}/morvix.rom)
+set(failures 0)
+
+# expect(<name> <exit code> <regex the output must match or ""> args...)
+function(expect name code regex)
+  execute_process(COMMAND ${RUNNER} ${ARGN} WORKING_DIRECTORY ${WORK}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL code)
+    message(SEND_ERROR "${name}: exit ${rc}, expected ${code}\n${out}\n${err}")
+  elseif(regex AND NOT "${out}${err}" MATCHES "${regex}")
+    message(SEND_ERROR "${name}: output does not match '${regex}':\n${out}\n${err}")
+  else()
+    message(STATUS "ok: ${name}")
+  endif()
+endfunction()
+
+expect("help" 0 "Usage: morvix-headless" --help)
+expect("unknown option" 2 "unknown option '--bogus'" --bogus)
+expect("value out of range" 2 "bad value '100' for --khz" --khz 100)
+expect("missing value" 2 "--run-ms needs" --run-ms)
+expect("bad ram" 2 "expected 16, 32 or 48" --ram=64)
+expect("tape list without tape" 2 "--tape-list needs" --tape-list)
+expect("exit port status" 42 "" --rom custom --exit-port 0x42 --run-ms 5000)
+expect("text not found" 1 "\"NEVER\" not on the screen after 100 ms" --until-text NEVER --timeout-ms 100)
+expect("unreadable typing file" 3 "/nonexistent/prog.bas: No such file" --type /nonexistent/prog.bas)
+expect("unwritable wav" 3 "/nonexistent/out.wav" --wav /nonexistent/out.wav --run-ms 10)
+expect("screen text" 0 "^([^\n]*\n){25}$" --run-ms 10 --screen-text -)
+
+expect("wav and json" 0 "" --run-ms 100 --wav ${WORK}/out.wav --result-json ${WORK}/run.json)
+file(SIZE ${WORK}/out.wav wav_size)
+if(NOT wav_size EQUAL 2044)  # 44-byte header + 100 ms of 20000 Hz samples
+  message(SEND_ERROR "wav: ${wav_size} bytes, expected 2044")
+endif()
+file(READ ${WORK}/out.wav header LIMIT 44 HEX)
+if(NOT header STREQUAL "52494646f407000057415645666d74201000000001000100204e0000204e000001000800646174610d070000" AND
+   NOT header STREQUAL "52494646f407000057415645666d74201000000001000100204e0000204e00000100080064617461d0070000")
+  message(SEND_ERROR "wav header: ${header}")
+endif()
+file(READ ${WORK}/run.json json)
+if(NOT json MATCHES "\"reason\": \"done\"" OR NOT json MATCHES "out.wav")
+  message(SEND_ERROR "result json: ${json}")
+endif()
+
+expect("json on exit port" 42 "" --rom custom --exit-port 66 --run-ms 100 --result-json ${WORK}/exit.json)
+file(READ ${WORK}/exit.json json)
+if(NOT json MATCHES "\"reason\": \"exit-port\"" OR NOT json MATCHES "\"exitCode\": 42")
+  message(SEND_ERROR "exit json: ${json}")
+endif()

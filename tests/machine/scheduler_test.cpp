@@ -1,0 +1,159 @@
+// The cycle scheduler, its events, the PC trace and the two resets.
+#include <gtest/gtest.h>
+
+#include "machine/machine.h"
+#include "test_support.h"
+
+namespace morvix {
+namespace {
+
+TEST(Scheduler, RowPeriodFollowsTheClock) {
+    const std::pair<int, int> cases[] = {{4000, 2580}, {400, 258}, {40000, 25806}, {4001, 2581}};
+    for (auto [khz, period] : cases) {
+        auto m = makeMachine();
+        m->settings.cpuKhz = khz;
+        hardReset(*m);
+        EXPECT_EQ(m->sched.rowPeriod, period) << khz;
+    }
+}
+
+// RAM is all NOPs after power-on: every step there is charged 4 + 1 cycles.
+std::unique_ptr<Machine> nopMachine() {
+    auto m = makeMachine();
+    m->settings.ramSizeIndex = 2;
+    hardReset(*m);
+    m->cpu.pc = 0x4000;
+    return m;
+}
+
+TEST(Scheduler, CarryIsDeductedFromTheNextRun) {
+    auto m = nopMachine();
+    m->sched.cycleCarry = 5;
+    runMachine(*m, 200);  // target 195: 39 NOPs, exact
+    EXPECT_EQ(m->sched.cycleCarry, 0);
+    EXPECT_EQ(m->cpu.pc, 0x4000 + 39);
+    runMachine(*m, 12);  // 3 NOPs = 15 cycles
+    EXPECT_EQ(m->sched.cycleCarry, 3);
+
+    // A run of 1 always executes one step, dropping a larger carry.
+    m->sched.cycleCarry = 10;
+    uint16_t pc = m->cpu.pc;
+    runMachine(*m, 1);
+    EXPECT_EQ(m->cpu.pc, pc + 1);
+    EXPECT_EQ(m->sched.cycleCarry, 4);
+    runMachine(*m, 0);
+    EXPECT_EQ(m->cpu.pc, pc + 1);
+}
+
+TEST(Scheduler, EventsAreStrictAndKeepTheExcess) {
+    auto m = nopMachine();
+    m->sched.interruptCounter = 79990;
+    runMachine(*m, 10);
+    EXPECT_EQ(m->sched.interruptCounter, 80000);
+    runMachine(*m, 10);
+    EXPECT_EQ(m->sched.interruptCounter, 10);
+
+    m->sched.flashCounter = 1999995;
+    runMachine(*m, 10);
+    EXPECT_EQ(m->sched.flashCounter, 5);
+}
+
+TEST(Scheduler, RowThirtyPresentsTheFrame) {
+    auto m = nopMachine();
+    int presented = 0;
+    m->hooks.context = &presented;
+    m->hooks.presentFrame = [](void* c) { ++*static_cast<int*>(c); };
+    m->sched.rowIndex = 30;
+    m->sched.rowCounter = m->sched.rowPeriod;
+    runMachine(*m, 5);
+    EXPECT_EQ(m->sched.rowIndex, 0);
+    EXPECT_EQ(presented, 1);
+    EXPECT_EQ(m->sched.frameCount, 1u);
+
+    // A frame is 31 row periods: 79980 charged cycles at 4000 kHz.
+    for (int i = 0; i < 79980 / 5; ++i) runMachine(*m, 5);
+    EXPECT_EQ(presented, 1);
+    runMachine(*m, 5);
+    EXPECT_EQ(presented, 2);
+}
+
+TEST(Scheduler, HaltedProcessorAdvancesTwoCyclesPerStep) {
+    auto m = nopMachine();
+    m->mem.ram[0] = 0x76;  // HALT
+    runMachine(*m, 2);      // the HALT itself is charged 2 as well
+    uint8_t r = m->cpu.r;
+    runMachine(*m, 200);
+    EXPECT_EQ(m->sched.cycleCarry, 0);
+    EXPECT_EQ(m->cpu.pc, 0x4000);
+    // 100 steps: running totals 2, 4, ... 200, whose low bytes sum to 10100 mod 256.
+    uint32_t sum = 0;
+    for (int t = 2; t <= 200; t += 2) sum += uint32_t(t & 0xFF);
+    EXPECT_EQ(uint8_t(m->cpu.r - r), uint8_t(sum));
+}
+
+TEST(Scheduler, RefreshRegisterAndTrace) {
+    auto m = test::machineWithRom("timing.bin");
+    m->cpu.r = 0;
+    runMachine(*m, 13);  // NOP (5) then LD A,n (8)
+    EXPECT_EQ(m->cpu.r, 18);
+    EXPECT_EQ(m->cpu.a(), 0x12);
+
+    int index = m->sched.pcTraceIndex;
+    for (int i = 0; i < 50; ++i) runMachine(*m, 200);  // JR to itself
+    EXPECT_EQ(m->sched.pcTraceIndex, index + 1);
+    EXPECT_EQ(m->sched.pcTrace[m->sched.pcTraceIndex], 3u);
+}
+
+TEST(Scheduler, TraceRingWrapsAndSurvivesResets) {
+    auto m = nopMachine();
+    m->sched.pcTraceIndex = pcTraceSize - 1;
+    runMachine(*m, 5);
+    EXPECT_EQ(m->sched.pcTraceIndex, 0);
+    EXPECT_EQ(m->sched.pcTrace[0], 0x4001u);
+    hardReset(*m);
+    EXPECT_EQ(m->sched.pcTraceIndex, 0);
+    EXPECT_EQ(m->sched.pcTrace[0], 0x4001u);
+}
+
+TEST(Resets, InitProgramKeepsEverythingButItsOwnFields) {
+    auto m = nopMachine();
+    runMachine(*m, 500);
+    m->cpu.iff = 0;  // interrupts disabled
+    m->cpu.bc = 0x1234;
+    m->mem.ram[0x100] = 0x99;
+    m->ports.soundLevel = 1;
+    m->ports.portLatch[0x82] = 0x00;
+    m->ports.portLatch[7] = 0x00;
+    m->sched.rowIndex = 7;
+    m->sched.interruptCounter = 1000;
+    initProgram(*m);
+    EXPECT_EQ(m->cpu.pc, 0x0033);
+    EXPECT_EQ(m->cpu.iff, 0);
+    EXPECT_EQ(m->cpu.bc, 0x1234);
+    EXPECT_EQ(m->mem.ram[0x100], 0x99);
+    EXPECT_EQ(m->ports.soundLevel, 0);
+    EXPECT_EQ(m->ports.portLatch[0x82], 0xFF);
+    EXPECT_EQ(m->ports.portLatch[7], 0xFF);
+    EXPECT_EQ(m->sched.rowIndex, 0);
+    EXPECT_EQ(m->sched.interruptCounter, 0);
+}
+
+TEST(Resets, HardResetStartsAtZeroWithThePauseRestored) {
+    auto m = nopMachine();
+    m->cpu.sp = 0x1234;
+    m->mem.ram[5] = 1;
+    m->ports.portLatch[0x12] = 0x66;
+    m->paused = false;
+    hardReset(*m);
+    EXPECT_EQ(m->cpu.pc, 0);
+    EXPECT_EQ(m->cpu.sp, 0xF000);
+    EXPECT_EQ(m->mem.ram[5], 0);
+    EXPECT_EQ(m->ports.portLatch[0x12], 0x66);  // the latch survives
+    EXPECT_FALSE(m->paused);
+    m->paused = true;
+    hardReset(*m);
+    EXPECT_TRUE(m->paused);
+}
+
+}  // namespace
+}  // namespace morvix

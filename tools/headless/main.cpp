@@ -1,0 +1,345 @@
+// morvix-headless: the emulator without a window, for scripts and CI.
+#include <unistd.h>
+
+#include <chrono>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "headless/options.h"
+#include "host/audio_samples.h"
+#include "host/screen_text.h"
+#include "host/wav_writer.h"
+#include "input/typing.h"
+#include "machine/firmware.h"
+#include "machine/machine.h"
+#include "peripherals/cassette.h"
+#include "peripherals/printer.h"
+#if __has_include("peripherals/tape_listing.h")
+#include "peripherals/tape_listing.h"
+#define MORVIX_HAVE_LISTING 1
+#endif
+#if __has_include("persistence/screenshot.h")
+#include "persistence/screenshot.h"
+#define MORVIX_HAVE_SCREENSHOT 1
+#endif
+
+using namespace morvix;
+
+namespace {
+
+enum ExitCode { exitDone = 0, exitTimeout = 1, exitUsage = 2, exitFile = 3 };
+
+const char* notificationText(int code) {
+    switch (code) {
+        case 20: return "K7 file open error";
+        case 22: return "End of tape. Please rewind.";
+        case 24: return "K7 is write protected";
+        default: return "notification";
+    }
+}
+
+std::string jsonString(const std::string& s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
+}
+
+bool readWholeInput(const std::string& path, std::string& text, std::string& error) {
+    std::FILE* f = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+    if (!f) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    char buf[65536];
+    size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        text.append(buf, got);
+        if (text.size() > (64u << 20)) {
+            error = path + ": more than 64 MB of text";
+            if (f != stdin) std::fclose(f);
+            return false;
+        }
+    }
+    bool bad = std::ferror(f);
+    if (f != stdin) std::fclose(f);
+    if (bad) error = path + ": read error";
+    return !bad;
+}
+
+bool writeTextFile(const std::string& path, const std::string& text, std::string& error) {
+    if (path == "-") {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+        return true;
+    }
+    std::string tmp = path + ".tmp-" + std::to_string(getpid());
+    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    ok = (std::fclose(f) == 0) && ok;
+    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+        error = path + ": " + std::strerror(errno);
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+struct Run {
+    Options opt;
+    std::unique_ptr<Machine> m = makeMachine();
+    WavWriter wav;
+    uint64_t samples = 0;
+    std::set<int> shownNotes;
+    std::vector<int> notes;
+    std::vector<std::string> filesWritten;
+    std::string reason = "done";
+
+    void drainNotifications() {
+        int code;
+        while (takeNotification(*m, code)) {
+            if (shownNotes.insert(code).second) {
+                notes.push_back(code);
+                std::fprintf(stderr, "morvix-headless: notification %d: %s\n", code, notificationText(code));
+            }
+        }
+    }
+
+    // Runs one audio buffer's worth of samples; false when the program wrote the exit port.
+    bool runBuffer(int count = audioBufferSamples) {
+        uint8_t buffer[audioBufferSamples];
+        produceSamples(*m, buffer, count);
+        samples += uint64_t(count);
+        if (wav.isOpen()) wav.append(buffer, size_t(count));
+        drainNotifications();
+        return !(m->ports.watchPortWritten);
+    }
+
+    bool screenContains(const std::string& text) const {
+        for (const std::string& row : screenText(m->video))
+            if (row.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    double emulatedMs() const { return double(samples) * 1000.0 / sampleRate; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Run run;
+    std::string usageError;
+    if (!parseOptions(argc, argv, run.opt, usageError)) {
+        std::fprintf(stderr, "morvix-headless: %s\nTry 'morvix-headless --help'.\n", usageError.c_str());
+        return exitUsage;
+    }
+    const Options& opt = run.opt;
+    if (opt.help) {
+        std::fputs(helpText(), stdout);
+        return exitDone;
+    }
+    Machine& m = *run.m;
+    auto started = std::chrono::steady_clock::now();
+
+    char cwd[4096];
+    m.exeFolder = getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" : std::string();
+    m.settings = Settings{};
+    m.settings.romChoice = opt.romChoice;
+    m.settings.ramSizeIndex = opt.ramSizeIndex;
+    m.settings.cpuKhz = opt.cpuKhz;
+    m.settings.sdEnabled = opt.sdEnabled;
+    m.settings.soundVolume = opt.volume;
+    if (!opt.printerPath.empty()) m.printer.path = opt.printerPath;
+    if (opt.exitPort >= 0) m.ports.watchPort = opt.exitPort;
+
+    FirmwareReport firmware = loadFirmwareFiles(m, firmwareFolders());
+    for (const std::string& msg : firmware.messages) std::fprintf(stderr, "morvix-headless: %s\n", msg.c_str());
+    if (opt.firmwareInfo) {
+        for (const FirmwareSlotInfo& s : firmware.slots) std::printf("%-8s %s\n", s.slot.c_str(), s.source.c_str());
+        return exitDone;
+    }
+
+    if (!opt.tapePath.empty() && opt.tapeList) {
+        std::vector<std::string> lines;
+        std::string error = "tape listing not available";
+#if MORVIX_HAVE_LISTING
+        if (!tapeListingFromFile(opt.tapePath, lines, error)) {
+#else
+        if (true) {
+#endif
+            std::fprintf(stderr, "morvix-headless: %s\n", error.c_str());
+            return exitFile;
+        }
+        for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+        return exitDone;
+    }
+
+    hardReset(m);
+    if (!opt.tapePath.empty()) {
+        if (!loadTape(m, true, opt.tapePath)) {
+            std::fprintf(stderr, "morvix-headless: %s: %s\n", opt.tapePath.c_str(),
+                         m.tape.lastError.empty() ? "cannot open the tape" : m.tape.lastError.c_str());
+            return exitFile;
+        }
+        run.drainNotifications();
+        m.settings.tapeWriteProtected = !opt.tapeWritable;
+        m.settings.tapeActualSpeed = opt.tapeActualSpeed;
+        m.settings.tapeSound = !opt.tapeSilent;
+    }
+
+    std::string error;
+    if (!opt.wavPath.empty() && !run.wav.open(opt.wavPath, sampleRate, error)) {
+        std::fprintf(stderr, "morvix-headless: %s\n", error.c_str());
+        return exitFile;
+    }
+
+    int exitCode = exitDone;
+    bool stopped = false;  // the program wrote the exit port
+
+    if (!opt.typePath.empty()) {
+        std::string text;
+        if (!readWholeInput(opt.typePath, text, error)) {
+            std::fprintf(stderr, "morvix-headless: %s\n", error.c_str());
+            return exitFile;
+        }
+        // Let the ROM boot with its interrupts and picture before typing fast.
+        for (uint64_t n = 0; n < uint64_t(opt.bootMs) * 20 && !stopped; n += audioBufferSamples)
+            stopped = !run.runBuffer();
+        TypingFeeder feeder;
+        beginTyping(m, feeder);
+        loadTypingText(feeder, text.data(), text.size());
+        feeder.refreshMode = -1;
+        feeder.state = 1;
+        while (!stopped && feeder.state != 0) {
+            FeedResult r = feedKeyboardText(m, feeder);
+            if (r == FeedResult::gaveUp) {
+                std::fprintf(stderr, "morvix-headless: typing stopped: the program no longer reads the keyboard\n");
+                run.reason = "typing-stopped";
+                break;
+            }
+            if (r == FeedResult::yielded) stopped = !run.runBuffer(1);
+            stopped = stopped || m.ports.watchPortWritten;
+        }
+    }
+
+    if (!stopped && opt.runMs > 0) {
+        uint64_t target = run.samples + uint64_t(opt.runMs) * 20;
+        while (run.samples < target)
+            if (!run.runBuffer(int(std::min<uint64_t>(audioBufferSamples, target - run.samples)))) {
+                stopped = true;
+                break;
+            }
+    }
+
+    if (!stopped && !opt.untilText.empty()) {
+        uint64_t limit = run.samples + uint64_t(opt.timeoutMs) * 20;
+        bool found = run.screenContains(opt.untilText);
+        while (!found && run.samples < limit) {
+            if (!run.runBuffer()) {
+                stopped = true;
+                break;
+            }
+            found = run.screenContains(opt.untilText);
+        }
+        if (!found && !stopped) {
+            run.reason = "timeout";
+            exitCode = exitTimeout;
+            std::fprintf(stderr, "morvix-headless: \"%s\" not on the screen after %d ms\n", opt.untilText.c_str(),
+                         opt.timeoutMs);
+        } else if (found) {
+            run.reason = "text-found";
+        }
+    }
+    if (stopped) {
+        run.reason = "exit-port";
+        exitCode = m.ports.watchPortValue;
+    }
+
+    bool fileError = false;
+    auto fail = [&](const std::string& msg) {
+        std::fprintf(stderr, "morvix-headless: %s\n", msg.c_str());
+        fileError = true;
+    };
+
+    printerClose(m);
+    if (!opt.screenshotPath.empty()) {
+#if MORVIX_HAVE_SCREENSHOT
+        if (saveScreenshot(m.video, opt.screenshotPath, &error))
+#else
+        if (false)
+#endif
+            run.filesWritten.push_back(opt.screenshotPath);
+        else
+            fail(error);
+    }
+    if (!opt.screenTextPath.empty()) {
+        std::string text;
+        for (const std::string& row : screenText(m.video)) {
+            std::string trimmed = row;
+            text += trimmed + "\n";
+        }
+        if (writeTextFile(opt.screenTextPath, text, error)) {
+            if (opt.screenTextPath != "-") run.filesWritten.push_back(opt.screenTextPath);
+        } else {
+            fail(error);
+        }
+    }
+    if (run.wav.isOpen()) {
+        if (run.wav.close(error))
+            run.filesWritten.push_back(opt.wavPath);
+        else
+            fail(error);
+    }
+    if (m.tape.media.tapeLoaded && m.tape.media.tapeDirty) {
+        if (saveTapeIfDirty(m, &error))
+            run.filesWritten.push_back(m.settings.tapePath);
+        else
+            fail(error);
+    }
+    run.drainNotifications();
+
+    double hostMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    if (opt.stats)
+        std::fprintf(stderr, "emulated %.1f ms, host %.1f ms, %.1f x real time\n", run.emulatedMs(), hostMs,
+                     hostMs > 0 ? run.emulatedMs() / hostMs : 0.0);
+
+    if (fileError && !stopped) exitCode = exitFile;
+    if (!opt.resultJsonPath.empty()) {
+        std::string json = "{\n  \"reason\": " + jsonString(run.reason) + ",\n  \"exitCode\": " +
+                           std::to_string(exitCode) + ",\n  \"emulatedMs\": " + std::to_string(run.emulatedMs()) +
+                           ",\n  \"hostMs\": " + std::to_string(hostMs) + ",\n  \"notifications\": [";
+        for (size_t i = 0; i < run.notes.size(); ++i)
+            json += std::string(i ? ", " : "") + "{\"code\": " + std::to_string(run.notes[i]) +
+                    ", \"text\": " + jsonString(notificationText(run.notes[i])) + "}";
+        json += "],\n  \"filesWritten\": [";
+        for (size_t i = 0; i < run.filesWritten.size(); ++i)
+            json += std::string(i ? ", " : "") + jsonString(run.filesWritten[i]);
+        json += "]\n}\n";
+        if (!writeTextFile(opt.resultJsonPath, json, error)) {
+            std::fprintf(stderr, "morvix-headless: %s\n", error.c_str());
+            if (!stopped) exitCode = exitFile;
+        }
+    }
+    return exitCode;
+}
