@@ -1,17 +1,338 @@
 #include "peripherals/cassette.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <system_error>
+
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
+
 #include "machine/machine.h"
 
 namespace morvix {
 
-// Placeholder until the cassette lands.
-bool loadTape(Machine&, bool, const std::string&) { return false; }
-void unloadTape(Machine&) {}
-bool saveTape(Machine&, std::string*) { return true; }
-bool saveTapeIfDirty(Machine&, std::string*) { return true; }
-void windTape(Machine&, int32_t) {}
-void tapeReadByte(Machine&, Z80State&) {}
-void tapeWriteByte(Machine&, Z80State&) {}
-void tapeSkipSync(Machine&, Z80State&) {}
+namespace fs = std::filesystem;
+
+namespace {
+
+// Room left after a loaded image before the first write has to grow it.
+constexpr int32_t loadHeadroom = 4096;
+
+void mountingChanged(Machine& m) {
+    if (m.hooks.tapeChanged) m.hooks.tapeChanged(m.hooks.context);
+    refreshStatusBar(m);
+}
+
+// The counter shown to the user only moves every 512 bytes.
+void counterMoved(Machine& m) { mountingChanged(m); }
+
+std::string inQuotes(const std::string& path) { return "'" + path + "'"; }
+
+void forgetImage(TapeImage& t) {
+    std::vector<uint8_t>().swap(t.tapeImage);
+    t.tapeLoaded = false;
+    t.tapeDirty = false;
+    t.tapePosition = t.tapeLength = t.tapeCapacity = 0;
+}
+
+// Writes `size` bytes to a temporary file beside `path` and renames it over
+// the target: whatever happens, the target holds either the old tape or the
+// new one, never a truncated mix.
+bool writeFileReplacing(const std::string& path, const uint8_t* data, size_t size, std::string& reason) {
+    if (path.empty()) {
+        reason = "no tape file to write to";
+        return false;
+    }
+    std::error_code ec;
+    fs::path target = path;
+    // Replace what a link points at, not the link.
+    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+        fs::path resolved = fs::canonical(target, ec);
+        if (!ec) target = resolved;
+    }
+    fs::file_status st = fs::status(target, ec);
+    bool exists = fs::exists(st);
+    if (exists && !fs::is_regular_file(st)) {
+        reason = "cannot write tape file " + inQuotes(path) + ": not a regular file";
+        return false;
+    }
+#if !defined(_WIN32)
+    // A read-only tape file stays untouched, although the rename could replace it.
+    if (exists && ::access(target.c_str(), W_OK) != 0) {
+        reason = "cannot write tape file " + inQuotes(path) + ": " + std::strerror(errno);
+        return false;
+    }
+#endif
+
+    const std::string temp = target.string() + ".morvix-tmp";
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) {
+        reason = "cannot write tape file " + inQuotes(path) + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
+    int err = ok ? 0 : errno;
+    if (ok && std::fflush(f) != 0) ok = false, err = errno;
+#if !defined(_WIN32)
+    if (ok && ::fsync(::fileno(f)) != 0 && errno != EINVAL) ok = false, err = errno;
+#endif
+    if (std::fclose(f) != 0 && ok) ok = false, err = errno;
+    if (ok) {
+        if (exists) fs::permissions(temp, st.permissions(), ec);  // keep the tape's own mode
+        fs::rename(temp, target, ec);
+        if (ec) ok = false, err = ec.value();
+    }
+    if (!ok) {
+        fs::remove(temp, ec);
+        reason = "cannot write tape file " + inQuotes(path) + ": " + std::strerror(err ? err : EIO);
+    }
+    return ok;
+}
+
+// Makes room for a byte at `pos` by doubling the capacity. A tape that would
+// exceed maxTapeLength, or memory that cannot be had, leaves the image as it
+// is and reports the tape as full.
+bool makeRoom(Machine& m, int32_t pos) {
+    TapeImage& t = m.tape.media;
+    if (pos >= maxTapeLength) {
+        m.tape.lastError = "the tape " + inQuotes(m.settings.tapePath) + " is full (64 MB)";
+        postNotification(m, noteEndOfTape);
+        return false;
+    }
+    if (pos < t.tapeCapacity && size_t(pos) < t.tapeImage.size()) return true;
+    int64_t wanted = std::max<int64_t>(int64_t(t.tapeCapacity) * 2, int64_t(pos) + 1);
+    wanted = std::min<int64_t>(wanted, maxTapeLength);
+    try {
+        t.tapeImage.resize(size_t(wanted));
+    } catch (const std::bad_alloc&) {
+        m.tape.lastError = "not enough memory to extend the tape " + inQuotes(m.settings.tapePath);
+        postNotification(m, noteEndOfTape);
+        return false;
+    }
+    t.tapeCapacity = int32_t(wanted);
+    return true;
+}
+
+}  // namespace
+
+TapeFileResult readTapeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& reason) {
+    bytes.clear();
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        int err = errno;
+        reason = "cannot open tape file " + inQuotes(path) + ": " + std::strerror(err);
+        return err == ENOENT ? TapeFileResult::missing : TapeFileResult::failed;
+    }
+    const std::string tooLarge = "tape file " + inQuotes(path) + " is too large (over 64 MB), not a cassette image";
+    std::error_code ec;
+    uintmax_t hint = fs::file_size(path, ec);
+    if (!ec && hint > uintmax_t(maxTapeLength)) {
+        std::fclose(f);
+        reason = tooLarge;
+        return TapeFileResult::failed;
+    }
+    // Read until the end rather than trusting the size: the file may change
+    // under us, or be something whose size is not known in advance.
+    TapeFileResult result = TapeFileResult::ok;
+    try {
+        if (!ec) bytes.reserve(size_t(hint));
+        uint8_t chunk[65536];
+        for (;;) {
+            size_t got = std::fread(chunk, 1, sizeof chunk, f);
+            if (bytes.size() + got > size_t(maxTapeLength)) {
+                reason = tooLarge;
+                result = TapeFileResult::failed;
+                break;
+            }
+            bytes.insert(bytes.end(), chunk, chunk + got);
+            if (got < sizeof chunk) {
+                if (std::ferror(f)) {
+                    reason = "cannot read tape file " + inQuotes(path) + ": " + std::strerror(errno);
+                    result = TapeFileResult::failed;
+                }
+                break;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        reason = "not enough memory to load tape file " + inQuotes(path);
+        result = TapeFileResult::failed;
+    }
+    std::fclose(f);
+    if (result != TapeFileResult::ok) std::vector<uint8_t>().swap(bytes);
+    return result;
+}
+
+bool loadTape(Machine& m, bool interactive, const std::string& chosenPath) {
+    TapeImage& t = m.tape.media;
+    m.tape.lastError.clear();
+
+    if (t.tapeLoaded && t.tapeDirty) {
+        std::string why;
+        if (!saveTape(m, &why)) {
+            // Re-reading the file now would throw the unsaved bytes away.
+            postNotification(m, noteTapeOpenError);
+            if (!interactive) {
+                t.tapePosition = 0;  // a hard reset still rewinds
+                mountingChanged(m);
+            }
+            return false;
+        }
+    }
+
+    if (interactive) {
+        unloadTape(m);  // clean by now: cannot fail
+        if (chosenPath.empty()) return false;
+        m.settings.tapePath = chosenPath;
+        m.settings.tapeWriteProtected = true;
+        m.settings.tapeActualSpeed = false;
+    }
+    const std::string path = m.settings.tapePath;
+
+    std::vector<uint8_t> bytes;
+    std::string why;
+    TapeFileResult r = TapeFileResult::missing;
+    if (!path.empty()) {
+        r = readTapeFile(path, bytes, why);
+        if (r == TapeFileResult::missing && interactive) {
+            // A new name is a new, empty tape. "ab" creates without ever
+            // truncating, should the file appear in the meantime.
+            if (std::FILE* f = std::fopen(path.c_str(), "ab")) {
+                std::fclose(f);
+                r = readTapeFile(path, bytes, why);
+            } else {
+                why = "cannot create tape file " + inQuotes(path) + ": " + std::strerror(errno);
+                r = TapeFileResult::failed;
+            }
+        }
+    }
+    if (r == TapeFileResult::ok) {
+        try {
+            bytes.resize(bytes.size() + loadHeadroom);
+        } catch (const std::bad_alloc&) {
+            why = "not enough memory to load tape file " + inQuotes(path);
+            r = TapeFileResult::failed;
+        }
+    }
+    if (r != TapeFileResult::ok) {
+        forgetImage(t);
+        m.settings.tapePath.clear();
+        if (!path.empty()) m.tape.lastError = why;
+        // Only a tape that vanished between two runs goes quietly.
+        if (interactive || r == TapeFileResult::failed) postNotification(m, noteTapeOpenError);
+        mountingChanged(m);
+        return false;
+    }
+
+    t.tapeLength = int32_t(bytes.size()) - loadHeadroom;
+    t.tapeCapacity = int32_t(bytes.size());
+    t.tapeImage.swap(bytes);
+    t.tapeDirty = false;
+    t.tapeLoaded = true;
+    t.tapePosition = 0;
+    mountingChanged(m);
+    return true;
+}
+
+bool unloadTape(Machine& m) {
+    TapeImage& t = m.tape.media;
+    if (t.tapeLoaded && t.tapeDirty) {
+        std::string why;
+        if (!saveTape(m, &why)) {
+            postNotification(m, noteTapeOpenError);
+            return false;
+        }
+    }
+    forgetImage(t);
+    m.settings.tapeWriteProtected = true;
+    m.settings.tapeActualSpeed = false;
+    m.settings.tapePath.clear();
+    mountingChanged(m);
+    return true;
+}
+
+bool saveTape(Machine& m, std::string* error) {
+    TapeImage& t = m.tape.media;
+    std::string why;
+    bool ok;
+    if (!t.tapeLoaded) {
+        why = "no tape is mounted";
+        ok = false;
+    } else {
+        size_t length = std::min(size_t(std::max(t.tapeLength, 0)), t.tapeImage.size());
+        ok = writeFileReplacing(m.settings.tapePath, t.tapeImage.data(), length, why);
+    }
+    if (ok) {
+        t.tapeDirty = false;
+        return true;
+    }
+    m.tape.lastError = why;
+    if (error) *error = why;
+    return false;
+}
+
+bool saveTapeIfDirty(Machine& m, std::string* error) {
+    const TapeImage& t = m.tape.media;
+    if (!t.tapeLoaded || !t.tapeDirty) return true;
+    return saveTape(m, error);
+}
+
+void windTape(Machine& m, int32_t position) {
+    TapeImage& t = m.tape.media;
+    if (position < 0) position = 0;
+    if (position > t.tapeLength) position = t.tapeLength;
+    t.tapePosition = position;
+    counterMoved(m);
+}
+
+void tapeReadByte(Machine& m, Z80State& s) {
+    TapeImage& t = m.tape.media;
+    if (!t.tapeLoaded) return;
+    if (t.tapePosition == t.tapeLength) {
+        t.tapePosition = t.tapeLength + 1;
+        postNotification(m, noteEndOfTape);
+    }
+    if (t.tapePosition > t.tapeLength) return;  // warned once; silent until wound
+    int32_t pos = std::max(t.tapePosition, 0);
+    if (size_t(pos) >= t.tapeImage.size()) return;
+    s.setA(t.tapeImage[size_t(pos)]);
+    s.setF(0);
+    s.pc = tapeReadReturn;
+    t.tapePosition = pos + 1;
+    if (m.settings.tapeActualSpeed) m.tape.tapeStallCycles = tapeByteStallCycles;
+    if (t.tapePosition % 512 == 0) counterMoved(m);
+}
+
+void tapeWriteByte(Machine& m, Z80State& s) {
+    TapeImage& t = m.tape.media;
+    if (!t.tapeLoaded) return;
+    if (m.settings.tapeWriteProtected) {
+        postNotification(m, noteTapeProtected);
+        return;
+    }
+    int32_t pos = std::max(t.tapePosition, 0);
+    if (!makeRoom(m, pos)) return;
+    // After a read past the end the position is one beyond the length: the
+    // byte skipped over is blank tape.
+    if (pos > t.tapeLength)
+        std::fill(t.tapeImage.begin() + std::max(t.tapeLength, 0), t.tapeImage.begin() + pos, uint8_t(0));
+    t.tapeImage[size_t(pos)] = s.a();
+    t.tapePosition = pos + 1;
+    if (t.tapeLength < t.tapePosition) t.tapeLength = t.tapePosition;
+    t.tapeDirty = true;
+    if (!m.settings.tapeSound) s.pc = tapeWriteReturn;
+    if (m.settings.tapeActualSpeed) m.tape.tapeStallCycles = tapeByteStallCycles;
+    if (t.tapePosition % 512 == 0) counterMoved(m);
+}
+
+void tapeSkipSync(Machine&, Z80State& s) {
+    s.setA(0);
+    s.setF(0);
+    s.pc = tapeSyncReturn;
+}
 
 }  // namespace morvix
