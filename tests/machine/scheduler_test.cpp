@@ -71,7 +71,7 @@ TEST(Scheduler, RowThirtyPresentsTheFrame) {
     EXPECT_EQ(m->sched.frameCount, 1u);
 
     // A frame is 31 row periods: 79980 charged cycles at 4000 kHz.
-    for (int i = 0; i < 79980 / 5; ++i) runMachine(*m, 5);
+    for (int i = 0; i < 79980 / 5 - 1; ++i) runMachine(*m, 5);  // the first run left 5 over
     EXPECT_EQ(presented, 1);
     runMachine(*m, 5);
     EXPECT_EQ(presented, 2);
@@ -100,7 +100,7 @@ TEST(Scheduler, RefreshRegisterAndTrace) {
 
     int index = m->sched.pcTraceIndex;
     for (int i = 0; i < 50; ++i) runMachine(*m, 200);  // JR to itself
-    EXPECT_EQ(m->sched.pcTraceIndex, index + 1);
+    EXPECT_EQ(m->sched.pcTraceIndex, index);  // 3 was recorded by the first run
     EXPECT_EQ(m->sched.pcTrace[m->sched.pcTraceIndex], 3u);
 }
 

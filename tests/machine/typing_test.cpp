@@ -49,6 +49,7 @@ TEST(Typing, FastModeTypesTheWholeTextInOneTick) {
         EXPECT_EQ(feedKeyboardText(*m, f), FeedResult::finished);
         EXPECT_EQ(f.state, 0);
         EXPECT_TRUE(f.text.empty());
+        runMachine(*m, 100);  // the ROM routine returns the last character
         // The program stores what it got from 0x5000; read it back as a string.
         std::string got;
         for (int i = 0x1000; i < 0x1100 && m->mem.ram[i]; ++i) got += char(m->mem.ram[i]);
@@ -72,6 +73,7 @@ TEST(Typing, RefreshModeStopsAfterEachLine) {
         ASSERT_NE(r, FeedResult::gaveUp);
     }
     EXPECT_EQ(ticks, 5);  // three lines, the appended line end, and the end of the text
+    runMachine(*m, 100);
     std::string got;
     for (int i = 0x1000; i < 0x1100 && m->mem.ram[i]; ++i) got += char(m->mem.ram[i]);
     EXPECT_EQ(got, "A\rB\rC\r\r");

@@ -285,13 +285,14 @@ int main(int argc, char** argv) {
     printerClose(m);
     if (!opt.screenshotPath.empty()) {
 #if MORVIX_HAVE_SCREENSHOT
-        if (saveScreenshot(m.video, opt.screenshotPath, &error))
+        ScreenshotResult shot = saveScreenshot(m.video.screen, m.video.dotWidth, opt.screenshotPath);
 #else
-        if (false)
+        struct { bool written = false; std::string reason = "screenshots not available"; } shot;
 #endif
+        if (shot.written)
             run.filesWritten.push_back(opt.screenshotPath);
         else
-            fail(error);
+            fail(opt.screenshotPath + ": " + shot.reason);
     }
     if (!opt.screenTextPath.empty()) {
         std::string text;
