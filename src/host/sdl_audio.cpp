@@ -1,0 +1,113 @@
+#include "host/sdl_audio.h"
+
+#include <cstring>
+
+namespace morvix {
+
+namespace {
+constexpr auto bufferDuration =
+    std::chrono::microseconds(1000000LL * SdlAudio::bufferSamples / SdlAudio::rate);
+}
+
+SdlAudio::~SdlAudio() {
+    if (device_) SDL_CloseAudioDevice(device_);
+    if (subsystemUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudio::open() {
+    std::lock_guard<std::mutex> guard(lock_);
+    freeAudioBuffers_ = bufferCount;
+    nextBuffer = 0;
+    pauseRefreshCountdown = 0;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    subsystemUp_ = true;
+    SDL_AudioSpec want{};
+    want.freq = rate;
+    want.format = AUDIO_U8;
+    want.channels = 1;
+    want.samples = bufferSamples;
+    want.callback = &SdlAudio::callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    // No format changes allowed: SDL converts to whatever the hardware takes.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device_ == 0) return false;
+    if (const char* d = SDL_GetCurrentAudioDriver()) driver_ = d;
+    return true;
+}
+
+int SdlAudio::freeBuffers() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return freeAudioBuffers_;
+}
+
+void SdlAudio::submit(int i) {
+    bool start = false;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (queueCount_ < bufferCount) {
+            queue_[(queueHead_ + queueCount_) % bufferCount] = i;
+            ++queueCount_;
+        }
+        --freeAudioBuffers_;
+        ++stats_.buffersSubmitted;
+        if (!device_ && queueCount_ == 1) nextClockRetire_ = Clock::now() + bufferDuration;
+        start = device_ && !started_;
+        started_ = true;
+    }
+    // The device starts with the first buffer, so what it plays begins with
+    // the machine's first sample rather than with filler.
+    if (start) SDL_PauseAudioDevice(device_, 0);
+}
+
+void SdlAudio::pollClock() {
+    if (device_) return;
+    std::lock_guard<std::mutex> guard(lock_);
+    Clock::time_point now = Clock::now();
+    while (queueCount_ > 0 && now >= nextClockRetire_) {
+        queueHead_ = (queueHead_ + 1) % bufferCount;
+        --queueCount_;
+        ++freeAudioBuffers_;
+        ++stats_.buffersPlayed;
+        nextClockRetire_ += bufferDuration;
+    }
+    // A clock that fell far behind (the program was stopped) does not make
+    // the machine race to catch up.
+    if (queueCount_ == 0 && now > nextClockRetire_ + bufferDuration) nextClockRetire_ = now;
+}
+
+SdlAudio::Stats SdlAudio::stats() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return stats_;
+}
+
+void SDLCALL SdlAudio::callback(void* self, Uint8* stream, int len) {
+    static_cast<SdlAudio*>(self)->play(stream, len);
+}
+
+void SdlAudio::play(Uint8* stream, int len) {
+    std::lock_guard<std::mutex> guard(lock_);
+    while (len > 0) {
+        if (queueCount_ == 0) {
+            std::memset(stream, 128, size_t(len));
+            ++stats_.silentCallbacks;
+            return;
+        }
+        const uint8_t* from = samples_ + queue_[queueHead_] * bufferSamples + playOffset_;
+        int n = bufferSamples - playOffset_;
+        if (n > len) n = len;
+        std::memcpy(stream, from, size_t(n));
+        stream += n;
+        len -= n;
+        playOffset_ += n;
+        if (playOffset_ == bufferSamples) {
+            playOffset_ = 0;
+            queueHead_ = (queueHead_ + 1) % bufferCount;
+            --queueCount_;
+            ++freeAudioBuffers_;
+            ++stats_.buffersPlayed;
+        }
+    }
+}
+
+}  // namespace morvix

@@ -1,0 +1,139 @@
+#include "persistence/settings_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+namespace morvix {
+
+void defaultSettings(Settings& s) { s = Settings{}; }
+
+namespace {
+
+void put16(std::vector<uint8_t>& out, size_t at, int value) {
+    out[at] = uint8_t((value >> 8) & 0xFF);
+    out[at + 1] = uint8_t(value & 0xFF);
+}
+
+int get16(const uint8_t* p) { return (p[0] << 8) | p[1]; }
+
+void putPath(std::vector<uint8_t>& out, const std::string& path) {
+    if (path.size() <= maxPathLength && path.find('\0') == std::string::npos)
+        out.insert(out.end(), path.begin(), path.end());
+    out.push_back(0);
+}
+
+}  // namespace
+
+std::vector<uint8_t> encodeSettings(const Settings& s) {
+    std::vector<uint8_t> out(settingsHeaderSize, 0);
+    out[0] = settingsFormatVersion;
+    out[1] = uint8_t(s.language);
+    out[2] = uint8_t(s.romChoice);
+    out[3] = uint8_t(s.ramSizeIndex);
+    put16(out, 4, s.cpuKhz);
+    out[6] = uint8_t((s.tapeWriteProtected ? 1 : 0) | (s.tapeSound ? 2 : 0) |
+                     (s.tapeActualSpeed ? 4 : 0) | (s.sdEnabled ? 8 : 0));
+    put16(out, 7, s.zoomWidthPercent);
+    put16(out, 9, s.zoomHeightPercent);
+    out[11] = uint8_t(s.soundVolume);
+    put16(out, 16, s.debugBreakpoint);
+    put16(out, 18, s.debugAddress);
+    put16(out, 20, s.debugLoadAddress);
+    out[22] = s.debugFillByte;
+    putPath(out, s.tapePath);
+    putPath(out, s.sdPath);
+    putPath(out, s.typingPath);
+    return out;
+}
+
+bool decodeSettings(const uint8_t* data, size_t size, Settings& s) {
+    if (size < settingsHeaderSize || data[0] != settingsFormatVersion) return false;
+    if (size > settingsReadLimit) size = settingsReadLimit;
+    const uint8_t* h = data;
+    if (h[1] <= 1) s.language = h[1];
+    if (h[2] <= 2) s.romChoice = h[2];
+    if (h[3] <= 2) s.ramSizeIndex = h[3];
+    if (int khz = get16(h + 4); khz >= 400 && khz <= 40000) s.cpuKhz = khz;
+    s.tapeWriteProtected = (h[6] & 1) != 0;
+    s.tapeSound = (h[6] & 2) != 0;
+    s.tapeActualSpeed = (h[6] & 4) != 0;
+    s.sdEnabled = (h[6] & 8) != 0;
+    if (int z = get16(h + 7); z >= 1 && z <= 999) s.zoomWidthPercent = z;
+    if (int z = get16(h + 9); z >= 1 && z <= 999) s.zoomHeightPercent = z;
+    if (h[11] <= 8) s.soundVolume = h[11];
+    s.debugBreakpoint = uint16_t(get16(h + 16));
+    s.debugAddress = uint16_t(get16(h + 18));
+    s.debugLoadAddress = uint16_t(get16(h + 20));
+    s.debugFillByte = h[22];
+
+    // Each path runs to its zero byte; characters past the 259th are skipped
+    // so the next path starts where it should. The end of the data ends
+    // every path still to come.
+    size_t at = settingsHeaderSize;
+    for (std::string* path : {&s.tapePath, &s.sdPath, &s.typingPath}) {
+        path->clear();
+        while (at < size) {
+            uint8_t c = data[at++];
+            if (c == 0) break;
+            if (path->size() < maxPathLength) path->push_back(char(c));
+        }
+    }
+    return true;
+}
+
+bool loadSettingsFile(const std::string& path, Settings& s) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::vector<uint8_t> data;
+    uint8_t chunk[4096];
+    while (data.size() < settingsReadLimit) {
+        size_t want = std::min(sizeof chunk, settingsReadLimit - data.size());
+        size_t got = std::fread(chunk, 1, want, f);
+        data.insert(data.end(), chunk, chunk + got);
+        if (got < want) break;
+    }
+    std::fclose(f);
+    return decodeSettings(data.data(), data.size(), s);
+}
+
+bool saveSettingsFile(const std::string& path, const Settings& s) {
+    std::vector<uint8_t> bytes = encodeSettings(s);
+    std::string temp = path + ".XXXXXX";
+    int fd = mkstemp(temp.data());
+    if (fd < 0) return false;
+    // mkstemp creates the file 0600; a settings file is an ordinary user file.
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    size_t done = 0;
+    bool ok = true;
+    while (done < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        done += size_t(n);
+    }
+    if (ok && fsync(fd) != 0) ok = false;
+    if (close(fd) != 0) ok = false;
+    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false;
+    if (!ok) std::remove(temp.c_str());
+    return ok;
+}
+
+std::string workingFolder() {
+    char buffer[PATH_MAX];
+    std::string folder = getcwd(buffer, sizeof buffer) ? buffer : ".";
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
+
+}  // namespace morvix

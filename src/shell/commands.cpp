@@ -1,0 +1,153 @@
+// The menu commands and the file-handling parts of the main window.
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+
+#include "peripherals/cassette.h"
+#include "shell/about_dialog.h"
+#include "shell/file_dialogs.h"
+#include "shell/main_window.h"
+#include "shell/message_boxes.h"
+#include "shell/texts.h"
+
+#if __has_include("persistence/screenshot.h")
+#include "persistence/screenshot.h"
+#define MORVIX_HAVE_SCREENSHOT 1
+#endif
+
+namespace morvix {
+
+namespace {
+
+bool writeScreenshot(const Machine& m, const std::string& path) {
+#ifdef MORVIX_HAVE_SCREENSHOT
+    return saveScreenshot(m.video.screen, m.video.dotWidth, path).written;
+#else
+    (void)m;
+    (void)path;
+    return false;
+#endif
+}
+
+bool isTapeFile(const QString& path) { return QFileInfo(path).suffix().compare("k7", Qt::CaseInsensitive) == 0; }
+
+std::string utf8(const QString& s) {
+    QByteArray b = s.toUtf8();
+    return std::string(b.constData(), size_t(b.size()));
+}
+
+}  // namespace
+
+void MainWindow::command(int id) {
+    Machine& m = *m_;
+    switch (id) {
+        case cmdLoadTape: loadTapeCommand(); break;
+        case cmdUnloadTape: unloadTape(m); break;
+        case cmdScreenshot: menuScreenshot(); break;
+        case cmdPause: setPausedState(!m.paused); break;
+        case cmdInitProgram: initProgram(m); break;
+        case cmdHardReset: hardReset(m); break;
+        case cmdExit: QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); break;
+        case cmdAbout: showAboutBox(this, m.settings.language, versionText_); break;
+        default: break;  // the other commands arrive with their features
+    }
+    refreshMenuStates();
+}
+
+void MainWindow::loadTapeCommand() {
+    Machine& m = *m_;
+    // The dialog works on a copy: the tape part takes the chosen name itself,
+    // and an empty one (cancelled) leaves no tape mounted.
+    Settings choice = m.settings;
+    std::string chosen;
+    if (chooseFile(fileTape, choice, m.exeFolder, sharedName_, m.settings.language) == 0) chosen = choice.tapePath;
+    loadTape(m, true, chosen);
+}
+
+bool MainWindow::mountFile(const QString& path) {
+    if (!isTapeFile(path)) return false;
+    bool mounted = loadTape(*m_, true, utf8(QFileInfo(path).absoluteFilePath()));
+    refreshMenuStates();
+    return mounted;
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile() && isTapeFile(url.toLocalFile())) {
+            event->acceptProposedAction();
+            return;
+        }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile() && mountFile(url.toLocalFile())) {
+            event->acceptProposedAction();
+            return;
+        }
+}
+
+void MainWindow::quickScreenshot() {
+    Machine& m = *m_;
+    bool wasPaused = m.paused;
+    setPausedState(true);
+    std::string path = nextFreeNumber(m.exeFolder, ".bmp");
+    int titleRow = 0;
+    std::string text;
+    if (path.empty()) {
+        titleRow = rowScreenshotError;
+        text = messageUtf8(rowScreenshotLimit, m.settings.language);
+    } else if (writeScreenshot(m, path)) {
+        titleRow = rowScreenshotSaved;
+        text = path;
+    }
+    if (titleRow && !fullScreen_) informationBox(titleRow, m.settings.language, text);
+    setPausedState(wasPaused);
+}
+
+void MainWindow::menuScreenshot() {
+    Machine& m = *m_;
+    if (chooseFile(fileScreenshot, m.settings, m.exeFolder, sharedName_, m.settings.language) != 0) return;
+    if (writeScreenshot(m, sharedName_)) informationBox(rowScreenshotSaved, m.settings.language, sharedName_);
+}
+
+// A recording that cannot be written back is not thrown away silently: the
+// user saves it elsewhere, drops it knowingly, or stays in the program.
+bool MainWindow::keepDirtyTape() {
+    Machine& m = *m_;
+    const bool english = m.settings.language == 1;
+    for (;;) {
+        std::string why;
+        if (saveTapeIfDirty(m, &why)) return true;
+        QMessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m.settings.language),
+                        english ? "The tape has changed and could not be written back:"
+                                : "La cassette a \u00e9t\u00e9 modifi\u00e9e et n'a pas pu \u00eatre enregistr\u00e9e :",
+                        QMessageBox::NoButton);
+        box.setObjectName("morvixDirtyTapeBox");
+        box.setInformativeText(fromUtf8(why));
+        QPushButton* saveAs = box.addButton(english ? "Save elsewhere..." : "Enregistrer ailleurs...",
+                                            QMessageBox::AcceptRole);
+        QPushButton* discard = box.addButton(english ? "Quit without saving" : "Quitter sans enregistrer",
+                                             QMessageBox::DestructiveRole);
+        QPushButton* cancel = box.addButton(english ? "Do not quit" : "Ne pas quitter", QMessageBox::RejectRole);
+        saveAs->setObjectName("saveElsewhere");
+        discard->setObjectName("discardTape");
+        cancel->setObjectName("cancelExit");
+        box.setDefaultButton(saveAs);
+        box.setEscapeButton(cancel);
+        box.exec();
+        if (box.clickedButton() == discard) {
+            m.tape.media.tapeDirty = false;
+            return true;
+        }
+        if (box.clickedButton() != saveAs) return false;
+        std::string path;
+        if (chooseTapeSaveName(m.settings.tapePath, m.settings.language, path)) m.settings.tapePath = path;
+    }
+}
+
+}  // namespace morvix

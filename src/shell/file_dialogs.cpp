@@ -1,0 +1,102 @@
+#include "shell/file_dialogs.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include "shell/message_boxes.h"
+
+namespace morvix {
+
+namespace {
+
+struct KindInfo {
+    const char* filters;
+    const char* extension;
+};
+
+KindInfo kindInfo(int kind) {
+    switch (kind) {
+        case fileTape: return {"K7 Files (*.k7);;All Files (*)", "k7"};
+        case fileSdImage: return {"SD Files (*.sd);;All Files (*)", "sd"};
+        case fileScreenshot: return {"Bitmap Files (*.bmp)", "bmp"};
+        case fileSnapshot: return {"Morvix Save File (*.mrx);;All Files (*)", "mrx"};
+        case fileTypingText: return {"Listings (*.txt);;All Files (*)", "txt"};
+        case fileBinary: return {"Binary files (*.bin);;All Files (*)", "bin"};
+        default: return {nullptr, nullptr};
+    }
+}
+
+bool confirmCreate(const QString& path, int language) {
+    QString name = QFileInfo(path).fileName();
+    QString text = language == 1 ? QString("%1\nThis file does not exist.\nCreate it?").arg(name)
+                                 : QString("%1\nCe fichier n'existe pas.\nVoulez-vous le cr\u00e9er ?").arg(name);
+    QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::Yes | QMessageBox::No);
+    box.setObjectName("morvixCreatePrompt");
+    return box.exec() == QMessageBox::Yes;
+}
+
+}  // namespace
+
+int chooseFile(int kind, Settings& s, const std::string& exeFolder, std::string& sharedName, int language) {
+    KindInfo info = kindInfo(kind);
+    if (!info.filters) return -1;
+    std::string* target = &sharedName;
+    switch (kind) {
+        case fileTape: target = &s.tapePath; break;
+        case fileSdImage: target = &s.sdPath; break;
+        case fileTypingText: target = &s.typingPath; break;
+        case fileScreenshot: sharedName = exeFolder + "morvix.bmp"; break;
+        case fileSnapshot: sharedName = exeFolder + "morvix.mrx"; break;
+        default: sharedName.clear(); break;
+    }
+
+    QFileDialog dialog(nullptr);
+    dialog.setObjectName("morvixFileDialog");
+    // Qt's own dialog, alike on every desktop and reachable by tests.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QString::fromLatin1(info.filters));
+    dialog.setDefaultSuffix(QString::fromLatin1(info.extension));
+    QString initial = fromUtf8(*target);
+    if (!initial.isEmpty()) {
+        QFileInfo fi(initial);
+        if (fi.dir().exists()) dialog.setDirectory(fi.absolutePath());
+        dialog.selectFile(fi.fileName());
+    } else {
+        dialog.setDirectory(fromUtf8(exeFolder));
+    }
+    while (dialog.exec() == QDialog::Accepted) {
+        QStringList names = dialog.selectedFiles();
+        if (names.isEmpty()) break;
+        QString chosen = names.first();
+        if (!QFileInfo::exists(chosen) && !confirmCreate(chosen, language)) continue;
+        QByteArray bytes = chosen.toUtf8();
+        *target = std::string(bytes.constData(), size_t(bytes.size()));
+        return 0;
+    }
+    return -1;
+}
+
+}  // namespace morvix
+
+namespace morvix {
+
+bool chooseTapeSaveName(const std::string& initial, int language, std::string& path) {
+    QFileDialog dialog(nullptr);
+    dialog.setObjectName("morvixSaveDialog");
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter("K7 Files (*.k7);;All Files (*)");
+    dialog.setDefaultSuffix("k7");
+    dialog.setWindowTitle(language == 1 ? "Save the tape as" : "Enregistrer la cassette sous");
+    if (!initial.empty()) dialog.selectFile(fromUtf8(initial));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    QByteArray bytes = dialog.selectedFiles().first().toUtf8();
+    path.assign(bytes.constData(), size_t(bytes.size()));
+    return true;
+}
+
+}  // namespace morvix

@@ -1,0 +1,70 @@
+#include "shell/main_menu.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "shell/message_boxes.h"
+
+namespace morvix {
+
+namespace {
+
+// Menu layout: command ids in order, 0 for a separator.
+const int fileItems[] = {cmdLoadTape, cmdUnloadTape, cmdLoadSd, cmdUnloadSd, cmdSimulateKeyboard, 0,
+                         cmdScreenshot, cmdSaveSnapshot, cmdRestoreSnapshot, 0, cmdPause,
+                         cmdInitProgram, cmdHardReset, 0, cmdExit};
+const int optionItems[] = {cmdSettings, cmdKeyboardMapping};
+const int toolItems[] = {cmdGraphicKeyboard, cmdTapeUnit, cmdDebugger};
+const int helpItems[] = {cmdHelp, cmdAbout};
+
+// Text rows: the four popups, then each command.
+const int popupRows[4] = {48, 59, 62, 66};
+const std::pair<int, int> itemRows[] = {
+    {cmdLoadTape, 49}, {cmdUnloadTape, 50}, {cmdLoadSd, 46}, {cmdUnloadSd, 47},
+    {cmdSimulateKeyboard, 51}, {cmdScreenshot, 52}, {cmdSaveSnapshot, 53}, {cmdRestoreSnapshot, 54},
+    {cmdPause, 55}, {cmdInitProgram, 56}, {cmdHardReset, 57}, {cmdExit, 58},
+    {cmdSettings, 60}, {cmdKeyboardMapping, 61}, {cmdGraphicKeyboard, 63}, {cmdTapeUnit, 64},
+    {cmdDebugger, 65}, {cmdHelp, 67}, {cmdAbout, 68},
+};
+
+}  // namespace
+
+QAction* MainMenu::item(int id) const {
+    auto it = items.find(id);
+    return it == items.end() ? nullptr : it->second;
+}
+
+void buildMainMenu(QMenuBar* bar, MainMenu& menu, const std::function<void(int)>& dispatch) {
+    auto fill = [&](int popup, const int* ids, size_t count) {
+        QMenu* m = bar->addMenu(QString());
+        m->setObjectName(QString("popup%1").arg(popup));
+        menu.popups[popup] = m;
+        for (size_t i = 0; i < count; ++i) {
+            if (ids[i] == 0) {
+                m->addSeparator();
+                continue;
+            }
+            int id = ids[i];
+            QAction* a = m->addAction(QString());
+            a->setObjectName(QString("command%1").arg(id));
+            a->setData(id);
+            QObject::connect(a, &QAction::triggered, [dispatch, id] { dispatch(id); });
+            menu.items[id] = a;
+        }
+    };
+    fill(0, fileItems, std::size(fileItems));
+    fill(1, optionItems, std::size(optionItems));
+    fill(2, toolItems, std::size(toolItems));
+    fill(3, helpItems, std::size(helpItems));
+    menu.items[cmdPause]->setCheckable(true);
+}
+
+void setMenuTexts(MainMenu& menu, int language) {
+    for (int p = 0; p < 4; ++p)
+        if (menu.popups[p]) menu.popups[p]->setTitle(qtText(popupRows[p], language));
+    for (auto [id, row] : itemRows)
+        if (QAction* a = menu.item(id)) a->setText(qtText(row, language));
+}
+
+}  // namespace morvix

@@ -1,0 +1,319 @@
+#include "shell/main_window.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMenuBar>
+#include <QStatusBar>
+
+#include <cerrno>
+#include <cstring>
+
+#include "host/audio_samples.h"
+#include "host/qt_keys.h"
+#include "host/qt_screen.h"
+#include "input/keyboard.h"
+#include "peripherals/cassette.h"
+#include "persistence/settings_file.h"
+#include "shell/about_dialog.h"
+#include "shell/message_boxes.h"
+#include "shell/status_bar.h"
+#include "shell/texts.h"
+
+namespace morvix {
+
+MainWindow::MainWindow() : m_(makeMachine()) {
+    setObjectName("morvixMainWindow");
+    setWindowIcon(QIcon(":/morvix/morvix.png"));
+    setAcceptDrops(true);
+    setFocusPolicy(Qt::StrongFocus);
+
+    screen_ = new QtScreen(this);
+    screen_->setObjectName("morvixScreen");
+    setCentralWidget(screen_);
+
+    buildMainMenu(menuBar(), menu_, [this](int id) { command(id); });
+
+    status_ = new StatusParts;
+    statusBar()->addWidget(status_, 1);
+    statusBar()->setSizeGripEnabled(true);
+
+    versionText_ = versionText();
+
+    m_->hooks.context = this;
+    m_->hooks.presentFrame = [](void* self) { static_cast<MainWindow*>(self)->presentFrame(); };
+    m_->hooks.refreshStatusBar = [](void* self) { static_cast<MainWindow*>(self)->refreshStatusBar(); };
+    m_->hooks.tapeChanged = [](void* self) { static_cast<MainWindow*>(self)->refreshMenuStates(); };
+
+    timer_.setTimerType(Qt::PreciseTimer);
+    timer_.setInterval(1);
+    connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
+}
+
+MainWindow::~MainWindow() {
+    timer_.stop();
+    m_->hooks = {};
+}
+
+void MainWindow::start(const QStringList& files) {
+    startSettings();
+    // The presentation exists with the window; the picture starts black.
+    openAudio();
+    // Host joysticks are captured here once they are supported.
+    resizeToZoom();
+    show();
+    resizeToZoom();  // again, now that the window system has placed the bars
+    activateWindow();
+    timer_.start();
+    hardReset(*m_);
+    refreshMenuStates();
+    for (const QString& file : files) mountFile(file);
+}
+
+void MainWindow::startSettings() {
+    Machine& m = *m_;
+    m.exeFolder = workingFolder();
+    defaultSettings(m.settings);
+    if (!loadSettingsFile(m.exeFolder + settingsFileName, m.settings)) {
+        defaultSettings(m.settings);
+        showAboutBox(this, m.settings.language, versionText_);
+    }
+    updateRowPeriod(m);
+    setLanguageTexts();
+    m.mem.romWriteFloor = 0x4000;
+    m.mem.ramTop = ramTopFor(m.settings.ramSizeIndex);
+}
+
+void MainWindow::openAudio() {
+    if (!audio_.open()) plainErrorBox("Erreur", "waveOutOpen failed");
+}
+
+// --- Timer tick and sound ----------------------------------------------------
+
+void MainWindow::tick() {
+    ++ticks_;
+    fillAudioBuffer();
+    queueNotifications();
+}
+
+void MainWindow::fillAudioBuffer() {
+    audio_.pollClock();
+    if (audio_.freeBuffers() <= 0) return;
+    int i = audio_.nextBuffer;
+    uint8_t* samples = audio_.buffer(i);
+    if (m_->paused) {
+        std::memset(samples, pausedSample, SdlAudio::bufferSamples);
+        if (--audio_.pauseRefreshCountdown < 0) {
+            presentFrame();
+            audio_.pauseRefreshCountdown = 10;
+        }
+    } else {
+        produceSamples(*m_, samples, SdlAudio::bufferSamples);
+    }
+    audio_.submit(i);
+    audio_.nextBuffer = (i + 1) % SdlAudio::bufferCount;
+}
+
+// Notifications raised inside the emulation are shown after the tick, each
+// from its own event, and dropped if a box is already up by then.
+void MainWindow::queueNotifications() {
+    int code;
+    while (takeNotification(*m_, code))
+        QMetaObject::invokeMethod(this, [this, code] { showNotification(code); }, Qt::QueuedConnection);
+}
+
+void MainWindow::showNotification(int code) {
+    if (warningShowing_ || closed_) return;
+    warningShowing_ = true;
+    // The tape's reason (naming the file) goes behind the details button.
+    notificationBox(code, m_->settings.language, code == noteTapeOpenError ? m_->tape.lastError : std::string());
+    warningShowing_ = false;
+    refreshStatusBar();
+}
+
+// --- Presentation ------------------------------------------------------------
+
+void MainWindow::presentFrame() {
+    const Ef9345& v = m_->video;
+    screen_->present(v.screen.pixels, (v.videoRegs[regMAT] & 0x80) != 0);
+    if (!firstFrameSeen_) {
+        firstFrameSeen_ = true;
+        if (onFirstFrame) onFirstFrame();
+    }
+}
+
+void MainWindow::redrawScreen() {
+    for (int row = 0; row < 25; ++row) renderRow(m_->video, row);
+    presentFrame();
+}
+
+void MainWindow::setFullScreen(bool on) {
+    if (on == fullScreen_) return;
+    fullScreen_ = on;
+    if (on) {
+        showNormal();
+        statusBar()->hide();
+        menuBar()->hide();
+        showFullScreen();
+    } else {
+        menuBar()->show();
+        statusBar()->show();
+        showNormal();
+        refreshStatusBar();
+    }
+}
+
+// --- Window size and zoom -----------------------------------------------------
+
+int MainWindow::barsHeight() const {
+    auto height = [](const QWidget* w) { return w->isHidden() ? w->sizeHint().height() : w->height(); };
+    return height(menuBar()) + height(statusBar());
+}
+
+void MainWindow::resizeToZoom() {
+    if (fullScreen_) return;
+    PixelSize client = clientSizeForZoom(m_->settings.zoomWidthPercent, m_->settings.zoomHeightPercent);
+    resize(client.width, client.height + barsHeight());
+    if (layout()) layout()->activate();
+    // The menu bar may wrap or the bars differ from their hints: correct by
+    // what the picture actually got.
+    QSize got = screen_->size();
+    if (got != QSize(client.width, client.height)) {
+        resize(width() + client.width - got.width(), height() + client.height - got.height());
+        if (layout()) layout()->activate();
+    }
+}
+
+void MainWindow::zoomFromWindow() {
+    PixelSize client;
+    if (fullScreen_ || isMaximized() || isFullScreen()) {
+        QRect normal = normalGeometry();
+        int bars = menuBar()->sizeHint().height() + statusBar()->sizeHint().height();
+        client = {normal.width(), normal.height() - bars};
+    } else {
+        if (layout()) layout()->activate();
+        client = {screen_->width(), screen_->height()};
+    }
+    PixelSize zoom = zoomForClientSize(client);
+    m_->settings.zoomWidthPercent = zoom.width;
+    m_->settings.zoomHeightPercent = zoom.height;
+}
+
+// --- Texts, status and menu states --------------------------------------------
+
+void MainWindow::setLanguageTexts() {
+    setWindowTitle(qtText(rowWindowTitle, m_->settings.language, versionText_));
+    setMenuTexts(menu_, m_->settings.language);
+    menuBar()->update();
+}
+
+void MainWindow::refreshStatusBar() {
+    if (fullScreen_) return;
+    const Machine& m = *m_;
+    const TapeImage& t = m.tape.media;
+    status_->setPartText(0, fromUtf8(statusMachineText(m.settings)));
+    status_->setPartText(1, fromUtf8(statusTapeText(m.settings, t.tapeLoaded, t.tapePosition, t.tapeLength)));
+    // The SD card's counters come with the SD interface.
+    status_->setPartText(2, fromUtf8(statusSdText(m.settings, 0, 0)));
+}
+
+void MainWindow::refreshMenuStates() {
+    // Commands whose features are not there yet stay greyed.
+    static const int later[] = {cmdLoadSd, cmdUnloadSd, cmdSimulateKeyboard, cmdSaveSnapshot,
+                                cmdRestoreSnapshot, cmdSettings, cmdKeyboardMapping,
+                                cmdGraphicKeyboard, cmdTapeUnit, cmdDebugger, cmdHelp};
+    for (int id : later) menu_.item(id)->setEnabled(false);
+    menu_.item(cmdLoadTape)->setEnabled(true);
+    menu_.item(cmdUnloadTape)->setEnabled(m_->tape.media.tapeLoaded);
+    menu_.item(cmdPause)->setChecked(m_->paused);
+}
+
+void MainWindow::setPausedState(bool on) {
+    setPaused(*m_, on);
+    menu_.item(cmdPause)->setChecked(m_->paused);
+}
+
+void MainWindow::fatalError(int row) {
+    int error = errno;
+    fatalErrorBox(row, m_->settings.language, error);
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+bool MainWindow::confirmBox(int row) {
+    bool wasPaused = m_->paused;
+    setPausedState(true);
+    bool ok = confirmationBox(row, m_->settings.language);
+    setPausedState(wasPaused);
+    return ok;
+}
+
+// --- Keyboard -----------------------------------------------------------------
+
+// The shortcuts act on key-down and never reach the keyboard matrix.
+bool MainWindow::shortcutKey(int key) {
+    switch (key) {
+        case Qt::Key_Pause: setPausedState(!m_->paused); return true;
+        case Qt::Key_Escape: initProgram(*m_); return true;
+        case Qt::Key_PageUp: setFullScreen(true); return true;
+        case Qt::Key_PageDown: setFullScreen(false); return true;
+        case Qt::Key_F1: m_->video.plainColours = true; return true;
+        case Qt::Key_F12: quickScreenshot(); return true;
+        // Quick restore, debugger and quick snapshot come with their features.
+        case Qt::Key_F8: case Qt::Key_F9: case Qt::Key_F11: return true;
+        default: return false;
+    }
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+    if (event->isAutoRepeat()) return;
+    Qt::KeyboardModifiers mods = event->modifiers();
+    // Keys pressed with Alt (but not AltGr, which comes with Ctrl on some
+    // systems), Alt itself and F10 belong to the window system and the menu.
+    if (event->key() == Qt::Key_Alt || event->key() == Qt::Key_F10 ||
+        ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier))) {
+        event->ignore();
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    // Keypad keys are never shortcuts: keypad 9 and 3 without NumLock would
+    // otherwise switch the screen mode instead of moving the joystick.
+    if (!(mods & Qt::KeypadModifier) && shortcutKey(event->key())) return;
+    setPausedState(false);
+    // 0 is no key; the key map uses 0 for its unassigned entries.
+    if (int32_t word = scanCodeWord(*event)) pcKeyEvent(*m_, word, 0);
+}
+
+void MainWindow::keyReleaseEvent(QKeyEvent* event) {
+    event->accept();
+    if (event->isAutoRepeat()) return;
+    if (int32_t word = scanCodeWord(*event)) pcKeyEvent(*m_, word, -1);
+    m_->video.plainColours = false;
+}
+
+// --- Shutdown -------------------------------------------------------------------
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (closed_) {
+        event->accept();
+        return;
+    }
+    if (!keepDirtyTape()) {
+        event->ignore();
+        return;
+    }
+    shutDown();
+    event->accept();
+}
+
+void MainWindow::shutDown() {
+    closed_ = true;
+    Machine& m = *m_;
+    zoomFromWindow();
+    saveSettingsFile(m.exeFolder + settingsFileName, m.settings);
+    saveTapeIfDirty(m);
+    // The SD image is written back here once the SD interface exists.
+    timer_.stop();
+}
+
+}  // namespace morvix

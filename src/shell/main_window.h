@@ -1,0 +1,97 @@
+// The main window: the picture, the menu and the status bar, the 1 ms tick
+// that fills the sound buffers (and so runs the machine), the keyboard
+// shortcuts, the notification boxes, start-up and shutdown.
+#pragma once
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "host/sdl_audio.h"
+#include "machine/machine.h"
+#include "shell/main_menu.h"
+#include "shell/shell_logic.h"
+
+namespace morvix {
+
+class QtScreen;
+class StatusParts;
+
+class MainWindow : public QMainWindow {
+public:
+    MainWindow();
+    ~MainWindow() override;
+
+    // The start-up sequence; `files` are mounted afterwards by extension.
+    void start(const QStringList& files = {});
+
+    Machine& machine() { return *m_; }
+    SdlAudio& audio() { return audio_; }
+    QtScreen* screen() const { return screen_; }
+    StatusParts* statusParts() const { return status_; }
+    const MainMenu& mainMenu() const { return menu_; }
+    const std::string& version() const { return versionText_; }
+    bool fullScreenMode() const { return fullScreen_; }
+    bool warningShowing() const { return warningShowing_; }
+    uint64_t tickCount() const { return ticks_; }
+
+    // Operations the rest of the program calls.
+    void setPausedState(bool on);
+    void resizeToZoom();
+    void zoomFromWindow();
+    void setFullScreen(bool on);
+    void setLanguageTexts();
+    void refreshStatusBar();
+    void refreshMenuStates();
+    void fatalError(int row);
+    bool confirmBox(int row);
+    void presentFrame();
+    void redrawScreen();
+    void command(int id);
+    bool mountFile(const QString& path);
+    void quickScreenshot();
+    void menuScreenshot();
+
+    // Called once, when the first frame has been presented (benchmarks).
+    std::function<void()> onFirstFrame;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool) override { return false; }  // Tab is a VG5000 key
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void startSettings();
+    void openAudio();
+    void tick();
+    void fillAudioBuffer();
+    void queueNotifications();
+    void showNotification(int code);
+    bool shortcutKey(int key);
+    int barsHeight() const;
+    void loadTapeCommand();
+    bool keepDirtyTape();
+    void shutDown();
+
+    std::unique_ptr<Machine> m_;
+    SdlAudio audio_;
+    QtScreen* screen_ = nullptr;
+    StatusParts* status_ = nullptr;
+    MainMenu menu_;
+    QTimer timer_;
+    std::string versionText_;
+    std::string sharedName_;  // the file-name buffer of the screenshot dialog
+    bool fullScreen_ = false;
+    bool warningShowing_ = false;
+    bool closed_ = false;
+    bool firstFrameSeen_ = false;
+    uint64_t ticks_ = 0;
+};
+
+}  // namespace morvix

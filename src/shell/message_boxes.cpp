@@ -1,0 +1,53 @@
+#include "shell/message_boxes.h"
+
+#include <QMessageBox>
+#include <QString>
+
+#include "shell/texts.h"
+
+namespace morvix {
+
+QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+QString qtText(int row, int language, const std::string& argument) {
+    return fromUtf8(messageUtf8(row, language, argument));
+}
+
+namespace {
+
+int runBox(QMessageBox::Icon icon, const QString& title, const QString& text,
+           QMessageBox::StandardButtons buttons, bool onTop, const QString& detail = {}) {
+    QMessageBox box(icon, title, text, buttons);
+    if (!detail.isEmpty()) box.setDetailedText(detail);
+    if (onTop) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    box.setObjectName("morvixMessageBox");
+    return box.exec();
+}
+
+}  // namespace
+
+void notificationBox(int row, int language, const std::string& detail) {
+    runBox(QMessageBox::Warning, qtText(rowWarningTitle, language),
+           qtText(row, language) + "\n\n" + qtText(rowNotificationAdvice, language), QMessageBox::Ok, true,
+           fromUtf8(detail));
+}
+
+void fatalErrorBox(int row, int language, int errorNumber) {
+    runBox(QMessageBox::Critical, qtText(rowFatalTitle, language),
+           qtText(row, language) + QString("\nError #%1").arg(errorNumber), QMessageBox::Ok, true);
+}
+
+bool confirmationBox(int row, int language) {
+    return runBox(QMessageBox::Warning, qtText(rowConfirmTitle, language), qtText(row, language),
+                  QMessageBox::Ok | QMessageBox::Cancel, true) == QMessageBox::Ok;
+}
+
+void informationBox(int titleRow, int language, const std::string& text) {
+    runBox(QMessageBox::NoIcon, qtText(titleRow, language), fromUtf8(text), QMessageBox::Ok, false);
+}
+
+void plainErrorBox(const char* title, const char* text) {
+    runBox(QMessageBox::NoIcon, QString::fromUtf8(title), QString::fromUtf8(text), QMessageBox::Ok, false);
+}
+
+}  // namespace morvix

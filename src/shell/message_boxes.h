@@ -1,0 +1,26 @@
+// The four kinds of message box. None has an owner window; the texts come
+// from the bilingual table in the language given.
+#pragma once
+
+#include <string>
+
+class QString;
+
+namespace morvix {
+
+QString qtText(int row, int language, const std::string& argument = {});
+QString fromUtf8(const std::string& text);
+
+// Warning box: the row's text, an empty line, then the advice row. On top.
+// A non-empty `detail` (the system's reason) is offered behind a button.
+void notificationBox(int row, int language, const std::string& detail = {});
+// Error box: the row's text and "Error #n" on a second line. On top.
+void fatalErrorBox(int row, int language, int errorNumber);
+// OK/Cancel warning box; true for OK. On top.
+bool confirmationBox(int row, int language);
+// Plain box with a title row over a text (a file name, usually).
+void informationBox(int titleRow, int language, const std::string& text);
+// A fixed box with no translation.
+void plainErrorBox(const char* title, const char* text);
+
+}  // namespace morvix
