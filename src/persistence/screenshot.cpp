@@ -1,0 +1,89 @@
+#include "persistence/screenshot.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "video/ef9345.h"
+
+namespace morvix {
+
+namespace {
+
+constexpr int headerSize = 54;
+constexpr int maxDots = screenWidth / 2;
+
+void put16(uint8_t* p, uint32_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+}
+
+void put32(uint8_t* p, uint32_t v) {
+    put16(p, v);
+    put16(p + 2, v >> 16);
+}
+
+std::string failure(const std::string& what, const std::string& path, int error) {
+    return what + " " + path + ": " + std::strerror(error);
+}
+
+}  // namespace
+
+ScreenshotResult saveScreenshot(const ScreenBuffer& screen, int dotWidth, const std::string& path) {
+    ScreenshotResult result;
+    if (dotWidth != 2 && dotWidth != 3) {
+        result.reason = "unexpected dot width " + std::to_string(dotWidth);
+        return result;
+    }
+    const uint32_t width = uint32_t(screenWidth / dotWidth);
+    const uint32_t pixelBytes = width * screenHeight * 4;
+
+    uint8_t header[headerSize] = {};
+    header[0] = 'B';
+    header[1] = 'M';
+    put32(header + 2, headerSize + pixelBytes);
+    put32(header + 10, headerSize);
+    put32(header + 14, 40);
+    put32(header + 18, width);
+    put32(header + 22, screenHeight);  // positive: bottom row first
+    put16(header + 26, 1);
+    put16(header + 28, 32);
+
+    const std::string temporary = path + ".tmp";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file) {
+        result.reason = failure("cannot create", temporary, errno);
+        return result;
+    }
+    bool ok = std::fwrite(header, 1, sizeof header, file) == sizeof header;
+    uint8_t line[maxDots * 4];
+    for (int row = screenHeight - 1; ok && row >= 0; --row) {
+        const uint32_t* src = screen.pixels + row * screenWidth;
+        for (uint32_t x = 0; x < width; ++x) put32(line + 4 * x, src[x * uint32_t(dotWidth)]);
+        ok = std::fwrite(line, 4, width, file) == width;
+    }
+    int writeError = errno;
+    if (std::fclose(file) != 0 && ok) {
+        ok = false;
+        writeError = errno;
+    }
+    std::error_code ec;
+    if (!ok) {
+        std::filesystem::remove(temporary, ec);
+        result.reason = failure("cannot write", temporary, writeError);
+        return result;
+    }
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+        std::filesystem::remove(temporary, ec);
+        result.reason = "cannot replace " + path + ": " + ec.message();
+        return result;
+    }
+    result.written = true;
+    return result;
+}
+
+}  // namespace morvix
