@@ -55,3 +55,13 @@ file(READ ${WORK}/exit.json json)
 if(NOT json MATCHES "\"reason\": \"exit-port\"" OR NOT json MATCHES "\"exitCode\": 42")
   message(SEND_ERROR "exit json: ${json}")
 endif()
+
+# Tapes: mounting a missing file creates an empty tape; a folder that does not exist cannot.
+expect("new tape" 0 "" --tape ${WORK}/new.k7 --run-ms 10)
+if(NOT EXISTS ${WORK}/new.k7)
+  message(SEND_ERROR "new tape: ${WORK}/new.k7 was not created")
+endif()
+expect("empty tape listing" 0 "^$" --tape ${WORK}/new.k7 --tape-list)
+expect("tape in a missing folder" 3 "/nonexistent/t.k7" --tape /nonexistent/t.k7 --run-ms 10)
+expect("listing of a missing tape" 3 "/nonexistent/t.k7" --tape /nonexistent/t.k7 --tape-list)
+expect("firmware info" 0 "basic11 +built-in" --firmware-info)

@@ -21,14 +21,8 @@
 #include "machine/machine.h"
 #include "peripherals/cassette.h"
 #include "peripherals/printer.h"
-#if __has_include("peripherals/tape_listing.h")
 #include "peripherals/tape_listing.h"
-#define MORVIX_HAVE_LISTING 1
-#endif
-#if __has_include("persistence/screenshot.h")
 #include "persistence/screenshot.h"
-#define MORVIX_HAVE_SCREENSHOT 1
-#endif
 
 using namespace morvix;
 
@@ -182,12 +176,8 @@ int main(int argc, char** argv) {
 
     if (!opt.tapePath.empty() && opt.tapeList) {
         std::vector<std::string> lines;
-        std::string error = "tape listing not available";
-#if MORVIX_HAVE_LISTING
+        std::string error;
         if (!tapeListingFromFile(opt.tapePath, lines, error)) {
-#else
-        if (true) {
-#endif
             std::fprintf(stderr, "morvix-headless: %s\n", error.c_str());
             return exitFile;
         }
@@ -284,11 +274,7 @@ int main(int argc, char** argv) {
 
     printerClose(m);
     if (!opt.screenshotPath.empty()) {
-#if MORVIX_HAVE_SCREENSHOT
         ScreenshotResult shot = saveScreenshot(m.video.screen, m.video.dotWidth, opt.screenshotPath);
-#else
-        struct { bool written = false; std::string reason = "screenshots not available"; } shot;
-#endif
         if (shot.written)
             run.filesWritten.push_back(opt.screenshotPath);
         else
