@@ -23,13 +23,12 @@ namespace {
 // Room left after a loaded image before the first write has to grow it.
 constexpr int32_t loadHeadroom = 4096;
 
-void mountingChanged(Machine& m) {
+// The tape window (counter, listing, switches), the menu and the status bar
+// follow the mounting and the counter, which moves every 512 bytes.
+void tapeShown(Machine& m) {
     if (m.hooks.tapeChanged) m.hooks.tapeChanged(m.hooks.context);
     refreshStatusBar(m);
 }
-
-// The counter shown to the user only moves every 512 bytes.
-void counterMoved(Machine& m) { mountingChanged(m); }
 
 std::string inQuotes(const std::string& path) { return "'" + path + "'"; }
 
@@ -172,13 +171,12 @@ bool loadTape(Machine& m, bool interactive, const std::string& chosenPath) {
     m.tape.lastError.clear();
 
     if (t.tapeLoaded && t.tapeDirty) {
-        std::string why;
-        if (!saveTape(m, &why)) {
+        if (!saveTape(m)) {
             // Re-reading the file now would throw the unsaved bytes away.
             postNotification(m, noteTapeOpenError);
             if (!interactive) {
                 t.tapePosition = 0;  // a hard reset still rewinds
-                mountingChanged(m);
+                tapeShown(m);
             }
             return false;
         }
@@ -224,7 +222,7 @@ bool loadTape(Machine& m, bool interactive, const std::string& chosenPath) {
         if (!path.empty()) m.tape.lastError = why;
         // Only a tape that vanished between two runs goes quietly.
         if (interactive || r == TapeFileResult::failed) postNotification(m, noteTapeOpenError);
-        mountingChanged(m);
+        tapeShown(m);
         return false;
     }
 
@@ -234,15 +232,14 @@ bool loadTape(Machine& m, bool interactive, const std::string& chosenPath) {
     t.tapeDirty = false;
     t.tapeLoaded = true;
     t.tapePosition = 0;
-    mountingChanged(m);
+    tapeShown(m);
     return true;
 }
 
 bool unloadTape(Machine& m) {
     TapeImage& t = m.tape.media;
     if (t.tapeLoaded && t.tapeDirty) {
-        std::string why;
-        if (!saveTape(m, &why)) {
+        if (!saveTape(m)) {
             postNotification(m, noteTapeOpenError);
             return false;
         }
@@ -251,7 +248,7 @@ bool unloadTape(Machine& m) {
     m.settings.tapeWriteProtected = true;
     m.settings.tapeActualSpeed = false;
     m.settings.tapePath.clear();
-    mountingChanged(m);
+    tapeShown(m);
     return true;
 }
 
@@ -286,7 +283,7 @@ void windTape(Machine& m, int32_t position) {
     if (position < 0) position = 0;
     if (position > t.tapeLength) position = t.tapeLength;
     t.tapePosition = position;
-    counterMoved(m);
+    tapeShown(m);
 }
 
 void tapeReadByte(Machine& m, Z80State& s) {
@@ -304,7 +301,7 @@ void tapeReadByte(Machine& m, Z80State& s) {
     s.pc = tapeReadReturn;
     t.tapePosition = pos + 1;
     if (m.settings.tapeActualSpeed) m.tape.tapeStallCycles = tapeByteStallCycles;
-    if (t.tapePosition % 512 == 0) counterMoved(m);
+    if (t.tapePosition % 512 == 0) tapeShown(m);
 }
 
 void tapeWriteByte(Machine& m, Z80State& s) {
@@ -326,7 +323,7 @@ void tapeWriteByte(Machine& m, Z80State& s) {
     t.tapeDirty = true;
     if (!m.settings.tapeSound) s.pc = tapeWriteReturn;
     if (m.settings.tapeActualSpeed) m.tape.tapeStallCycles = tapeByteStallCycles;
-    if (t.tapePosition % 512 == 0) counterMoved(m);
+    if (t.tapePosition % 512 == 0) tapeShown(m);
 }
 
 void tapeSkipSync(Machine&, Z80State& s) {
