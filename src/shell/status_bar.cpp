@@ -1,5 +1,6 @@
 #include "shell/status_bar.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 
 namespace morvix {
@@ -16,7 +17,16 @@ StatusParts::StatusParts(QWidget* parent) : QWidget(parent) {
 }
 
 void StatusParts::setPartText(int part, const QString& text) {
-    if (part >= 0 && part < 4) parts_[part]->setText(text);
+    if (part < 0 || part >= 4) return;
+    QLabel* label = parts_[part];
+    label->setText(text);
+    // The edges are fixed: a text wider than its part gets a smaller font
+    // rather than losing its end.
+    QFont font = this->font();
+    int room = (part < 3 ? edges[part] - (part ? edges[part - 1] : 0) : edges[0]) - 8;
+    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(text) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    label->setFont(font);
 }
 
 QString StatusParts::partText(int part) const {

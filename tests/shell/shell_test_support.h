@@ -1,0 +1,56 @@
+// Helpers for the desktop tests: a scratch working directory, and a watcher
+// that records and answers every box and dialog the program opens.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace morvix::test {
+
+// Creates an empty directory, makes it the working directory, and goes back
+// and removes it at the end.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    std::string path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+    std::string previous_;
+};
+
+struct SeenBox {
+    QString objectName;
+    QString title;
+    QString text;
+};
+
+// Polls for visible dialogs every few milliseconds. `answer` decides what to
+// do with one (return true once it has been dealt with); by default every
+// dialog is rejected (OK for a plain box, Cancel for the others).
+class BoxWatcher {
+public:
+    BoxWatcher();
+    std::vector<SeenBox> seen;
+    std::function<bool(QDialog*)> answer;
+    int count(const QString& objectName) const;
+
+private:
+    void poll();
+    QTimer timer_;
+    std::set<QDialog*> answered_;
+};
+
+void waitMs(int ms);
+std::vector<uint8_t> readBytes(const std::string& path);
+void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+
+}  // namespace morvix::test

@@ -1,0 +1,269 @@
+// Host keys reaching the VG5000 keyboard matrix through the main window:
+// native scan codes, auto-repeat, both shifts, the keypad joystick, extended
+// keys, and the shortcuts that never reach the matrix.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "host/qt_screen.h"
+#include "shell/main_window.h"
+#include "shell_test_support.h"
+
+namespace morvix {
+namespace {
+
+using test::BoxWatcher;
+using test::ScratchFolder;
+using test::waitMs;
+
+void send(MainWindow& w, QEvent::Type type, int key, uint32_t evdev, Qt::KeyboardModifiers mods = {},
+          bool repeat = false) {
+    QKeyEvent event(type, key, mods, evdev ? evdev + 8 : 0, 0, 0, QString(), repeat);
+    QApplication::sendEvent(&w, &event);
+}
+void press(MainWindow& w, int key, uint32_t evdev, Qt::KeyboardModifiers mods = {}, bool repeat = false) {
+    send(w, QEvent::KeyPress, key, evdev, mods, repeat);
+}
+void release(MainWindow& w, int key, uint32_t evdev, Qt::KeyboardModifiers mods = {}, bool repeat = false) {
+    send(w, QEvent::KeyRelease, key, evdev, mods, repeat);
+}
+
+class Keys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window.start();
+        window.setPausedState(true);  // the ROM must not rewrite the rows under us
+        waitMs(10);
+    }
+    void TearDown() override {
+        window.close();
+        waitMs(10);
+    }
+    bool down(int port, int bit) { return !(window.machine().ports.portLatch[port] & (1 << bit)); }
+
+    ScratchFolder dir;
+    BoxWatcher boxes;
+    MainWindow window;
+};
+
+TEST_F(Keys, PressAndReleaseReachTheMatrixByScanCode) {
+    struct Case {
+        const char* name;
+        int qtKey;
+        uint32_t evdev;
+        Qt::KeyboardModifiers mods;
+        int port, bit;
+    };
+    const Case cases[] = {
+        {"A (AZERTY position)", Qt::Key_A, 16, {}, 0x81, 7},
+        {"Q", Qt::Key_Q, 30, {}, 0x81, 1},
+        {"Enter drives RET", Qt::Key_Return, 28, {}, 0x81, 5},
+        {"Tab drives RUN", Qt::Key_Tab, 15, {}, 0x81, 0},
+        {"left Ctrl", Qt::Key_Control, 29, {}, 0x80, 6},
+        {"Up arrow (extended)", Qt::Key_Up, 103, {}, 0x81, 6},
+        {"Down arrow", Qt::Key_Down, 108, {}, 0x80, 5},
+        {"Left arrow", Qt::Key_Left, 105, {}, 0x80, 3},
+        {"Right arrow", Qt::Key_Right, 106, {}, 0x80, 4},
+        {"Home drives LIST", Qt::Key_Home, 102, {}, 0x80, 0},
+        {"End drives PRT", Qt::Key_End, 107, {}, 0x86, 6},
+        {"Insert", Qt::Key_Insert, 110, {}, 0x80, 7},
+        {"Delete drives EFF", Qt::Key_Delete, 111, {}, 0x87, 1},
+        {"keypad 5: joystick 0 up", Qt::Key_5, 76, Qt::KeypadModifier, 7, 0},
+        {"keypad 3: joystick 0 right", Qt::Key_3, 81, Qt::KeypadModifier, 7, 1},
+        {"keypad Enter: joystick 0 fire", Qt::Key_Enter, 96, Qt::KeypadModifier, 7, 4},
+        {"keypad /: joystick 1 up", Qt::Key_Slash, 98, Qt::KeypadModifier, 8, 0},
+        {"keypad 9: joystick 1 right", Qt::Key_9, 73, Qt::KeypadModifier, 8, 1},
+        {"keypad 9 without NumLock is no shortcut", Qt::Key_PageUp, 73, Qt::KeypadModifier, 8, 1},
+        {"keypad 3 without NumLock", Qt::Key_PageDown, 81, Qt::KeypadModifier, 7, 1},
+        {"keypad +: joystick 1 fire", Qt::Key_Plus, 78, Qt::KeypadModifier, 8, 4},
+        {"no native code: Qt key fallback", Qt::Key_A, 0, {}, 0x81, 7},
+    };
+    for (const Case& c : cases) {
+        press(window, c.qtKey, c.evdev, c.mods);
+        EXPECT_TRUE(down(c.port, c.bit)) << c.name;
+        release(window, c.qtKey, c.evdev, c.mods);
+        EXPECT_FALSE(down(c.port, c.bit)) << c.name;
+        EXPECT_FALSE(window.fullScreenMode()) << c.name;
+    }
+}
+
+TEST_F(Keys, AutoRepeatIsIgnoredBothWays) {
+    press(window, Qt::Key_A, 16);
+    // X11 repeats a held key as release/press pairs marked as auto-repeat.
+    for (int i = 0; i < 5; ++i) {
+        release(window, Qt::Key_A, 16, {}, true);
+        EXPECT_TRUE(down(0x81, 7));
+        press(window, Qt::Key_A, 16, {}, true);
+    }
+    release(window, Qt::Key_A, 16);
+    EXPECT_FALSE(down(0x81, 7));
+    // A repeat that arrives alone presses nothing.
+    press(window, Qt::Key_A, 16, {}, true);
+    EXPECT_FALSE(down(0x81, 7));
+}
+
+TEST_F(Keys, BothShiftsDriveOneBitAndEitherReleaseSetsIt) {
+    press(window, Qt::Key_Shift, 42);
+    EXPECT_TRUE(down(0x80, 2));
+    press(window, Qt::Key_Shift, 54);
+    release(window, Qt::Key_Shift, 54);
+    EXPECT_FALSE(down(0x80, 2));  // as the real machine's single bit does
+    release(window, Qt::Key_Shift, 42);
+    EXPECT_FALSE(down(0x80, 2));
+}
+
+TEST_F(Keys, ShortcutsActAndNeverReachTheMatrixButTheirReleasesDo) {
+    struct Case {
+        const char* name;
+        int qtKey;
+        uint32_t evdev;
+        int32_t word;
+    };
+    const Case cases[] = {
+        {"Escape", Qt::Key_Escape, 1, 0x001},    {"Pause", Qt::Key_Pause, 119, 0x045},
+        {"Page Up", Qt::Key_PageUp, 104, 0x149},   {"Page Down", Qt::Key_PageDown, 109, 0x151},
+        {"F1", Qt::Key_F1, 59, 0x03B},             {"F8", Qt::Key_F8, 66, 0x042},
+        {"F9", Qt::Key_F9, 67, 0x043},             {"F11", Qt::Key_F11, 87, 0x057},
+        {"F12", Qt::Key_F12, 88, 0x058},
+    };
+    Machine& m = window.machine();
+    for (const Case& c : cases) {
+        m.keys.keyMap[22] = c.word;  // put the shortcut's key on VG5000 "A"
+        press(window, c.qtKey, c.evdev);
+        EXPECT_FALSE(down(0x81, 7)) << c.name;
+        m.ports.portLatch[0x81] &= 0x7F;  // held by something else: the release must set it
+        release(window, c.qtKey, c.evdev);
+        EXPECT_FALSE(down(0x81, 7)) << c.name;
+        window.setFullScreen(false);
+        window.setPausedState(true);
+    }
+}
+
+TEST_F(Keys, EscapeRestartsTheProgramAndReleasesEveryKey) {
+    Machine& m = window.machine();
+    press(window, Qt::Key_A, 16);
+    m.cpu.pc = 0x5000;
+    press(window, Qt::Key_Escape, 1);
+    EXPECT_EQ(m.cpu.pc, 0x0033);
+    EXPECT_FALSE(down(0x81, 7));
+}
+
+TEST_F(Keys, PauseTogglesAndAnyOtherKeyResumes) {
+    Machine& m = window.machine();
+    QAction* item = window.mainMenu().item(cmdPause);
+    window.setPausedState(false);
+    press(window, Qt::Key_Pause, 119);
+    EXPECT_TRUE(m.paused);
+    EXPECT_TRUE(item->isChecked());
+    release(window, Qt::Key_Pause, 119);
+    press(window, Qt::Key_Pause, 119);
+    EXPECT_FALSE(m.paused);
+    EXPECT_FALSE(item->isChecked());
+    window.setPausedState(true);
+    press(window, Qt::Key_A, 16);  // resumes and types the letter
+    EXPECT_FALSE(m.paused);
+    EXPECT_TRUE(down(0x81, 7));
+    window.setPausedState(true);
+    press(window, 0x01001234, 200);  // a key no map entry holds still resumes
+    EXPECT_FALSE(m.paused);
+    EXPECT_EQ(m.ports.portLatch[7], 0xFF);  // and presses no joystick pseudo-key
+    EXPECT_EQ(m.ports.portLatch[8], 0xFF);
+}
+
+TEST_F(Keys, F1ShowsPlainColoursUntilAnyKeyIsReleased) {
+    Machine& m = window.machine();
+    press(window, Qt::Key_F1, 59);
+    EXPECT_TRUE(m.video.plainColours);
+    press(window, Qt::Key_A, 16);
+    EXPECT_TRUE(m.video.plainColours);
+    release(window, Qt::Key_A, 16);  // another key's release ends it too
+    EXPECT_FALSE(m.video.plainColours);
+    press(window, Qt::Key_F1, 59);
+    release(window, Qt::Key_F1, 59);
+    EXPECT_FALSE(m.video.plainColours);
+}
+
+TEST_F(Keys, PageUpAndPageDownSwitchTheScreenMode) {
+    press(window, Qt::Key_PageUp, 104);
+    EXPECT_TRUE(window.fullScreenMode());
+    press(window, Qt::Key_PageUp, 104);
+    EXPECT_TRUE(window.fullScreenMode());
+    press(window, Qt::Key_PageDown, 109);
+    EXPECT_FALSE(window.fullScreenMode());
+    EXPECT_TRUE(window.menuBar()->isVisibleTo(&window));
+}
+
+TEST_F(Keys, KeysWithAltAreLeftToTheWindowSystem) {
+    press(window, Qt::Key_F, 33, Qt::AltModifier);
+    EXPECT_FALSE(down(0x84, 2));
+    press(window, Qt::Key_Alt, 56);
+    EXPECT_EQ(window.machine().ports.portLatch[0x80], 0xFF);
+}
+
+TEST_F(Keys, F12WritesTheNextNumberedScreenshotAndSaysSo) {
+    test::writeBytes(dir.file("morvix01.bmp"), {1});
+    test::writeBytes(dir.file("morvix03.bmp"), {1});
+    boxes.seen.clear();
+    press(window, Qt::Key_F12, 88);
+    std::string path = window.machine().exeFolder + "morvix02.bmp";
+    std::vector<uint8_t> file = test::readBytes(path);
+    ASSERT_EQ(file.size(), 362934u);
+    EXPECT_EQ(file[0], 'B');
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].title, "Nouvelle copie d'\u00e9cran effectu\u00e9e");
+    EXPECT_EQ(boxes.seen[0].text, QString::fromStdString(path));
+    EXPECT_TRUE(window.machine().paused);  // the pause state is restored as found
+
+    // In full screen the file is written and no box is shown.
+    window.setFullScreen(true);
+    boxes.seen.clear();
+    press(window, Qt::Key_F12, 88);
+    EXPECT_EQ(test::readBytes(window.machine().exeFolder + "morvix04.bmp").size(), 362934u);
+    EXPECT_TRUE(boxes.seen.empty());
+    window.setFullScreen(false);
+
+    // With all 99 taken: the limit box, nothing written.
+    for (int n = 1; n <= 99; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "morvix%02d.bmp", n);
+        test::writeBytes(dir.file(name), {1});
+    }
+    press(window, Qt::Key_F12, 88);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].title, "Erreur de copie d'\u00e9cran");
+    EXPECT_EQ(boxes.seen[0].text, "Le nombre maximum de copies d'\u00e9crans est 99");
+}
+
+TEST_F(Keys, TheMenuScreenshotAsksForANameWithTheBitmapFilter) {
+    boxes.seen.clear();
+    std::string chosen = dir.file("picture");  // no extension: .bmp is added
+    boxes.answer = [&](QDialog* d) {
+        if (d->objectName() == "morvixCreatePrompt") {  // a new file: yes, create it
+            qobject_cast<QMessageBox*>(d)->button(QMessageBox::Yes)->click();
+            return true;
+        }
+        auto* fd = qobject_cast<QFileDialog*>(d);
+        if (!fd) return false;
+        EXPECT_EQ(fd->nameFilters(), QStringList{"Bitmap Files (*.bmp)"});
+        EXPECT_TRUE(fd->selectedFiles().value(0).endsWith("morvix.bmp"));
+        fd->selectFile(QString::fromStdString(chosen));
+        QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
+        return true;
+    };
+    window.command(cmdScreenshot);
+    EXPECT_EQ(test::readBytes(chosen + ".bmp").size(), 362934u);
+    // Cancelled: nothing written, no box.
+    boxes.answer = nullptr;
+    boxes.seen.clear();
+    window.command(cmdScreenshot);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].objectName, "morvixFileDialog");
+}
+
+}  // namespace
+}  // namespace morvix

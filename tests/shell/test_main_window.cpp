@@ -1,0 +1,427 @@
+// The main window as the user meets it: start-up in an empty folder, the
+// settings file written at exit and read back, texts, notifications, the
+// status bar, zoom and full screen, screenshots, tapes and the exit check.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include "host/qt_screen.h"
+#include "persistence/settings_file.h"
+#include "shell/main_window.h"
+#include "shell/status_bar.h"
+#include "shell_test_support.h"
+
+namespace morvix {
+namespace {
+
+using test::BoxWatcher;
+using test::readBytes;
+using test::ScratchFolder;
+using test::waitMs;
+using test::writeBytes;
+
+std::vector<uint8_t> iniWith(const std::function<void(Settings&)>& change) {
+    Settings s;
+    change(s);
+    return encodeSettings(s);
+}
+
+// Closes the window as the user would and lets the event loop finish it.
+void closeWindow(MainWindow& w) {
+    w.close();
+    waitMs(20);
+}
+
+TEST(MainWindow, FirstStartShowsTheAboutBoxRunsAndWritesTheSettingsAtExit) {
+    ScratchFolder dir;
+    BoxWatcher boxes;
+    {
+        MainWindow w;
+        w.start();
+        ASSERT_EQ(boxes.count("morvixabout"), 1);
+        EXPECT_EQ(boxes.seen[0].title, " A propos de MORVIX");
+        const Machine& m = const_cast<MainWindow&>(w).machine();
+        EXPECT_EQ(m.settings.language, 0);
+        EXPECT_EQ(m.settings.romChoice, 1);
+        EXPECT_EQ(m.settings.cpuKhz, 4000);
+        EXPECT_EQ(m.exeFolder, std::filesystem::canonical(dir.path()).string() + "/");
+        EXPECT_EQ(m.mem.ramTop, 0x7FFF);
+        uint64_t before = m.sched.totalCycles;
+        waitMs(400);
+        EXPECT_GT(m.sched.totalCycles, before + 400000);  // the machine runs
+        EXPECT_GT(w.screen()->framesPresented(), 0u);
+        closeWindow(w);
+    }
+    std::vector<uint8_t> expected = encodeSettings(Settings{});
+    EXPECT_EQ(readBytes(dir.file("morvix.ini")), expected);
+    EXPECT_EQ(expected.size(), 35u);
+
+    // A second start reads the file back and shows no about box.
+    boxes.seen.clear();
+    writeBytes(dir.file("morvix.ini"), iniWith([](Settings& s) {
+                   s.language = 1;
+                   s.cpuKhz = 8000;
+                   s.ramSizeIndex = 2;
+                   s.soundVolume = 0;
+                   s.zoomWidthPercent = 150;
+                   s.zoomHeightPercent = 100;
+                   s.typingPath = "/somewhere/listing.txt";
+               }));
+    {
+        MainWindow w;
+        w.start();
+        EXPECT_EQ(boxes.count("morvixabout"), 0);
+        Machine& m = w.machine();
+        EXPECT_EQ(m.settings.language, 1);
+        EXPECT_EQ(m.settings.cpuKhz, 8000);
+        EXPECT_EQ(m.mem.ramTop, 0xFFFF);
+        EXPECT_EQ(m.sched.rowPeriod, 8000 * 20 / 31);
+        EXPECT_EQ(w.screen()->size(), QSize(504, 270));
+        EXPECT_TRUE(w.windowTitle().endsWith(" - Philips/Radiola/Schneider VG5000\u00b5 emulator"));
+        closeWindow(w);
+    }
+    Settings back;
+    ASSERT_TRUE(loadSettingsFile(dir.file("morvix.ini"), back));
+    EXPECT_EQ(back.typingPath, "/somewhere/listing.txt");
+    EXPECT_EQ(back.zoomWidthPercent, 150);
+    EXPECT_EQ(back.zoomHeightPercent, 100);
+}
+
+TEST(MainWindow, AForeignSettingsFileShowsTheAboutBoxAndKeepsTheDefaults) {
+    ScratchFolder dir;
+    std::vector<uint8_t> v4 = iniWith([](Settings& s) { s.language = 1; });
+    v4[0] = 4;
+    writeBytes(dir.file("morvix.ini"), v4);
+    BoxWatcher boxes;
+    MainWindow w;
+    w.start();
+    EXPECT_EQ(boxes.count("morvixabout"), 1);
+    EXPECT_EQ(w.machine().settings.language, 0);
+    closeWindow(w);
+}
+
+TEST(MainWindow, LanguageSwitchChangesTitleAndMenus) {
+    ScratchFolder dir;
+    BoxWatcher boxes;
+    MainWindow w;
+    w.start();
+    EXPECT_EQ(w.windowTitle(), QString(" MORVIX %1 - Emulateur VG5000\u00b5 Philips/Radiola/Schneider")
+                                   .arg(QString::fromStdString(w.version())));
+    const MainMenu& menu = w.mainMenu();
+    EXPECT_EQ(menu.popups[0]->title(), "&Fichier");
+    EXPECT_EQ(menu.item(cmdHardReset)->text(), "D\u00e9marrage \u00e0 froid");
+    w.machine().settings.language = 1;
+    w.setLanguageTexts();
+    EXPECT_TRUE(w.windowTitle().endsWith("VG5000\u00b5 emulator"));
+    struct Case {
+        int popup;
+        const char* title;
+    };
+    for (Case c : {Case{0, "&File"}, Case{1, "&Options"}, Case{2, "&Tools"}, Case{3, "&Help"}})
+        EXPECT_EQ(menu.popups[c.popup]->title(), c.title);
+    EXPECT_EQ(menu.item(cmdScreenshot)->text(), "Save screenshot...     F12");
+    EXPECT_EQ(menu.item(cmdAbout)->text(), "About MORVIX...");
+    closeWindow(w);
+}
+
+TEST(MainWindow, TheFileMenuHasItsItemsAndSeparatorsInOrder) {
+    ScratchFolder dir;
+    BoxWatcher boxes;
+    MainWindow w;
+    w.start();
+    std::vector<int> ids;
+    for (QAction* a : w.mainMenu().popups[0]->actions()) ids.push_back(a->isSeparator() ? 0 : a->data().toInt());
+    EXPECT_EQ(ids, (std::vector<int>{9001, 9002, 9003, 9004, 9009, 0, 9010, 9011, 9012, 0, 9020, 9021, 9022, 0,
+                                     9099}));
+    // Commands whose features are still to come are greyed; nothing pretends.
+    struct Case {
+        int id;
+        bool enabled;
+    };
+    for (Case c : {Case{9001, true}, Case{9002, false}, Case{9003, false}, Case{9004, false},
+                   Case{9010, true}, Case{9011, false}, Case{9020, true}, Case{9021, true}, Case{9022, true},
+                   Case{9099, true}, Case{9101, false}, Case{9203, false}, Case{9302, true}})
+        EXPECT_EQ(w.mainMenu().item(c.id)->isEnabled(), c.enabled) << c.id;
+    closeWindow(w);
+}
+
+TEST(MainWindow, NotificationsAreShownAfterTheTickAndDroppedWhileOneIsUp) {
+    ScratchFolder dir;
+    BoxWatcher boxes;
+    MainWindow w;
+    w.start();
+    boxes.seen.clear();
+    bool posted = false;
+    boxes.answer = [&](QDialog* d) {
+        if (d->objectName() != "morvixMessageBox" || posted) return false;
+        posted = true;
+        // A second notification while the first box is up is lost.
+        postNotification(w.machine(), 24);
+        QTimer::singleShot(100, d, [d] { d->reject(); });
+        return true;
+    };
+    postNotification(w.machine(), 22);
+    waitMs(400);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].title, " MORVIX - Anomalie");
+    EXPECT_EQ(boxes.seen[0].text,
+              "Fin de cassette. Rembobinage n\u00e9cessaire.\n\nSi l'anomalie persiste, r\u00e9inititialisez\n"
+              "l'ordinateur \u00e9mul\u00e9 ou modifiez les\noptions avant de cliquer sur OK");
+    EXPECT_FALSE(w.warningShowing());
+    closeWindow(w);
+}
+
+TEST(MainWindow, StatusBarShowsMachineAndTapeAndTheMenuFollowsTheTape) {
+    ScratchFolder dir;
+    BoxWatcher boxes;
+    writeBytes(dir.file("GAMES.K7"), std::vector<uint8_t>(6144, 0x55));
+    MainWindow w;
+    w.start();
+    StatusParts* parts = w.statusParts();
+    EXPECT_EQ(parts->partText(0), "VG5000 v1.1  16K  4000kHz");
+    EXPECT_EQ(parts->partText(1), "");
+    EXPECT_EQ(parts->partText(2), "");
+    EXPECT_EQ(parts->partText(3), "");
+    waitMs(20);
+    // Part edges at 160, 360 and 560 pixels.
+    EXPECT_EQ(parts->findChild<QWidget*>("statusPart0")->geometry().right() + 1, 160);
+    EXPECT_EQ(parts->findChild<QWidget*>("statusPart1")->geometry().right() + 1, 360);
+    EXPECT_EQ(parts->findChild<QWidget*>("statusPart2")->geometry().right() + 1, 560);
+
+    ASSERT_TRUE(w.mountFile(QString::fromStdString(dir.file("GAMES.K7"))));
+    EXPECT_EQ(parts->partText(1), "0000/0012 (R) GAMES.K7");
+    EXPECT_TRUE(w.mainMenu().item(cmdUnloadTape)->isEnabled());
+    w.machine().tape.media.tapePosition = 1536;
+    w.refreshStatusBar();
+    EXPECT_EQ(parts->partText(1), "0003/0012 (R) GAMES.K7");
+    w.command(cmdUnloadTape);
+    EXPECT_EQ(parts->partText(1), "");
+    EXPECT_FALSE(w.mainMenu().item(cmdUnloadTape)->isEnabled());
+    closeWindow(w);
+}
+
+TEST(MainWindow, ATapeNamedOnTheCommandLineIsMountedAndRemembered) {
+    ScratchFolder dir;
+    BoxWatcher boxes;
+    writeBytes(dir.file("prog.k7"), std::vector<uint8_t>(100, 1));
+    {
+        MainWindow w;
+        w.start({"prog.k7", "notes.txt"});
+        EXPECT_TRUE(w.machine().tape.media.tapeLoaded);
+        EXPECT_EQ(w.machine().settings.tapePath, std::filesystem::canonical(dir.file("prog.k7")).string());
+        closeWindow(w);
+    }
+    {
+        MainWindow w;  // the hard reset of start-up mounts it again
+        w.start();
+        EXPECT_TRUE(w.machine().tape.media.tapeLoaded);
+        EXPECT_EQ(w.machine().tape.media.tapeLength, 100);
+        closeWindow(w);
+    }
+}
+
+TEST(MainWindow, LoadTapeGoesThroughTheFileDialog) {
+    ScratchFolder dir;
+    writeBytes(dir.file("side-a.k7"), std::vector<uint8_t>(1024, 7));
+    BoxWatcher boxes;
+    MainWindow w;
+    w.start();
+    boxes.answer = [&](QDialog* d) {
+        auto* fd = qobject_cast<QFileDialog*>(d);
+        if (!fd) return false;
+        EXPECT_TRUE(fd->nameFilters().first().startsWith("K7 Files"));
+        EXPECT_EQ(fd->defaultSuffix(), "k7");
+        fd->selectFile(QString::fromStdString(dir.file("side-a.k7")));
+        QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
+        return true;
+    };
+    w.command(cmdLoadTape);
+    EXPECT_TRUE(w.machine().tape.media.tapeLoaded);
+    EXPECT_EQ(w.machine().tape.media.tapeLength, 1024);
+    // Cancelling the dialog leaves no tape.
+    boxes.answer = nullptr;
+    w.command(cmdLoadTape);
+    EXPECT_FALSE(w.machine().tape.media.tapeLoaded);
+    closeWindow(w);
+}
+
+TEST(MainWindow, ZoomSizesThePictureAndFollowsAWindowResizedByHand) {
+    ScratchFolder dir;
+    BoxWatcher boxes;
+    {
+        MainWindow w;
+        w.start();
+        waitMs(20);
+        EXPECT_EQ(w.screen()->size(), QSize(672, 540));
+        int bars = w.height() - w.screen()->height();
+        w.resize(500, 400 + bars);
+        waitMs(50);
+        EXPECT_EQ(w.screen()->size(), QSize(500, 400));
+        closeWindow(w);
+    }
+    Settings back;
+    ASSERT_TRUE(loadSettingsFile(dir.file("morvix.ini"), back));
+    EXPECT_EQ(back.zoomWidthPercent, (500 * 100 + 168) / 336);
+    EXPECT_EQ(back.zoomHeightPercent, (400 * 100 + 135) / 270);
+}
+
+TEST(MainWindow, FullScreenHidesTheBarsAndLeavingRestoresThem) {
+    ScratchFolder dir;
+    BoxWatcher boxes;
+    MainWindow w;
+    w.start();
+    w.setFullScreen(true);
+    w.setFullScreen(true);  // the second call changes nothing
+    waitMs(30);
+    EXPECT_TRUE(w.fullScreenMode());
+    EXPECT_TRUE(w.isFullScreen());
+    EXPECT_FALSE(w.menuBar()->isVisible());
+    EXPECT_FALSE(w.statusBar()->isVisible());
+    EXPECT_EQ(w.screen()->size(), w.size());  // the picture fills the screen
+    w.machine().settings.cpuKhz = 1234;
+    w.refreshStatusBar();  // skipped in full screen
+    EXPECT_EQ(w.statusParts()->partText(0), "VG5000 v1.1  16K  4000kHz");
+    w.setFullScreen(false);
+    waitMs(30);
+    EXPECT_FALSE(w.isFullScreen());
+    EXPECT_TRUE(w.menuBar()->isVisible());
+    EXPECT_TRUE(w.statusBar()->isVisible());
+    EXPECT_EQ(w.statusParts()->partText(0), "VG5000 v1.1  16K  1234kHz");
+    closeWindow(w);
+}
+
+TEST(MainWindow, DoubleHeightShowsTheUpperHalfOfThePicture) {
+    ScratchFolder dir;
+    BoxWatcher boxes;
+    MainWindow w;
+    w.start();
+    Machine& m = w.machine();
+    m.video.videoRegs[regMAT] = 0x80;
+    w.presentFrame();
+    EXPECT_EQ(w.screen()->sourceRect(), QRect(0, 5, 1008, 135));
+    m.video.videoRegs[regMAT] = 0x00;
+    w.presentFrame();
+    EXPECT_EQ(w.screen()->sourceRect(), QRect(0, 0, 1008, 270));
+    closeWindow(w);
+}
+
+TEST(MainWindow, TheStretchedPictureKeepsDotsSharp) {
+    ScratchFolder dir;
+    BoxWatcher boxes;
+    MainWindow w;
+    w.start();
+    w.setPausedState(true);
+    waitMs(20);
+    // One colour per EF9345 dot (3 pixels) and line: at 200 % each dot must
+    // cover exactly 2 x 2 window pixels, with no blending between them.
+    Machine& m = w.machine();
+    for (int y = 0; y < screenHeight; ++y)
+        for (int x = 0; x < screenWidth; ++x)
+            m.video.screen.pixels[y * screenWidth + x] = ((x / 3 + y) & 1) ? 0xFF0000 : 0x0000FF;
+    w.presentFrame();
+    QImage shot = w.screen()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shot.size(), QSize(672, 540));
+    int wrong = 0;
+    for (int y = 0; y < 540; ++y)
+        for (int x = 0; x < 672; ++x) {
+            QRgb expected = (((x / 2) + (y / 2)) & 1) ? qRgb(255, 0, 0) : qRgb(0, 0, 255);
+            wrong += shot.pixel(x, y) != expected;
+        }
+    EXPECT_EQ(wrong, 0);
+    closeWindow(w);
+}
+
+TEST(MainWindow, AGrabAfterBootShowsThePictureMenuAndStatusBar) {
+    ScratchFolder dir;
+    BoxWatcher boxes;
+    MainWindow w;
+    w.start();
+    waitMs(2500);  // the ROM's start-up screen
+    QImage shot = w.grab().toImage();
+    EXPECT_TRUE(shot.save(SHELL_TEST_OUTPUT_DIR "/main-window-after-boot.png"));
+    EXPECT_EQ(shot.width(), 672);
+    // The picture on screen is the last presented frame, dot for dot.
+    w.setPausedState(true);
+    w.presentFrame();
+    QImage picture = w.screen()->grab().toImage();
+    const QImage& frame = w.screen()->frame();
+    int wrong = 0;
+    for (int y = 0; y < 540; y += 7)
+        for (int x = 0; x < 672; x += 5)
+            wrong += (picture.pixel(x, y) & 0xFFFFFF) != (frame.pixel(x * 3 / 2, y / 2) & 0xFFFFFF);
+    EXPECT_EQ(wrong, 0);
+    // The status bar's first part holds its whole text.
+    QLabel* part0 = w.statusParts()->findChild<QLabel*>("statusPart0");
+    EXPECT_LE(QFontMetrics(part0->font()).horizontalAdvance(part0->text()), 160);
+    closeWindow(w);
+}
+
+TEST(MainWindow, ExitWithATapeThatCannotBeWrittenBackAsksFirst) {
+    ScratchFolder dir;
+    writeBytes(dir.file("rec.k7"), std::vector<uint8_t>(512, 3));
+    BoxWatcher boxes;
+    MainWindow w;
+    w.start({"rec.k7"});
+    Machine& m = w.machine();
+    ASSERT_TRUE(m.tape.media.tapeLoaded);
+    m.tape.media.tapeImage[0] = 0x99;
+    m.tape.media.tapeDirty = true;
+    m.settings.tapePath = "/nonexistent-folder/rec.k7";  // cannot be written back
+
+    // First: the user stays in the program.
+    boxes.answer = [](QDialog* d) {
+        if (d->objectName() != "morvixDirtyTapeBox") return false;
+        d->findChild<QPushButton*>("cancelExit")->click();
+        return true;
+    };
+    w.close();
+    waitMs(20);
+    EXPECT_EQ(boxes.count("morvixDirtyTapeBox"), 1);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(m.tape.media.tapeDirty);
+
+    // Then: saves it elsewhere and leaves.
+    std::string elsewhere = dir.file("rescued.k7");
+    boxes.answer = [&](QDialog* d) {
+        if (d->objectName() == "morvixDirtyTapeBox") {
+            d->findChild<QPushButton*>("saveElsewhere")->click();
+            return true;
+        }
+        if (auto* fd = qobject_cast<QFileDialog*>(d)) {
+            fd->selectFile(QString::fromStdString(elsewhere));
+            QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
+            return true;
+        }
+        return false;
+    };
+    w.close();
+    waitMs(20);
+    EXPECT_FALSE(w.isVisible());
+    std::vector<uint8_t> saved = readBytes(elsewhere);
+    ASSERT_EQ(saved.size(), 512u);
+    EXPECT_EQ(saved[0], 0x99);
+    Settings back;
+    ASSERT_TRUE(loadSettingsFile(dir.file("morvix.ini"), back));
+    EXPECT_EQ(back.tapePath, elsewhere);
+}
+
+TEST(MainWindow, TheWindowCarriesItsIconAndAcceptsDroppedTapes) {
+    ScratchFolder dir;
+    BoxWatcher boxes;
+    MainWindow w;
+    w.start();
+    EXPECT_FALSE(w.windowIcon().isNull());
+    EXPECT_TRUE(w.acceptDrops());
+    closeWindow(w);
+}
+
+}  // namespace
+}  // namespace morvix
