@@ -79,6 +79,11 @@ TEST(Audio, ThePlayedBytesAreTheMachineSamples) {
         waitMs(10);
     }  // the device is closed and the file complete
     std::vector<uint8_t> played = readBytes(raw);
+    // SDL plays silence while the device waits for its first buffer; a
+    // running machine never produces 128 (its lowest level is 192).
+    size_t lead = 0;
+    while (lead < played.size() && played[lead] == 128) ++lead;
+    played.erase(played.begin(), played.begin() + long(lead));
     ASSERT_GE(played.size(), 8u * 512);
 
     // The same machine from the same start, sampled directly.
@@ -91,7 +96,10 @@ TEST(Audio, ThePlayedBytesAreTheMachineSamples) {
     played.resize(count);
     size_t firstDifference = 0;
     while (firstDifference < count && played[firstDifference] == expected[firstDifference]) ++firstDifference;
-    EXPECT_EQ(firstDifference, count) << "of " << count << " samples";
+    EXPECT_EQ(firstDifference, count) << "of " << count << " samples; played "
+                                      << (firstDifference < count ? int(played[firstDifference]) : -1)
+                                      << ", expected "
+                                      << (firstDifference < count ? int(expected[firstDifference]) : -1);
 }
 
 TEST(Audio, APausedMachinePlaysSilenceAndShowsEveryEleventhBuffer) {
