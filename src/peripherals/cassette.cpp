@@ -185,7 +185,11 @@ bool loadTape(Machine& m, bool interactive, const std::string& chosenPath) {
     if (interactive) {
         unloadTape(m);  // clean by now: cannot fail
         if (chosenPath.empty()) return false;
-        m.settings.tapePath = chosenPath;
+        // Kept as a full path: the tape is written back and remounted later,
+        // whatever the working directory is by then.
+        std::error_code ec;
+        fs::path full = fs::absolute(chosenPath, ec);
+        m.settings.tapePath = ec ? chosenPath : full.string();
         m.settings.tapeWriteProtected = true;
         m.settings.tapeActualSpeed = false;
     }

@@ -77,6 +77,25 @@ TEST(TapeLoad, NewNameIsAnEmptyTape) {
     EXPECT_EQ(drainNotifications(*m), std::vector<int>{noteEndOfTape});
 }
 
+TEST(TapeLoad, RemembersAFullPath) {
+    TempDir dir;
+    fs::create_directory(dir.file("work"));
+    writeFile(dir.file("work/rel.k7"), {1});
+    fs::path previous = fs::current_path();
+    fs::current_path(dir.file("work"));
+    auto m = makeMachine();
+    bool mounted = loadTape(*m, true, "rel.k7");
+    fs::current_path(previous);
+    ASSERT_TRUE(mounted) << m->tape.lastError;
+    EXPECT_TRUE(fs::path(m->settings.tapePath).is_absolute()) << m->settings.tapePath;
+
+    // Written back where it came from, wherever the process is now.
+    m->settings.tapeWriteProtected = false;
+    writeBytes(*m, {2});
+    ASSERT_TRUE(unloadTape(*m)) << m->tape.lastError;
+    EXPECT_EQ(readFile(dir.file("work/rel.k7")), std::vector<uint8_t>{2});
+}
+
 TEST(TapeLoad, ReplacesTheWholeImage) {
     TempDir dir;
     writeFile(dir.file("long.k7"), std::vector<uint8_t>(100, 0x11));
