@@ -1,0 +1,473 @@
+; Screen output and the screen line editor.
+;
+; A copy of the characters on screen is kept in SHADOW so that RET can read
+; back the line under the cursor. LINKS[y] is 1 when row y continues on row
+; y+1 (a line longer than 40 characters), which makes RET take the whole
+; logical line.
+
+; Output the character in A to the screen or the printer (PRDEV).
+; Preserves BC, DE, HL.
+putc:   push hl
+        push de
+        push bc
+        ld c,a
+        ld a,(PRDEV)
+        or a
+        ld a,c
+        jr nz,putc1
+        call scrput
+        jr putc2
+putc1:  call lptout
+putc2:  pop bc
+        pop de
+        pop hl
+        ret
+
+; Screen output. Program output (NOCLR = 0) clears a stale row when it
+; starts writing on it; the editor (NOCLR = 1) overwrites in place.
+scrput: cp 0x0D
+        jr z,newline
+        cp 0x0C
+        jp z,cls
+        cp 0x10
+        ret c
+        ld c,a
+        ld hl,(CURX)
+        ld a,(NOCLR)
+        or a
+        jr nz,scrp2
+        ld a,l
+        or a
+        jr nz,scrp2
+        ld a,h                  ; column 0: a fresh row unless a continuation
+        or a
+        jr z,scrp1
+        dec a
+        call linkat
+        ld a,(hl)
+        or a
+        jr nz,scrp2a
+scrp1:  ld a,(CURY)
+        ld h,a
+        call clrrow
+scrp2a: ld hl,(CURX)
+scrp2:  push hl
+        call shaddr
+        ld (hl),c
+        pop hl
+        ld a,h
+        add a,8
+        ld h,a
+        ld a,(ATTR)
+        ld e,a
+        ld a,c
+        call vputat
+        ld hl,CURX
+        inc (hl)
+        ld a,(hl)
+        cp 40
+        jp c,setcur
+        ld (hl),0               ; wrap onto the next row
+        ld a,(CURY)
+        call linkat
+        ld b,(hl)
+        ld (hl),1
+        call downrow
+        ld a,(NOCLR)
+        or b
+        jp nz,setcur
+        ld a,(CURY)
+        ld h,a
+        call clrrow
+        jp setcur
+
+; Carriage return: this row ends here.
+newline:
+        xor a
+        ld (CURX),a
+        ld a,(CURY)
+        call linkat
+        ld (hl),0
+        call downrow
+        jp setcur
+
+; Move the cursor one row down, scrolling at the bottom.
+downrow:
+        ld a,(CURY)
+        cp 23
+        jr nc,downr1
+        inc a
+        ld (CURY),a
+        ret
+downr1: jp scroll
+
+; HL = LINKS + A.
+linkat: ld hl,LINKS
+        add a,l
+        ld l,a
+        ret nc
+        inc h
+        ret
+
+; Clear screen row H (only the cells not already blank); the row no longer
+; continues on the next. Preserves BC, DE, HL.
+clrrow: push hl
+        ld a,h
+        call linkat
+        ld (hl),0
+        pop hl
+        push hl
+        ld l,0
+        call clrfrom
+        pop hl
+        ret
+
+; Clear row H from column L to its end. Preserves BC, DE, HL.
+clrfrom:
+        push bc
+        push de
+        push hl
+        ld a,(ATTR)
+        ld e,a
+        ld d,h
+        call shaddr
+        ex de,hl                ; DE = shadow, H = row, L = column
+        ld a,h
+        add a,8
+        ld h,a
+clrf1:  ld a,(de)
+        cp ' '
+        jr z,clrf2
+        ld a,' '
+        ld (de),a
+        call vputat
+clrf2:  inc de
+        inc l
+        ld a,l
+        cp 40
+        jr c,clrf1
+        pop hl
+        pop de
+        pop bc
+        ret
+
+; Print the zero-terminated text at HL.
+prtz:   ld a,(hl)
+        or a
+        ret z
+        call putc
+        inc hl
+        jr prtz
+
+; Print the text that follows the call (zero-terminated).
+prtin:  ex (sp),hl
+        call prtz
+        inc hl
+        ex (sp),hl
+        ret
+
+; New line unless the output is at its first column.
+crlf0:  ld a,(PRDEV)
+        or a
+        ld a,(PRCOL)
+        jr nz,crlf01
+        ld a,(CURX)
+crlf01: or a
+        ret z
+crlf:   ld a,0x0D
+        jp putc
+
+; Output column of the device in use.
+outcol: ld a,(PRDEV)
+        or a
+        ld a,(PRCOL)
+        ret nz
+        ld a,(CURX)
+        ret
+
+; Wait for a key: A = character. In direct mode DELTA is ignored here; in a
+; running program (INPUT) it stops the program.
+getkey: call keyscan
+        or a
+        ret nz
+        ld a,(BRKFLG)
+        or a
+        jr z,getkey
+        push hl
+        ld hl,(LINEPTR)
+        ld a,h
+        or l
+        pop hl
+        jp nz,dobreak
+        ld (BRKFLG),a
+        jr getkey
+
+; Edit on screen until RET. The logical line under the cursor is copied to
+; INBUF (from INPX on row INPY when the line holds that position: the prompt
+; is not part of the answer), trailing spaces removed. Returns HL = INBUF.
+; Preserves DE.
+getline:
+        push de
+        ld a,1
+        ld (CURSON),a
+        ld (NOCLR),a
+        ld (FRESH),a
+        call setmat
+        call setcur
+gl0:    call getkey
+        ld c,a
+        ld a,(FRESH)
+        or a
+        jr z,gl1
+        xor a
+        ld (FRESH),a
+        ld a,c                  ; typing starts a new line: clear what follows
+        cp 0x10
+        call nc,clreol
+gl1:    ld a,c
+        cp 0x0D
+        jp z,glret
+        cp 0x01
+        jr z,gllist
+        cp 0x02
+        jr z,glrun
+        cp 0x08
+        jr z,glleft
+        cp 0x09
+        jr z,glright
+        cp 0x0A
+        jr z,gldown
+        cp 0x0B
+        jr z,glup
+        cp 0x0E
+        jp z,glins
+        cp 0x0F
+        jp z,gleff
+        cp 0x10
+        jp c,gl0
+        call putc
+        jp gl0
+
+gllist: ld hl,listtxt
+        jr glmacro
+glrun:  ld hl,runtxt
+glmacro:
+        call clreol
+        call prtz
+        jp glret
+
+glleft: ld hl,(CURX)
+        ld a,l
+        or a
+        jr z,glleft1
+        dec l
+        jr glmove
+glleft1:
+        ld a,h
+        or a
+        jp z,gl0
+        dec h
+        ld l,39
+        jr glmove
+glright:
+        ld hl,(CURX)
+        ld a,l
+        cp 39
+        jr nc,glright1
+        inc l
+        jr glmove
+glright1:
+        ld a,h
+        cp 23
+        jp nc,gl0
+        inc h
+        ld l,0
+        jr glmove
+glup:   ld hl,(CURX)
+        ld a,h
+        or a
+        jp z,gl0
+        dec h
+        jr glmove
+gldown: ld hl,(CURX)
+        ld a,h
+        cp 23
+        jr c,gldown1
+        call scroll
+        jp gl0
+gldown1:
+        inc h
+glmove: ld (CURX),hl
+        call setcur
+        jp gl0
+
+; RET: find the logical line around the cursor and copy it.
+glret:  ld a,(CURY)
+        ld b,a                  ; first row
+glr1:   ld a,b
+        or a
+        jr z,glr2
+        dec a
+        call linkat
+        ld a,(hl)
+        or a
+        jr z,glr2
+        dec b
+        jr glr1
+glr2:   ld a,(CURY)
+        ld c,a                  ; last row
+glr3:   ld a,c
+        cp 23
+        jr nc,glr4
+        call linkat
+        ld a,(hl)
+        or a
+        jr z,glr4
+        inc c
+        jr glr3
+glr4:   ld h,b
+        ld l,0
+        ld a,(INPY)
+        cp b
+        jr c,glr5
+        ld d,a
+        ld a,c
+        cp d
+        jr c,glr5
+        ld h,d
+        ld a,(INPX)
+        ld l,a
+glr5:   push bc
+        ld a,c                  ; count = (last - first + 1) * 40 - column
+        sub h
+        inc a
+        ld b,a
+        xor a
+glr6:   add a,40
+        jr c,glr6a
+        djnz glr6
+        jr glr6b
+glr6a:  ld a,255                ; more than 255 characters: keep the first 255
+glr6b:  sub l
+        ld c,a
+        ld b,0
+        call shaddr
+        ld de,INBUF
+        ld a,c
+        or a
+        jr z,glr7
+        ldir
+glr7:   ld a,e                  ; drop trailing spaces
+        cp INBUF & 0xFF
+        jr z,glr8
+        dec de
+        ld a,(de)
+        cp ' '
+        jr z,glr7
+        inc de
+glr8:   xor a
+        ld (de),a
+        pop bc
+        ld a,c
+        ld (CURY),a
+        xor a
+        ld (CURSON),a
+        ld (NOCLR),a
+        call setmat
+        call newline
+        ld hl,INBUF
+        pop de
+        ret
+
+; INS: open a space at the cursor, the rest of the row moves right.
+glins:  ld hl,(CURX)
+        ld a,39
+        sub l
+        jr z,glins1
+        ld c,a
+        ld b,0
+        push hl
+        ld l,39
+        call shaddr
+        ld d,h
+        ld e,l
+        dec hl
+        lddr
+        pop hl
+glins1: push hl
+        call shaddr
+        ld (hl),' '
+        pop hl
+        jr glredraw
+
+; EFF: remove the character at the cursor, the rest of the row moves left.
+gleff:  ld hl,(CURX)
+        push hl
+        ld a,39
+        sub l
+        ld c,a
+        ld b,0
+        call shaddr
+        ld a,c
+        or a
+        jr z,gleff1
+        ld d,h
+        ld e,l
+        inc hl
+        ldir
+        ex de,hl
+gleff1: ld (hl),' '
+        pop hl
+
+; Redraw row H from column L to its end from the shadow.
+glredraw:
+        ld a,(ATTR)
+        ld e,a
+        push hl
+        call shaddr
+        ld b,h
+        ld c,l
+        pop hl
+        ld a,h
+        add a,8
+        ld h,a
+glrd1:  ld a,(bc)
+        call vputat
+        inc bc
+        inc l
+        ld a,l
+        cp 40
+        jr c,glrd1
+        call setcur
+        jp gl0
+
+; Clear from the cursor to the end of its logical line.
+clreol: push bc
+        push de
+        push hl
+        ld hl,(CURX)
+        call clrfrom
+        ld b,h
+clreol1:
+        ld a,b
+        call linkat
+        ld a,(hl)
+        ld (hl),0
+        or a
+        jr z,clreol2
+        inc b
+        ld a,b
+        cp 24
+        jr nc,clreol2
+        ld h,b
+        ld l,0
+        call clrfrom
+        jr clreol1
+clreol2:
+        pop hl
+        pop de
+        pop bc
+        ret
+
+listtxt: db "LIST",0
+runtxt:  db "RUN",0

@@ -1,0 +1,761 @@
+; Statements. Each is entered with DE after its keyword and returns to the
+; statement loop with DE after its text; flow statements move DE instead.
+
+stend:  jp ready
+ststop: jp dobreak
+
+strem:  ld a,(de)
+        or a
+        ret z
+        inc de
+        jr strem
+
+stnew:  call donew
+        jp ready
+
+stcls:  jp cls
+
+; LET v = expr, v$ = string, v(i) = expr.
+stlet:  call varref
+        or a
+        jr nz,stlet1
+        push hl
+        call expect
+        db '='
+        call expr
+        pop bc
+        ld a,l
+        ld (bc),a
+        inc bc
+        ld a,h
+        ld (bc),a
+        ret
+stlet1: push hl
+        call expect
+        db '='
+        call strexpr
+        pop bc
+        jp strstore
+
+; PRINT items separated by ; (nothing between) or , (next 10-column zone).
+stlprint:
+        ld a,1
+        ld (PRDEV),a
+        call stprint
+        xor a
+        ld (PRDEV),a
+        ret
+
+stprint:
+        call skipsp
+        call isend
+        jp z,crlf
+pr1:    cp ';'
+        jr z,prsemi
+        cp ','
+        jr z,prcomma
+        call isstr
+        jr nc,pr2
+        call strexpr
+        ld b,(hl)
+        inc hl
+        call prtn
+        jr pr3
+pr2:    call expr
+        call prtnum
+pr3:    call skipsp
+        call isend
+        jp z,crlf
+        jr pr1
+prcomma:
+        call tabzone
+prsemi: inc de
+        call skipsp
+        call isend
+        ret z
+        jr pr1
+
+tabzone:
+        ld a,' '
+        call putc
+        call outcol
+        or a
+        ret z
+tabz1:  sub 10
+        ret z
+        jr nc,tabz1
+        jr tabzone
+
+; Print B characters from HL.
+prtn:   ld a,b
+        or a
+        ret z
+        ld a,(hl)
+        call putc
+        inc hl
+        dec b
+        jr prtn
+
+; INPUT ["prompt";] v [, v ...]: one line is read for each variable.
+stinput:
+        call skipsp
+        cp '"'
+        jr nz,stin1
+        call strterm
+        ld b,(hl)
+        inc hl
+        call prtn
+        call skipsp
+        cp ';'
+        jr z,stin0
+        cp ','
+        jp nz,e_syntax
+stin0:  inc de
+stin1:  call varref
+        ld (TMP1),hl
+        ld (TMP2),a
+stin2:  call prtin
+        db "? ",0
+        ld a,(CURX)
+        ld (INPX),a
+        ld a,(CURY)
+        ld (INPY),a
+        call getline
+        ld a,0xFF
+        ld (INPY),a
+        ld a,(TMP2)
+        or a
+        jr nz,stin4
+        call atoi
+        jr c,stin3
+        push de
+        ex de,hl
+        ld hl,(TMP1)
+        ld (hl),e
+        inc hl
+        ld (hl),d
+        pop de
+        jr stin5
+stin3:  call prtin
+        db "Redo",0x0D,0
+        jr stin2
+stin4:  push de
+        ld de,(TSP)
+        push de
+        inc de
+        ld b,0
+stin4a: ld a,(hl)
+        or a
+        jr z,stin4b
+        ld (de),a
+        inc hl
+        inc de
+        inc b
+        jr stin4a
+stin4b: pop hl
+        ld (hl),b
+        pop de
+        ld bc,(TMP1)
+        call strstore
+stin5:  call skipsp
+        cp ','
+        ret nz
+        inc de
+        jr stin1
+
+; IF expr THEN statement | THEN line | GOTO line. False: the rest of the
+; line is skipped.
+stif:   call expr
+        ld a,h
+        or l
+        jp z,strem
+        call skipsp
+        cp T_GOTO
+        jr z,stif1
+        cp T_THEN
+        jp nz,e_syntax
+        inc de
+        call skipsp
+        call isdigit
+        jr c,stgoto
+        jp stmt
+stif1:  inc de
+
+stgoto: call expr
+gotohl: ld b,h
+        ld c,l
+        call findline
+        jp nz,e_noline
+        jp setline
+
+stgosub:
+        call expr
+        push hl
+        ld hl,(GOSP)
+        ld bc,GOSMAX
+        or a
+        sbc hl,bc
+        jp nc,e_nest
+        add hl,bc
+        ld bc,(LINEPTR)
+        ld (hl),c
+        inc hl
+        ld (hl),b
+        inc hl
+        ld (hl),e
+        inc hl
+        ld (hl),d
+        inc hl
+        ld (GOSP),hl
+        pop hl
+        jr gotohl
+
+streturn:
+        ld hl,(GOSP)
+        ld bc,GOSTK
+        or a
+        sbc hl,bc
+        jp z,e_return
+        add hl,bc
+        dec hl
+        ld d,(hl)
+        dec hl
+        ld e,(hl)
+        dec hl
+        ld b,(hl)
+        dec hl
+        ld c,(hl)
+        ld (GOSP),hl
+; Back into line record BC (0: direct line) with DE already set.
+resume: ld (LINEPTR),bc
+        ld a,b
+        or c
+        ret z
+        ld a,(bc)
+        ld (CURLINE),a
+        inc bc
+        ld a,(bc)
+        ld (CURLINE+1),a
+        ret
+
+; FOR v = a TO b [STEP c]. Entry: variable, limit, step, line, text.
+stfor:  call varref
+        or a
+        jp nz,e_type
+        push hl
+        call expect
+        db '='
+        call expr
+        pop bc
+        push bc
+        ld a,l
+        ld (bc),a
+        inc bc
+        ld a,h
+        ld (bc),a
+        call expect
+        db T_TO
+        call expr
+        push hl
+        ld hl,1
+        call skipsp
+        cp T_STEP
+        jr nz,stfor1
+        inc de
+        call expr
+stfor1: ld (TMP1),hl            ; step
+        pop hl
+        ld (TMP2),hl            ; limit
+        pop bc                  ; variable
+        ld hl,FORSTK            ; a loop already open on v is replaced
+stfor2: push hl
+        push de
+        ld de,(FORSP)
+        or a
+        sbc hl,de
+        pop de
+        pop hl
+        jr nc,stfor4
+        ld a,(hl)
+        cp c
+        jr nz,stfor3
+        inc hl
+        ld a,(hl)
+        dec hl
+        cp b
+        jr nz,stfor3
+        ld (FORSP),hl
+        jr stfor4
+stfor3: push bc
+        ld bc,10
+        add hl,bc
+        pop bc
+        jr stfor2
+stfor4: ld hl,(FORSP)
+        push bc
+        ld bc,FORMAX
+        or a
+        sbc hl,bc
+        jp nc,e_nest
+        add hl,bc
+        pop bc
+        ld (hl),c
+        inc hl
+        ld (hl),b
+        inc hl
+        ld bc,(TMP2)
+        ld (hl),c
+        inc hl
+        ld (hl),b
+        inc hl
+        ld bc,(TMP1)
+        ld (hl),c
+        inc hl
+        ld (hl),b
+        inc hl
+        ld bc,(LINEPTR)
+        ld (hl),c
+        inc hl
+        ld (hl),b
+        inc hl
+        ld (hl),e
+        inc hl
+        ld (hl),d
+        inc hl
+        ld (FORSP),hl
+        ret
+
+; NEXT [v]: v += step; back after the FOR unless past the limit.
+stnext: ld hl,(FORSP)
+        ld bc,FORSTK
+        or a
+        sbc hl,bc
+        jp z,e_next
+        add hl,bc
+        call skipsp
+        call isletter
+        jr nc,stnx3
+        push hl
+        call varref
+        or a
+        jp nz,e_type
+        ld b,h
+        ld c,l
+        pop hl
+stnx1:  push bc
+        ld bc,-10
+        add hl,bc
+        pop bc
+        push hl
+        push de
+        ld de,FORSTK
+        or a
+        sbc hl,de
+        pop de
+        pop hl
+        jp c,e_next
+        ld a,(hl)
+        cp c
+        jr nz,stnx1
+        inc hl
+        ld a,(hl)
+        dec hl
+        cp b
+        jr nz,stnx1
+        jr stnx4
+stnx3:  ld bc,-10
+        add hl,bc
+stnx4:  push hl
+        ld bc,10
+        add hl,bc
+        ld (FORSP),hl           ; loops inside this one are closed
+        pop hl
+        push de
+        ld c,(hl)
+        inc hl
+        ld b,(hl)
+        inc hl
+        ld e,(hl)
+        inc hl
+        ld d,(hl)
+        inc hl
+        ld (TMP2),de            ; limit
+        ld e,(hl)
+        inc hl
+        ld d,(hl)
+        inc hl                  ; DE = step
+        ld (TMP1),hl
+        ld a,(bc)
+        ld l,a
+        inc bc
+        ld a,(bc)
+        ld h,a
+        or a
+        adc hl,de
+        jp pe,stnx6             ; beyond the integers: done
+        ld a,h
+        ld (bc),a
+        dec bc
+        ld a,l
+        ld (bc),a
+        ld bc,(TMP2)
+        bit 7,d
+        jr nz,stnx5
+        call scmp
+        jr c,stnx7              ; value < limit: again
+        jr z,stnx7
+        jr stnx6
+stnx5:  call scmp
+        jr c,stnx6              ; counting down, value < limit: done
+stnx7:  ld hl,(TMP1)            ; again: back after the FOR
+        ld c,(hl)
+        inc hl
+        ld b,(hl)
+        inc hl
+        ld e,(hl)
+        inc hl
+        ld d,(hl)
+        pop af                  ; old text pointer dropped
+        jp resume
+stnx6:  ld hl,(FORSP)
+        ld bc,-10
+        add hl,bc
+        ld (FORSP),hl
+        pop de
+        ret
+
+; Signed compare of HL with BC: carry when HL < BC, Z when equal.
+scmp:   push hl
+        push bc
+        ld a,h
+        xor 0x80
+        ld h,a
+        ld a,b
+        xor 0x80
+        ld b,a
+        or a
+        sbc hl,bc
+        pop bc
+        pop hl
+        ret
+
+; RUN [line]
+strun:  call clrvars
+        call skipsp
+        call isend
+        ld hl,PROGBASE
+        jp z,setline
+        call expr
+        jp gotohl
+
+; LIST [a][-[b]]
+stllist:
+        ld a,1
+        ld (PRDEV),a
+        call stlist
+        xor a
+        ld (PRDEV),a
+        ret
+
+stlist: ld bc,0
+        ld hl,0xFFFF
+        ld (LISTHI),hl
+        call skipsp
+        call isend
+        jr z,stls3
+        call isdigit
+        jr nc,stls1
+        call getnum
+        ld b,h
+        ld c,l
+        ld (LISTHI),hl
+        call skipsp
+        cp '-'
+        jr nz,stls3
+        ld hl,0xFFFF
+        ld (LISTHI),hl
+stls1:  cp '-'
+        jp nz,e_syntax
+        inc de
+        call skipsp
+        call isdigit
+        jr nc,stls3
+        call getnum
+        ld (LISTHI),hl
+stls3:  push de
+        call findline
+stls4:  ld a,(BRKFLG)
+        or a
+        jp nz,dobreak
+        ld e,(hl)
+        inc hl
+        ld d,(hl)
+        dec hl
+        ld a,e
+        and d
+        inc a
+        jr z,stls5
+        push hl
+        ld hl,(LISTHI)
+        or a
+        sbc hl,de
+        pop hl
+        jr c,stls5
+        call listline
+        jr stls4
+stls5:  pop de
+        ret
+
+; Print the line record at HL; HL = the next record.
+listline:
+        push de
+        ld e,(hl)
+        inc hl
+        ld d,(hl)
+        inc hl
+        inc hl
+        push hl
+        ex de,hl
+        call prtuns
+        ld a,' '
+        call putc
+        pop hl
+lstl1:  ld a,(hl)
+        inc hl
+        or a
+        jr z,lstl3
+        cp 0x80
+        jr c,lstl2
+        call prtkw
+        jr lstl1
+lstl2:  call putc
+        jr lstl1
+lstl3:  call crlf
+        pop de
+        ret
+
+; Print the keyword of token A.
+prtkw:  push hl
+        push bc
+        ld hl,kwtab
+        sub 0x80
+        ld b,a
+prtkw1: ld a,b
+        or a
+        jr z,prtkw3
+prtkw2: ld a,(hl)
+        inc hl
+        bit 7,a
+        jr z,prtkw2
+        dec b
+        jr prtkw1
+prtkw3: ld a,(hl)
+        inc hl
+        ld c,a
+        and 0x7F
+        call putc
+        bit 7,c
+        jr z,prtkw3
+        pop bc
+        pop hl
+        ret
+
+stpoke: call expr
+        push hl
+        call expect
+        db ','
+        call expr
+        ld a,l
+        pop hl
+        ld (hl),a
+        ret
+
+stout:  call expr
+        push hl
+        call expect
+        db ','
+        call expr
+        ld a,l
+        pop bc
+        out (c),a
+        ret
+
+; CALL address: machine code returning with RET; DE is kept for it.
+stcall: call expr
+        push de
+        call jphl
+        pop de
+        ret
+jphl:   jp (hl)
+
+; DIM v(n) [, w(m) ...]: subscripts 0..n.
+stdim:  call skipsp
+        call isletter
+        jp nc,e_syntax
+        sub 'A'
+        add a,a
+        ld c,a
+        ld b,0
+        inc de
+        push bc
+        call expect
+        db '('
+        call expr
+        call expect
+        db ')'
+        pop bc
+        push hl
+        ld hl,AVARS
+        add hl,bc
+        ld a,(hl)
+        inc hl
+        or (hl)
+        jp nz,e_redim
+        ex (sp),hl
+        call dimalloc
+        ld b,h
+        ld c,l
+        pop hl
+        ld (hl),b
+        dec hl
+        ld (hl),c
+        call skipsp
+        cp ','
+        ret nz
+        inc de
+        jr stdim
+
+; COLOR ink [, paper]: colours 0-7 of the 24-bit code (bit 0 red, bit 1
+; green, bit 2 blue) for what is printed next; the margin takes the paper.
+stcolor:
+        call expr
+        ld a,l
+        and 7
+        rlca
+        rlca
+        rlca
+        rlca
+        ld b,a
+        ld a,(ATTR)
+        and 7
+        or b
+        ld (ATTR),a
+        call skipsp
+        cp ','
+        ret nz
+        inc de
+        call expr
+        ld a,l
+        and 7
+        ld b,a
+        ld a,(ATTR)
+        and 0x70
+        or b
+        ld (ATTR),a
+        jp setmat
+
+stbeep: ld hl,1000
+        ld bc,5
+        jp tone
+
+; SOUND frequency (Hz, 20-12000), duration (1/50 s)
+stsound:
+        call expr
+        push hl
+        call expect
+        db ','
+        call expr
+        ld b,h
+        ld c,l
+        pop hl
+
+; Square wave on the sound line (port 0xAF bit 3) for BC ticks of 20 ms.
+tone:   push de
+        bit 7,b
+        jp nz,e_illegal
+        ld (TMP2),bc
+        push hl
+        ld de,20
+        or a
+        sbc hl,de
+        jp c,e_illegal
+        ld de,12000-20
+        sbc hl,de
+        jp nc,e_illegal
+        pop hl
+        push hl
+        ld b,h
+        ld c,l
+        ld hl,52600             ; half period in loops of 38 cycles
+        call udiv
+        ld (TMP1),hl
+        pop hl
+        ld bc,25                ; half periods per 20 ms
+        call udiv
+        ld a,h
+        or l
+        jr nz,tone1
+        inc hl
+tone1:  ld (TMP3),hl
+        ld e,0
+tone2:  ld hl,(TMP2)
+        ld a,h
+        or l
+        jr z,tone5
+        dec hl
+        ld (TMP2),hl
+        ld a,(BRKFLG)
+        or a
+        jr nz,tone5
+        ld hl,(TMP3)
+tone3:  ld a,e
+        xor 0x08
+        ld e,a
+        out (0xAF),a
+        ld bc,(TMP1)
+tone4:  dec bc
+        ld a,b
+        or c
+        nop
+        nop
+        jp nz,tone4
+        dec hl
+        ld a,h
+        or l
+        jr nz,tone3
+        jr tone2
+tone5:  xor a
+        out (0xAF),a
+        pop de
+        ret
+
+; Printer: wait while busy (port 0x10 bit 1), byte to port 0x11, strobe.
+; A carriage return is followed by a line feed.
+lptout: cp 0x0D
+        jr nz,lpt1
+        call lptbyte
+        xor a
+        ld (PRCOL),a
+        ld a,0x0A
+        jr lptbyte
+lpt1:   push hl
+        ld hl,PRCOL
+        inc (hl)
+        pop hl
+lptbyte:
+        push af
+lptw:   in a,(0x10)
+        and 2
+        jr z,lptw1
+        ld a,(BRKFLG)
+        or a
+        jr z,lptw
+lptw1:  pop af
+        out (0x11),a
+        push af
+        ld a,1
+        out (0x10),a
+        xor a
+        out (0x10),a
+        pop af
+        ret

@@ -1,0 +1,352 @@
+; String expressions. A string is a length byte and up to 255 characters.
+; Results are built in the scratch area at TSP; a caller that must keep a
+; result while evaluating more moves TSP past it (protect) and puts it back.
+; String variables own a 256-byte buffer taken from the heap when first
+; assigned.
+
+; Carry set when a string expression starts at DE.
+isstr:  call skipsp
+        cp '"'
+        jr z,isstr1
+        cp T_CHRS
+        jr c,isstr2
+        cp T_STRS+1
+        ret                     ; carry for CHR$ .. STR$
+isstr2: call isletter
+        ret nc
+        inc de
+        ld a,(de)
+        dec de
+        cp '$'
+        jr z,isstr1
+        or a
+        ret
+isstr1: scf
+        ret
+
+; TSP moves past the string at HL. Preserves HL.
+protect:
+        push hl
+        push bc
+        ld c,(hl)
+        ld b,0
+        add hl,bc
+        inc hl
+        ld (TSP),hl
+        ld bc,TEMPEND-256
+        or a
+        sbc hl,bc
+        pop bc
+        pop hl
+        ret c
+        jp e_strlong
+
+; String expression: terms joined by +. HL = the result (at TSP).
+strexpr:
+        call strterm
+strex1: call skipsp
+        cp '+'
+        jr nz,strex3
+        inc de
+        ld hl,(TSP)
+        push hl
+        call protect
+        call strterm            ; second part right after the first
+        pop hl
+        ld (TSP),hl
+        push de
+        ld c,(hl)               ; first length
+        ld b,0
+        push hl
+        add hl,bc
+        inc hl                  ; second part's length byte
+        ld a,c
+        add a,(hl)
+        jr nc,strex2
+        ld a,255                ; too long: 255 characters kept
+strex2: sub c
+        ld c,a                  ; characters taken from the second part
+        ld d,h
+        ld e,l
+        inc hl
+        push bc
+        ld a,c
+        or a
+        jr z,strex4
+        ldir                    ; over the second part's length byte
+strex4: pop bc
+        pop hl
+        ld a,(hl)
+        add a,c
+        ld (hl),a
+        pop de
+        jr strex1
+strex3: ld hl,(TSP)
+        ret
+
+; One string term at TSP.
+strterm:
+        call skipsp
+        ld hl,(TSP)
+        cp '"'
+        jr z,stlit
+        cp T_CHRS
+        jr c,strvar
+        cp T_STRS+1
+        jp nc,e_type
+        inc de
+        sub T_CHRS
+        add a,a
+        ld c,a
+        ld b,0
+        ld hl,sfntab
+        add hl,bc
+        ld a,(hl)
+        inc hl
+        ld h,(hl)
+        ld l,a
+        jp (hl)
+
+sfntab: dw fnchr, fnleft, fnmid, fnright, fnstr
+
+stlit:  inc de
+        push hl
+        inc hl
+        ld b,0
+stlit1: ld a,(de)
+        or a
+        jr z,stlit3
+        inc de
+        cp '"'
+        jr z,stlit3
+        inc b
+        jr z,stlit2
+        ld (hl),a
+        inc hl
+        jr stlit1
+stlit2: dec b                   ; 255 characters kept
+        jr stlit1
+stlit3: pop hl
+        ld (hl),b
+        ret
+
+strvar: call isletter
+        jp nc,e_type
+        call varref
+        or a
+        jp z,e_type
+        ld a,(hl)
+        inc hl
+        ld h,(hl)
+        ld l,a
+        or h
+        ld bc,(TSP)
+        jr z,strvar1
+        push de
+        ld a,(hl)               ; copy length and characters
+        ld e,c
+        ld d,b
+        ld c,a
+        ld b,0
+        inc bc
+        ldir
+        pop de
+        ld hl,(TSP)
+        ret
+strvar1:
+        xor a                   ; never assigned: empty
+        ld (bc),a
+        ld h,b
+        ld l,c
+        ret
+
+fnchr:  call parexpr
+        ld a,l
+        ld hl,(TSP)
+        ld (hl),1
+        inc hl
+        ld (hl),a
+        dec hl
+        ret
+
+fnstr:  call parexpr
+        call fmtnum
+        push de
+        ld de,(TSP)
+        push de
+        inc de
+        ld b,0
+fnstr1: ld a,(hl)
+        or a
+        jr z,fnstr2
+        ld (de),a
+        inc hl
+        inc de
+        inc b
+        jr fnstr1
+fnstr2: pop hl
+        ld (hl),b
+        pop de
+        ret
+
+; LEFT$(s,n), RIGHT$(s,n), MID$(s,n[,m]) work in place on the copy of s.
+; Common start: "(" string "," n; HL = the string, BC = n (>= 0).
+strnarg:
+        call expect
+        db '('
+        call strexpr
+        push hl
+        call protect
+        call expect
+        db ','
+        call expr
+        bit 7,h
+        jp nz,e_illegal
+        ld b,h
+        ld c,l
+        pop hl
+        ld (TSP),hl
+        ret
+; A = min(length, BC) for the string at HL.
+clamp:  ld a,b
+        or a
+        ld a,(hl)
+        ret nz
+        cp c
+        ret c
+        ld a,c
+        ret
+
+fnleft: call strnarg
+        call expect
+        db ')'
+        call clamp
+        ld (hl),a
+        ret
+
+fnright:
+        call strnarg
+        call expect
+        db ')'
+        call clamp
+        push de
+        ld e,(hl)
+        ld (hl),a
+        push hl
+        ld c,a                  ; move the last n characters to the front
+        ld b,0
+        ld a,e
+        sub c
+        ld e,a
+        ld d,0
+        inc hl
+        push hl
+        add hl,de
+        pop de
+        ld a,c
+        or a
+        jr z,fnrt1
+        ldir
+fnrt1:  pop hl
+        pop de
+        ret
+
+fnmid:  call strnarg
+        ld a,b
+        or c
+        jp z,e_illegal
+        push bc                 ; n
+        push hl                 ; the string
+        ld hl,255               ; length by default: to the end
+        call skipsp
+        cp ','
+        jr nz,fnmid1
+        inc de
+        pop hl
+        push hl
+        call protect
+        call expr
+        bit 7,h
+        jp nz,e_illegal
+fnmid1: push hl                 ; m
+        call expect
+        db ')'
+        pop bc                  ; m
+        pop hl                  ; the string
+        ld (TSP),hl
+        ex (sp),hl              ; HL = n, the string on the stack
+        ld a,h
+        or a
+        jr nz,fnmidE
+        ld a,l
+        pop hl
+        push de
+        ld e,a                  ; E = n
+        ld a,(hl)
+        cp e
+        jr c,fnmidE2            ; starts beyond the end: empty
+        sub e
+        inc a                   ; characters from n to the end
+        ld d,a
+        ld a,b
+        or a
+        jr nz,fnmid2
+        ld a,c
+        cp d
+        jr c,fnmid3
+fnmid2: ld a,d
+fnmid3: ld (hl),a
+        ld c,a
+        ld b,0
+        push hl
+        ld d,0
+        inc hl
+        push hl
+        add hl,de
+        dec hl
+        pop de
+        ld a,c
+        or a
+        jr z,fnmid4
+        ldir
+fnmid4: pop hl
+        pop de
+        ret
+fnmidE: pop hl
+        ld (hl),0
+        ret
+fnmidE2:
+        ld (hl),0
+        pop de
+        ret
+
+; Assign the string at HL to the variable whose buffer pointer is at BC.
+strstore:
+        push de
+        push hl
+        ld h,b
+        ld l,c
+        ld a,(hl)
+        inc hl
+        or (hl)
+        jr nz,strst1
+        push hl
+        ld bc,256
+        call alloc
+        ld b,h
+        ld c,l
+        pop hl
+        ld (hl),b
+        dec hl
+        ld (hl),c
+        inc hl
+strst1: ld d,(hl)
+        dec hl
+        ld e,(hl)
+        pop hl
+        ld c,(hl)
+        ld b,0
+        inc bc
+        ldir
+        pop de
+        ret

@@ -1,0 +1,286 @@
+; EF9345 access. The chip is set up for the 40-column 24-bit code: cell
+; bytes C (character), B (set and options), A (ink<<4 | paper). The service
+; row shows memory row 0 (the status line); with ROR = 8 the 24 screen rows
+; 0-23 show memory rows 8-31, so screen row y lives at Y = y + 8.
+;
+; Port 0x8F latches a register address, port 0xCF reads or writes it;
+; addresses 0x28-0x2F also start the command held in R0.
+
+; Wait until the chip is free. The wait is bounded: when nothing counts the
+; busy time down (typing fed straight into the processor) we must go on.
+vwait:  push bc
+        ld bc,300
+vwait1: ld a,0x20
+        out (0x8F),a
+        in a,(0xCF)
+        rla
+        jr nc,vwait2
+        dec bc
+        ld a,b
+        or c
+        jr nz,vwait1
+vwait2: pop bc
+        ret
+
+; Write A into the register whose address is in B. Uses C.
+vout:   ld c,a
+        ld a,b
+        out (0x8F),a
+        ld a,c
+        out (0xCF),a
+        ret
+
+; Indirect register write: A = value, B = IND command (0x81 TGS, 0x82 MAT,
+; 0x83 PAT, 0x84 DOR, 0x87 ROR). Preserves BC, DE, HL.
+vind:   push bc
+        push af
+        call vwait
+        pop af
+        push bc
+        ld b,0x21
+        call vout
+        pop bc
+        ld a,b
+        ld b,0x28
+        call vout
+        pop bc
+        ret
+
+; Write one cell: A = character, H = memory row, L = column, E = attribute
+; A byte. The main pointer is left on the cell. Preserves BC, DE, HL.
+vputat: push bc
+        push af
+        call vwait
+        pop af
+        ld b,0x21
+        call vout
+        xor a
+        ld b,0x22
+        call vout
+        ld a,e
+        ld b,0x23
+        call vout
+        ld a,h
+        ld b,0x26
+        call vout
+        ld a,l
+        ld b,0x27
+        call vout
+        xor a                   ; KRF write
+        ld b,0x28
+        call vout
+        pop bc
+        ret
+
+; Put the main pointer, hence the hardware cursor, on (CURX, CURY).
+setcur: push bc
+        push hl
+        call vwait
+        ld hl,(CURX)
+        ld a,h
+        add a,8
+        ld b,0x26
+        call vout
+        ld a,l
+        ld b,0x27
+        call vout
+        pop hl
+        pop bc
+        ret
+
+; MAT: margin in the paper colour, flashing complemented cursor while the
+; editor waits for a key.
+setmat: push bc
+        ld a,(ATTR)
+        and 7
+        ld b,a
+        ld a,(CURSON)
+        or a
+        ld a,b
+        jr z,setmat1
+        or 0x60
+setmat1:
+        ld b,0x82
+        call vind
+        pop bc
+        ret
+
+vinit:  xor a
+        ld b,0x81               ; TGS: 24-bit 40-column code, service row = row 0
+        call vind
+        call setmat
+        ld a,0x07               ; PAT: service row and both halves of the bulk
+        ld b,0x83
+        call vind
+        xor a
+        ld b,0x84               ; DOR
+        call vind
+        ld a,0x08               ; ROR: bulk from memory row 8, page 0
+        ld b,0x87
+        call vind
+        ret
+
+; Clear the screen (CLF from row 8) and home the cursor. Preserves BC, DE, HL.
+cls:    push bc
+        push de
+        push hl
+        call vwait
+        ld a,' '
+        ld b,0x21
+        call vout
+        xor a
+        ld b,0x22
+        call vout
+        ld a,(ATTR)
+        ld b,0x23
+        call vout
+        ld a,8
+        ld b,0x26
+        call vout
+        xor a
+        ld b,0x27
+        call vout
+        ld a,0x05               ; CLF
+        ld b,0x28
+        call vout
+        ld hl,SHADOW
+        ld (hl),' '
+        ld de,SHADOW+1
+        ld bc,959
+        ldir
+        ld hl,LINKS
+        ld b,24
+cls1:   ld (hl),0
+        inc hl
+        djnz cls1
+        ld hl,0
+        ld (CURX),hl
+        call setmat
+        call status
+        call setcur
+        pop hl
+        pop de
+        pop bc
+        ret
+
+; Status line in the service row.
+status: ld hl,0x0000            ; memory row 0, column 0
+        ld e,0x07               ; black on white
+        ld bc,stattxt
+status1:
+        ld a,(bc)
+        or a
+        jr z,status2
+        call vputat
+        inc bc
+        inc l
+        jr status1
+status2:
+        ld a,(RAMTOP+1)         ; 0x7F, 0xBF or 0xFF
+        rlca
+        rlca
+        and 3                   ; 1, 2 or 3 banks of 16 KB
+        push hl
+        ld hl,ramtxt-3
+        ld c,a
+        ld b,0
+        add hl,bc
+        add hl,bc
+        add hl,bc
+        ld b,h
+        ld c,l
+        pop hl
+        ld d,3
+status3:
+        ld a,(bc)
+        call vputat
+        inc bc
+        inc l
+        dec d
+        jr nz,status3
+status4:
+        ld a,' '
+        call vputat
+        inc l
+        ld a,l
+        cp 40
+        jr c,status4
+        ret
+
+stattxt:
+        db " MORVIX BASIC 1."
+        db 0x30+VERSION_MINOR
+        db "               RAM ", 0
+ramtxt: db "16K32K48K"
+
+; Address in the shadow of row H, column L -> HL. Preserves BC, DE.
+shaddr: push de
+        ld a,l
+        ld l,h
+        ld h,0
+        add hl,hl
+        add hl,hl
+        add hl,hl
+        ld d,h
+        ld e,l
+        add hl,hl
+        add hl,hl
+        add hl,de               ; y * 40
+        ld e,a
+        ld d,0
+        add hl,de
+        ld de,SHADOW
+        add hl,de
+        pop de
+        ret
+
+; Scroll the screen up one row: each row is copied by a stopping MVT from
+; the row below (main pointer source, auxiliary pointer destination).
+scroll: push bc
+        push de
+        push hl
+        ld d,8                  ; destination memory row
+scroll1:
+        call vwait
+        ld a,d
+        ld b,0x24
+        call vout
+        xor a
+        ld b,0x25
+        call vout
+        ld a,d
+        inc a
+        ld b,0x26
+        call vout
+        xor a
+        ld b,0x27
+        call vout
+        ld a,0xF5               ; MVT, main -> auxiliary, stop at end of row
+        ld b,0x28
+        call vout
+        inc d
+        ld a,d
+        cp 31
+        jr c,scroll1
+        ld hl,SHADOW+40
+        ld de,SHADOW
+        ld bc,920
+        ldir
+        ld hl,LINKS+1
+        ld de,LINKS
+        ld bc,23
+        ldir
+        xor a
+        ld (LINKS+23),a
+        ld a,(INPY)
+        cp 24
+        jr nc,scroll2
+        dec a
+        ld (INPY),a
+scroll2:
+        ld h,23
+        call clrrow
+        pop hl
+        pop de
+        pop bc
+        ret
