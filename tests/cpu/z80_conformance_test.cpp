@@ -10,8 +10,12 @@
 // processor's own and are not compared.
 //
 // The suite runs for a number of the chip's T-states; our charges differ
-// (free prefixes, no contention), so a case runs step by step (budget 1, as
-// the machine does) until PC reaches the expected value, at most 10000 steps.
+// (free prefixes, no contention), so a case runs step by step until PC
+// reaches the expected value, at most 10000 steps. Every case runs twice:
+// with a budget of 1, as the machine steps (the inlined single-step code),
+// and with a budget of 2, which the long-run code executes (threaded, the
+// registers in locals) and which, every charge being 0 or at least 4, stops
+// at the same instruction boundaries.
 
 #include <gtest/gtest.h>
 
@@ -189,7 +193,7 @@ std::string hex(unsigned v, int digits) {
 }
 
 // Runs one case; returns a description of every difference (empty: passed).
-std::string runCase(const Case& c, const Exception* exception) {
+std::string runCase(const Case& c, const Exception* exception, int32_t budget) {
     auto bus = std::make_unique<FlatBus>();
     for (auto [a, v] : c.memBefore) bus->mem[a] = v;
     auto expectedMem = std::make_unique<uint8_t[]>(65536);
@@ -207,7 +211,7 @@ std::string runCase(const Case& c, const Exception* exception) {
 
     const Regs& e = c.after;
     for (int step = 0; step < 10000; ++step) {
-        cpuExecute(s, *bus, 1);
+        cpuExecute(s, *bus, budget);
         if (s.pc == e.pc) break;
     }
 
@@ -249,7 +253,7 @@ Group groupOf(const std::string& op) {
     return Group::Main;
 }
 
-void runGroup(Group group) {
+void runGroup(Group group, int32_t budget) {
     const Suite& s = suite();
     if (!s.error.empty()) {
         if (s.cases.empty()) GTEST_SKIP() << s.error;
@@ -263,18 +267,33 @@ void runGroup(Group group) {
         if (exception && exception->ignore == Ignore::Case) { ++skipped; continue; }
         ASSERT_TRUE(c.hasExpected) << c.name << " has no expected result";
         ++ran;
-        std::string diff = runCase(c, exception);
-        EXPECT_TRUE(diff.empty()) << c.name << ":" << diff;
+        std::string diff = runCase(c, exception, budget);
+        EXPECT_TRUE(diff.empty()) << c.name << " (budget " << budget << "):" << diff;
     }
     EXPECT_GT(ran, 0);
-    std::printf("%d cases run, %d skipped\n", ran, skipped);
+    std::printf("budget %d: %d cases run, %d skipped\n", int(budget), ran, skipped);
 }
 
-TEST(Z80Conformance, Unprefixed) { runGroup(Group::Main); }
-TEST(Z80Conformance, CBPrefix) { runGroup(Group::CB); }
-TEST(Z80Conformance, EDPrefix) { runGroup(Group::ED); }
-TEST(Z80Conformance, IndexPrefixes) { runGroup(Group::Index); }
-TEST(Z80Conformance, IndexBitOperations) { runGroup(Group::IndexCB); }
+TEST(Z80Conformance, Unprefixed) {
+    runGroup(Group::Main, 1);
+    runGroup(Group::Main, 2);
+}
+TEST(Z80Conformance, CBPrefix) {
+    runGroup(Group::CB, 1);
+    runGroup(Group::CB, 2);
+}
+TEST(Z80Conformance, EDPrefix) {
+    runGroup(Group::ED, 1);
+    runGroup(Group::ED, 2);
+}
+TEST(Z80Conformance, IndexPrefixes) {
+    runGroup(Group::Index, 1);
+    runGroup(Group::Index, 2);
+}
+TEST(Z80Conformance, IndexBitOperations) {
+    runGroup(Group::IndexCB, 1);
+    runGroup(Group::IndexCB, 2);
+}
 
 // An exception that names no case of the suite is a typo hiding nothing.
 TEST(Z80Conformance, EveryExceptionNamesACase) {
