@@ -127,21 +127,23 @@ clrfrom:
         push bc
         push de
         push hl
-        ld a,(ATTR)
-        ld e,a
-        ld d,h
+        push hl
         call shaddr
-        ex de,hl                ; DE = shadow, H = row, L = column
+        ld b,h                  ; BC = shadow
+        ld c,l
+        pop hl
         ld a,h
         add a,8
         ld h,a
-clrf1:  ld a,(de)
+        ld a,(ATTR)
+        ld e,a
+clrf1:  ld a,(bc)
         cp ' '
         jr z,clrf2
         ld a,' '
-        ld (de),a
+        ld (bc),a
         call vputat
-clrf2:  inc de
+clrf2:  inc bc
         inc l
         ld a,l
         cp 40

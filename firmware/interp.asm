@@ -561,9 +561,10 @@ rlend:  ld hl,(LINEPTR)
         dec hl
         add hl,bc
         call setline
-        jr runloop
 
 ; Continue at the line record HL; at the end marker the program ends.
+; Reached by a call from the statement loop or by a jump from a statement
+; (whose return address is the loop's): either way the loop starts afresh.
 setline:
         ld a,(hl)
         inc hl
@@ -580,7 +581,8 @@ setline:
         inc hl
         inc hl
         ex de,hl
-        ret
+        pop af                  ; a jump: on with the statement loop
+        jp runloop
 
 ; Execute one statement at DE (A = its first byte).
 stmt:   cp 0x80
