@@ -106,6 +106,7 @@ bool makeRoom(Machine& m, int32_t pos) {
     if (pos < t.tapeCapacity && size_t(pos) < t.tapeImage.size()) return true;
     int64_t wanted = std::max<int64_t>(int64_t(t.tapeCapacity) * 2, int64_t(pos) + 1);
     wanted = std::min<int64_t>(wanted, maxTapeLength);
+    wanted = std::max<int64_t>(wanted, int64_t(t.tapeImage.size()));  // never drop bytes already held
     try {
         t.tapeImage.resize(size_t(wanted));
     } catch (const std::bad_alloc&) {
@@ -140,7 +141,7 @@ TapeFileResult readTapeFile(const std::string& path, std::vector<uint8_t>& bytes
     TapeFileResult result = TapeFileResult::ok;
     try {
         if (!ec) bytes.reserve(size_t(hint));
-        uint8_t chunk[65536];
+        uint8_t chunk[16384];
         for (;;) {
             size_t got = std::fread(chunk, 1, sizeof chunk, f);
             if (bytes.size() + got > size_t(maxTapeLength)) {
