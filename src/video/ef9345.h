@@ -40,6 +40,19 @@ struct CharSetOrigin {
     uint16_t offset;
 };
 
+// What the renderer last plotted into one grid cell: one 40-column or two
+// 80-column characters of two colours each, line L of a character in byte L
+// of top (lines 0-7) or bottom (lines 8-9). kind 0: unknown, drawn again.
+struct DrawnCell {
+    uint32_t fg[2], bg[2];
+    uint64_t top[2];
+    uint16_t bottom[2];
+    uint32_t kind;
+};
+
+inline constexpr int gridColumns = 42;
+inline constexpr int gridRows = 27;
+
 struct Ef9345 {
     uint8_t videoRam[16384];
     uint8_t videoRegs[13];      // R0-R7, TGS, MAT, PAT, DOR, ROR
@@ -65,6 +78,10 @@ struct Ef9345 {
     uint8_t flashPhase;
     int8_t sizeState[40];       // cellPart of the last cell drawn in each column
     uint8_t rowBackground, rowConceal, rowInsert, rowUnderline;  // 16-bit code row states
+
+    // Cells whose pixels would not change are not written again: most of a
+    // picture stays the same from frame to frame.
+    DrawnCell drawnCells[gridRows * gridColumns];
 };
 
 // Register indexes into videoRegs.
@@ -83,6 +100,9 @@ void buildCharTables(Ef9345& v);
 void renderRow(Ef9345& v, int row);     // row period 0-30 of the frame
 void renderDisplayedRows(Ef9345& v);    // row periods 0-24: the whole picture at once
 void toggleFlash(Ef9345& v);
+// Whoever writes screen pixels other than the renderer calls this, so that
+// the next rows are drawn in full.
+void invalidateScreen(Ef9345& v);
 void initPalette(Ef9345& v);
 
 // Offset from pageBase of the cell shown at column c (0-39) of EF9345 row r

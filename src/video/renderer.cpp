@@ -3,10 +3,10 @@
 // A composed 40- or 80-column character has only two dot values (foreground
 // and background; underline and enlargement just move them around), so it is
 // carried as one byte of dots per line plus the two colours and plotted with
-// 4-pixel vector stores from a lane-mask table. A frame is 1 MB of pixels and
-// is drawn 50 times per emulated second; per-pixel palette lookups would cost
-// more than the rest of the machine. Only quadrichrome cells, with up to four
-// colours, go through the generic dot-array drawCell8.
+// 4-pixel vector stores from small per-cell colour tables. A frame is 1 MB of
+// pixels drawn 50 times per emulated second, so cells whose pixels would not
+// change are not written at all (drawnCells). Only quadrichrome cells, with
+// up to four colours, go through the generic dot-array drawCell8.
 #include <cstring>
 
 #include "video/ef9345.h"
@@ -22,78 +22,130 @@ constexpr int rowStride = screenWidth;
 
 typedef uint32_t Px4 __attribute__((vector_size(16)));
 
-struct PixelTables {
-    uint32_t laneMask[16][4];  // lane j all ones when bit j of the index is set
-    uint32_t spread3[256];     // dot k of a 40-column line -> pixels 3k..3k+2
-    uint16_t spread2[64];      // dot k of an 80-column line -> pixels 2k, 2k+1
+struct Tables {
     uint8_t leftDouble[256];   // dots 0-3 stretched over the 8 dots
     uint8_t rightDouble[256];  // dots 4-7 stretched over the 8 dots
 };
 
-constexpr PixelTables makePixelTables() {
-    PixelTables t{};
-    for (int n = 0; n < 16; ++n)
-        for (int j = 0; j < 4; ++j) t.laneMask[n][j] = (n >> j) & 1 ? 0xFFFFFFFFu : 0u;
-    for (int b = 0; b < 256; ++b) {
-        uint32_t m = 0;
-        uint8_t left = 0, right = 0;
+constexpr Tables makeTables() {
+    Tables t{};
+    for (int b = 0; b < 256; ++b)
         for (int k = 0; k < 8; ++k) {
-            if ((b >> k) & 1) m |= 7u << (3 * k);
-            if ((b >> (k / 2)) & 1) left = uint8_t(left | 1 << k);
-            if ((b >> (4 + k / 2)) & 1) right = uint8_t(right | 1 << k);
+            if ((b >> (k / 2)) & 1) t.leftDouble[b] = uint8_t(t.leftDouble[b] | 1 << k);
+            if ((b >> (4 + k / 2)) & 1) t.rightDouble[b] = uint8_t(t.rightDouble[b] | 1 << k);
         }
-        t.spread3[b] = m;
-        t.leftDouble[b] = left;
-        t.rightDouble[b] = right;
-    }
-    for (int b = 0; b < 64; ++b) {
-        uint16_t m = 0;
-        for (int k = 0; k < 6; ++k)
-            if ((b >> k) & 1) m = uint16_t(m | 3u << (2 * k));
-        t.spread2[b] = m;
-    }
     return t;
 }
 
-constexpr PixelTables tables = makePixelTables();
-
-inline Px4 lanes(unsigned nibble) {
-    Px4 m;
-    std::memcpy(&m, tables.laneMask[nibble], sizeof m);
-    return m;
-}
+constexpr Tables tables = makeTables();
 
 inline void store(uint32_t* dst, Px4 p) { std::memcpy(dst, &p, sizeof p); }
 
-// 4 x nibbles pixels: foreground where the mask bit is set.
-template <int Nibbles>
-inline void plotMasked(uint32_t* dst, uint32_t mask, Px4 bg, Px4 diff) {
-    for (int i = 0; i < Nibbles; ++i) store(dst + 4 * i, bg ^ (lanes((mask >> (4 * i)) & 15) & diff));
+// A character of two colours as plotted: line L in byte L of top (lines
+// 0-7) or bottom (lines 8-9), bit k of a line being dot k. Kept in registers
+// rather than in a byte array, which the comparison with drawnCells would
+// have to read back through store forwarding.
+struct Lines {
+    uint64_t top;
+    uint16_t bottom;
+    unsigned line(int l) const { return unsigned(l < 8 ? top >> (8 * l) : bottom >> (8 * (l - 8))) & 0xFF; }
+};
+
+// Lines of a glyph, 4 bytes apart in the generator layout.
+inline Lines glyphLines(const uint8_t* glyph) {
+    uint64_t low = uint64_t(glyph[0]) | uint64_t(glyph[4]) << 8 | uint64_t(glyph[8]) << 16 |
+                   uint64_t(glyph[12]) << 24;
+    uint64_t high = uint64_t(glyph[16]) | uint64_t(glyph[20]) << 8 | uint64_t(glyph[24]) << 16 |
+                    uint64_t(glyph[28]) << 24;
+    return Lines{low | high << 32, uint16_t(glyph[32] | glyph[36] << 8)};
 }
 
-// A two-colour 8 x 10 character: bit k of lines[L] is dot k of line L.
-inline void plotGlyph8(uint32_t* dst, const uint8_t lines[cellLines], uint32_t fg, uint32_t bg) {
-    Px4 b = Px4{} + bg;
-    Px4 diff = b ^ fg;
-    for (int l = 0; l < cellLines; ++l, dst += rowStride)
-        plotMasked<6>(dst, tables.spread3[lines[l]], b, diff);
+inline Lines packLines(const uint8_t* lines) {
+    Lines g{0, 0};
+    for (int l = 0; l < 8; ++l) g.top |= uint64_t(lines[l]) << (8 * l);
+    g.bottom = uint16_t(lines[8] | lines[9] << 8);
+    return g;
 }
 
-// A two-colour 6 x 10 character of the 80-column code (12 pixels wide).
-inline void plotGlyph6(uint32_t* dst, const uint8_t lines[cellLines], uint32_t fg, uint32_t bg) {
-    Px4 b = Px4{} + bg;
-    Px4 diff = b ^ fg;
-    for (int l = 0; l < cellLines; ++l, dst += rowStride)
-        plotMasked<3>(dst, tables.spread2[lines[l] & 0x3F], b, diff);
+// A two-colour 8 x 10 character, dots 3 pixels wide. Each 4-pixel store
+// covers two neighbouring dots in one of three patterns (aaab, aabb, abbb),
+// so it is one of four colourings of that pattern.
+inline void plotGlyph8(uint32_t* dst, Lines g, uint32_t fg, uint32_t bg) {
+    Px4 t[3][4];
+    for (int i = 0; i < 4; ++i) {
+        uint32_t a = i & 1 ? fg : bg, b = i & 2 ? fg : bg;
+        t[0][i] = Px4{a, a, a, b};
+        t[1][i] = Px4{a, a, b, b};
+        t[2][i] = Px4{a, b, b, b};
+    }
+    for (int l = 0; l < cellLines; ++l, dst += rowStride) {
+        unsigned d = g.line(l);
+        store(dst + 0, t[0][d & 3]);
+        store(dst + 4, t[1][(d >> 1) & 3]);
+        store(dst + 8, t[2][(d >> 2) & 3]);
+        store(dst + 12, t[0][(d >> 4) & 3]);
+        store(dst + 16, t[1][(d >> 5) & 3]);
+        store(dst + 20, t[2][(d >> 6) & 3]);
+    }
 }
 
-// Cells first..last of the cell row starting at dst, all one colour.
-inline void fillCells(uint32_t* dst, int first, int last, uint32_t colour) {
+// A two-colour 6 x 10 character of the 80-column code, dots 2 pixels wide.
+inline void plotGlyph6(uint32_t* dst, Lines g, uint32_t fg, uint32_t bg) {
+    Px4 t[4];
+    for (int i = 0; i < 4; ++i) {
+        uint32_t a = i & 1 ? fg : bg, b = i & 2 ? fg : bg;
+        t[i] = Px4{a, a, b, b};
+    }
+    for (int l = 0; l < cellLines; ++l, dst += rowStride) {
+        unsigned d = g.line(l);
+        store(dst + 0, t[d & 3]);
+        store(dst + 4, t[(d >> 2) & 3]);
+        store(dst + 8, t[(d >> 4) & 3]);
+    }
+}
+
+inline void plotSolid(uint32_t* dst, uint32_t colour) {
     Px4 p = Px4{} + colour;
-    int count = (last - first + 1) * cellPixels / 4;
-    dst += first * cellPixels;
     for (int l = 0; l < cellLines; ++l, dst += rowStride)
-        for (int i = 0; i < count; ++i) store(dst + 4 * i, p);
+        for (int i = 0; i < cellPixels; i += 4) store(dst + i, p);
+}
+
+uint32_t* cellPixelsAt(Ef9345& v, int column, int row) {
+    return v.screen.pixels + row * cellLines * rowStride + column * cellPixels;
+}
+
+DrawnCell& drawnAt(Ef9345& v, int column, int row) { return v.drawnCells[row * gridColumns + column]; }
+
+enum : uint32_t { drawnUnknown = 0, drawn40 = 1, drawn80 = 2 };
+
+// Records character `half` of a cell; true when the cell already shows it.
+inline bool alreadyDrawn(DrawnCell& d, int half, uint32_t kind, Lines g, uint32_t fg, uint32_t bg) {
+    if (d.kind == kind && d.fg[half] == fg && d.bg[half] == bg && d.top[half] == g.top && d.bottom[half] == g.bottom)
+        return true;
+    d.fg[half] = fg;
+    d.bg[half] = bg;
+    d.top[half] = g.top;
+    d.bottom[half] = g.bottom;
+    return false;
+}
+
+// A 40-column character cell; a cell in one colour is solid whatever its glyph.
+inline void plotCell8(Ef9345& v, int column, int row, Lines g, uint32_t fg, uint32_t bg) {
+    if (fg == bg) g = Lines{0, 0};
+    DrawnCell& d = drawnAt(v, column, row);
+    if (alreadyDrawn(d, 0, drawn40, g, fg, bg)) return;
+    d.kind = drawn40;
+    plotGlyph8(cellPixelsAt(v, column, row), g, fg, bg);
+}
+
+// Cells first..last of a cell row, all one colour (margins, disabled rows).
+void fillCells(Ef9345& v, int row, int first, int last, uint32_t colour) {
+    for (int c = first; c <= last; ++c) {
+        DrawnCell& d = drawnAt(v, c, row);
+        if (alreadyDrawn(d, 0, drawn40, Lines{0, 0}, colour, colour)) continue;
+        d.kind = drawn40;
+        plotSolid(cellPixelsAt(v, c, row), colour);
+    }
 }
 
 // What stays fixed over one row.
@@ -108,7 +160,7 @@ struct RowContext {
     bool flashOn;
     bool plain;
     const uint32_t* palette;
-    uint32_t* pixels;  // top-left pixel of the cell row
+    int gridRow;
 };
 
 int serviceOrBulkRow(const Ef9345& v, int r) {
@@ -158,7 +210,7 @@ RowContext makeRowContext(Ef9345& v, int r) {
     x.flashOn = v.flashPhase == 1;
     x.plain = v.plainColours;
     x.palette = v.palette;
-    x.pixels = v.screen.pixels + (r + 1) * cellLines * rowStride;
+    x.gridRow = r + 1;
     return x;
 }
 
@@ -166,7 +218,9 @@ inline const uint8_t* glyphOrigin(const RowContext& x, int set, int k) {
     return x.sets[set] + (k & 3) + ((k >> 2) & 0x1F) * 64;
 }
 
-void enlarge(uint8_t lines[cellLines], int part) {
+Lines enlarge(Lines g, int part) {
+    uint8_t lines[cellLines];
+    for (int l = 0; l < cellLines; ++l) lines[l] = uint8_t(g.line(l));
     if ((part & 0xA) == 0)
         for (int l = 0; l < cellLines; ++l) lines[l] = tables.leftDouble[lines[l]];
     else if ((part & 0x5) == 0)
@@ -176,13 +230,14 @@ void enlarge(uint8_t lines[cellLines], int part) {
     } else if ((part & 0x3) == 0) {
         for (int l = 0; l < cellLines; ++l) lines[l] = lines[5 + l / 2];
     }
+    return packLines(lines);
 }
 
 struct CellFlags {
     bool insert, flash, conceal, negative, underline;
 };
 
-inline void composeCell(const RowContext& x, int o, int c, int bg, int fg, CellFlags f,
+[[gnu::always_inline]] inline void composeCell(Ef9345& v, const RowContext& x, int o, int c, int bg, int fg, CellFlags f,
                         const uint8_t* glyph, int part) {
     if (f.flash && (x.pat & 0x40) && x.flashOn) fg = bg;
     if (f.conceal && (x.pat & 0x08)) fg = bg;
@@ -208,11 +263,10 @@ inline void composeCell(const RowContext& x, int o, int c, int bg, int fg, CellF
             bg ^= 7;
         }
     }
-    uint8_t lines[cellLines];
-    for (int l = 0; l < cellLines; ++l) lines[l] = glyph[4 * l];
-    if (underline) lines[9] = 0xFF;
-    if (part) enlarge(lines, part);
-    plotGlyph8(x.pixels + (c + 1) * cellPixels, lines, x.palette[fg & 15], x.palette[bg & 15]);
+    Lines g = glyphLines(glyph);
+    if (underline) g.bottom |= 0xFF00;
+    if (part) g = enlarge(g, part);
+    plotCell8(v, c + 1, x.gridRow, g, x.palette[fg & 15], x.palette[bg & 15]);
 }
 
 void drawQuadrichrome(Ef9345& v, int c, uint8_t code, uint8_t b, uint8_t a, int r) {
@@ -232,7 +286,7 @@ void drawQuadrichrome(Ef9345& v, int c, uint8_t code, uint8_t b, uint8_t a, int 
     drawCell8(v, dots, c + 1, r + 1);
 }
 
-void renderCell24(Ef9345& v, const RowContext& x, int c, int r) {
+[[gnu::always_inline]] inline void renderCell24(Ef9345& v, const RowContext& x, int c, int r) {
     int o = cellOffsetIn(v, x, c);
     uint8_t code = cellByte(x, o, 0), b = cellByte(x, o, 1), a = cellByte(x, o, 2);
     if (b >= 0xC0) {
@@ -249,10 +303,10 @@ void renderCell24(Ef9345& v, const RowContext& x, int c, int r) {
     f.negative = a & 0x80;
     // Bit 4 is the odd half of the set number; it underlines only the letter sets.
     f.underline = (b & 0x10) && ((b & 0x60) == 0 || (b & 0xC0) == 0x40);
-    composeCell(x, o, c, bg, fg, f, glyphOrigin(x, b >> 4, code), part);
+    composeCell(v, x, o, c, bg, fg, f, glyphOrigin(x, b >> 4, code), part);
 }
 
-void renderCell16(Ef9345& v, const RowContext& x, int c) {
+[[gnu::always_inline]] inline void renderCell16(Ef9345& v, const RowContext& x, int c) {
     int o = cellOffsetIn(v, x, c);
     uint8_t attr = cellByte(x, o, 0), code = cellByte(x, o, 1);
     bool semigraphic = attr & 0x80;
@@ -281,14 +335,19 @@ void renderCell16(Ef9345& v, const RowContext& x, int c) {
     f.conceal = v.rowConceal;
     f.negative = negative;
     f.underline = v.rowUnderline;
-    composeCell(x, o, c, bg, fg, f, glyph, part);
+    composeCell(v, x, o, c, bg, fg, f, glyph, part);
 }
 
+struct Char80 {
+    Lines g;
+    uint32_t fg, bg;
+};
+
 // One character of the 80-column code: code k, attribute nibble a.
-inline void renderChar80(const Ef9345& v, const RowContext& x, uint32_t* dst, uint8_t k, int a) {
+inline Char80 composeChar80(const Ef9345& v, const RowContext& x, uint8_t k, int a) {
     int fg = (a & 1) ? (x.dor >> 4) & 7 : x.dor & 7;
     int bg = x.mat & 7;
-    uint8_t lines[cellLines];
+    Lines g;
     if (!(k & 0x80)) {
         if ((a & 4) && (x.pat & 0x40) && x.flashOn) fg = bg;
         if (a & 8) {
@@ -296,26 +355,39 @@ inline void renderChar80(const Ef9345& v, const RowContext& x, uint32_t* dst, ui
             fg = bg;
             bg = t;
         }
-        const uint8_t* glyph = v.charGenRom + (k & 3) + (k >> 2) * 64;
-        for (int l = 0; l < cellLines; ++l) lines[l] = glyph[4 * l];
-        if (a & 2) lines[9] = 0x3F;
+        g = glyphLines(v.charGenRom + (k & 3) + (k >> 2) * 64);
+        g.top &= 0x3F3F3F3F3F3F3F3Full;  // dots 6 and 7 are not shown
+        g.bottom &= 0x3F3F;
+        if (a & 2) g.bottom |= 0x3F00;
     } else {
         // 2 x 5 blocks of 3 dots by 2 lines; the last three come from the attribute.
         unsigned bits = (k & 0x7Fu) | unsigned((a >> 1) & 7) << 7;
-        for (int l = 0; l < cellLines; ++l) {
-            unsigned pair = bits >> (2 * (l >> 1));
-            lines[l] = uint8_t(((pair & 1) ? 0x07 : 0) | ((pair & 2) ? 0x38 : 0));
+        uint64_t twoLines[5];  // each block row is two equal lines
+        for (int row = 0; row < 5; ++row) {
+            unsigned pair = bits >> (2 * row);
+            uint64_t line = ((pair & 1) ? 0x07 : 0) | ((pair & 2) ? 0x38 : 0);
+            twoLines[row] = line | line << 8;
         }
+        g.top = twoLines[0] | twoLines[1] << 16 | twoLines[2] << 32 | twoLines[3] << 48;
+        g.bottom = uint16_t(twoLines[4]);
     }
-    plotGlyph6(dst, lines, x.palette[fg], x.palette[bg]);
+    uint32_t fgColour = x.palette[fg], bgColour = x.palette[bg];
+    if (fgColour == bgColour) g = Lines{0, 0};
+    return Char80{g, fgColour, bgColour};
 }
 
-void renderCell80(const Ef9345& v, const RowContext& x, int c) {
+[[gnu::always_inline]] inline void renderCell80(Ef9345& v, const RowContext& x, int c) {
     int o = cellOffsetIn(v, x, c);
     uint8_t first = cellByte(x, o, 0), second = cellByte(x, o, 1), attr = cellByte(x, o, 2);
-    uint32_t* dst = x.pixels + (c + 1) * cellPixels;
-    renderChar80(v, x, dst, first, attr >> 4);
-    renderChar80(v, x, dst + cellPixels / 2, second, attr & 15);
+    Char80 left = composeChar80(v, x, first, attr >> 4), right = composeChar80(v, x, second, attr & 15);
+    DrawnCell& d = drawnAt(v, c + 1, x.gridRow);
+    bool same = alreadyDrawn(d, 0, drawn80, left.g, left.fg, left.bg);
+    same = alreadyDrawn(d, 1, drawn80, right.g, right.fg, right.bg) && same;
+    if (same) return;
+    d.kind = drawn80;
+    uint32_t* dst = cellPixelsAt(v, c + 1, x.gridRow);
+    plotGlyph6(dst, left.g, left.fg, left.bg);
+    plotGlyph6(dst + cellPixels / 2, right.g, right.fg, right.bg);
 }
 
 void renderCells(Ef9345& v, int r) {
@@ -332,10 +404,6 @@ void renderCells(Ef9345& v, int r) {
             for (int c = 0; c < 40; ++c) renderCell24(v, x, c, r);
             break;
     }
-}
-
-uint32_t* cellRowPixels(Ef9345& v, int cellRow) {
-    return v.screen.pixels + cellRow * cellLines * rowStride;
 }
 
 }  // namespace
@@ -421,7 +489,8 @@ int updateSizeState(Ef9345& v, int c, int t) {
 }
 
 void drawCell8(Ef9345& v, const uint8_t dots[80], int cellColumn, int cellRow) {
-    uint32_t* dst = v.screen.pixels + cellRow * cellLines * rowStride + cellColumn * cellPixels;
+    drawnAt(v, cellColumn, cellRow).kind = 0;
+    uint32_t* dst = cellPixelsAt(v, cellColumn, cellRow);
     for (int l = 0; l < cellLines; ++l, dst += rowStride)
         for (int k = 0; k < 8; ++k) {
             uint32_t colour = v.palette[dots[l * 8 + k] & 15];
@@ -430,7 +499,8 @@ void drawCell8(Ef9345& v, const uint8_t dots[80], int cellColumn, int cellRow) {
 }
 
 void drawCell6(Ef9345& v, const uint8_t dots[60], int halfColumn, int cellRow) {
-    uint32_t* dst = v.screen.pixels + cellRow * cellLines * rowStride + halfColumn * 12;
+    drawnAt(v, halfColumn / 2, cellRow).kind = 0;
+    uint32_t* dst = cellPixelsAt(v, 0, cellRow) + halfColumn * 12;
     for (int l = 0; l < cellLines; ++l, dst += rowStride)
         for (int k = 0; k < 6; ++k) dst[2 * k] = dst[2 * k + 1] = v.palette[dots[l * 6 + k] & 15];
 }
@@ -440,18 +510,21 @@ void renderRow(Ef9345& v, int r) {
     if (r < 0 || r > 24) return;
     v.videoBusyCycles = 416;
     uint32_t margin = v.palette[v.marginCell[0] & 15];  // all 80 dots share the margin colour
-    uint32_t* row = cellRowPixels(v, r + 1);
     uint8_t pat = v.videoRegs[regPAT];
     bool shown = r == 0 ? (pat & 1) : r <= 11 ? (pat & 2) : (pat & 4);
-    if (r == 0) fillCells(cellRowPixels(v, 0), 0, 41, margin);
+    if (r == 0) fillCells(v, 0, 0, 41, margin);
     if (shown) {
-        fillCells(row, 0, 0, margin);
-        fillCells(row, 41, 41, margin);
+        fillCells(v, r + 1, 0, 0, margin);
+        fillCells(v, r + 1, 41, 41, margin);
         renderCells(v, r);
     } else {
-        fillCells(row, 0, 41, margin);
+        fillCells(v, r + 1, 0, 41, margin);
     }
-    if (r == 24) fillCells(cellRowPixels(v, 26), 0, 41, margin);
+    if (r == 24) fillCells(v, 26, 0, 41, margin);
+}
+
+void invalidateScreen(Ef9345& v) {
+    for (DrawnCell& cell : v.drawnCells) cell.kind = 0;
 }
 
 void renderDisplayedRows(Ef9345& v) {
