@@ -178,6 +178,18 @@ TEST(TapeWrite, GrowsAnImageWithNoCapacity) {
     EXPECT_EQ(tapeBytes(*m), (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_GE(t.tapeCapacity, 3);
     EXPECT_GE(t.tapeImage.size(), size_t(t.tapeCapacity));
+
+    // A capacity below what the image holds: growing keeps the bytes beyond it.
+    t.tapeImage.assign(100, 0x77);
+    t.tapeLength = 50;
+    t.tapeCapacity = 10;
+    t.tapePosition = 10;
+    writeBytes(*m, {1});
+    EXPECT_EQ(t.tapeLength, 50);
+    EXPECT_GE(t.tapeImage.size(), 50u);
+    std::vector<uint8_t> expected(50, 0x77);
+    expected[10] = 1;
+    EXPECT_EQ(tapeBytes(*m), expected);
 }
 
 TEST(TapeWrite, ProtectedTapeRefusesEveryAttempt) {
