@@ -79,7 +79,7 @@ cold:   di
         db 0x0D
         db "(C) MORVIX", 0x0D, 0
         call freemem
-        call prtnum
+        call prtuns
         call prtin
         db " bytes free", 0x0D, 0
         ei
@@ -184,6 +184,7 @@ freemem:
         or a
         sbc hl,de
         ld de,(VARTOP)
+        or a
         sbc hl,de
         pop de
         ret

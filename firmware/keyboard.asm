@@ -7,8 +7,6 @@
 kbody:  push bc
         push de
         push hl
-        in a,(0x80)
-        ld e,a                  ; row 0 holds SHIFT (bit 2) and CTRL (bit 6)
         ld c,0x80
         ld d,0
 kb1:    in a,(c)
@@ -51,7 +49,9 @@ kbnew:  ld a,d
         ld (LASTKEY),a
         ld a,30
         ld (REPCNT),a
-kbchar: ld hl,keytab
+kbchar: in a,(0x80)              ; SHIFT (row 0 bit 2), read once the key is known
+        ld e,a
+        ld hl,keytab
         bit 2,e
         jr nz,kb5
         ld hl,keytabs

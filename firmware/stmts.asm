@@ -56,11 +56,16 @@ pr1:    cp ';'
         jr z,prcomma
         call isstr
         jr nc,pr2
+        push de
         call strexpr
+        call getrel             ; a string comparison is a number
+        jr nz,pr2a
+        pop af
         ld b,(hl)
         inc hl
         call prtn
         jr pr3
+pr2a:   pop de
 pr2:    call expr
         call prtnum
 pr3:    call skipsp

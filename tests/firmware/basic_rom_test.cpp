@@ -1,0 +1,295 @@
+// MORVIX BASIC run in the emulated machine: the assembled image from the
+// BASIC slots, the real Z80, EF9345, cassette traps and printer port.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "peripherals/cassette.h"
+#include "peripherals/printer.h"
+#include "peripherals/tape_listing.h"
+#include "rom_harness.h"
+
+using morvix::fwtest::Rom;
+
+namespace {
+
+// Key indexes of the matrix (vgKeyName order).
+enum Key { kCtrl = 0, kOne = 1, kDelta = 11, kA = 22, kZ = 23, kE = 24, kRun = 34, kEff = 46,
+           kIns = 47, kMinuscule = 54, kRet = 55, kUp = 56, kDown = 57, kShift = 58,
+           kSpace = 59, kLeft = 61, kRight = 62, kP = 31, kR = 25, kI = 29, kN = 53, kT = 26,
+           kTwo = 2 };
+
+std::string tempPath(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / ("morvix_fw_" + name)).string();
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+}  // namespace
+
+// Boot in each RAM size: banner, version by slot, free bytes, prompt, status
+// line, all within one emulated second.
+TEST(BasicRom, BootsInEveryRamSizeAndSlot) {
+    struct Case { int ram; int slot; const char* version; const char* freeBytes; const char* status; };
+    const Case cases[] = {
+        {0, 1, "MORVIX BASIC 1.1", "12798 bytes free", "RAM 16K"},
+        {1, 1, "MORVIX BASIC 1.1", "29182 bytes free", "RAM 32K"},
+        {2, 1, "MORVIX BASIC 1.1", "45566 bytes free", "RAM 48K"},
+        {0, 0, "MORVIX BASIC 1.0", "12798 bytes free", "RAM 16K"},
+    };
+    for (const Case& c : cases) {
+        Rom r(c.ram, c.slot);
+        r.run(1000);
+        EXPECT_EQ(r.row(0), c.version) << r.screen();
+        EXPECT_TRUE(r.shows(c.freeBytes)) << r.screen();
+        EXPECT_TRUE(r.shows("Ready")) << r.screen();
+        EXPECT_NE(r.serviceRow().find(c.version + 7), std::string::npos) << r.serviceRow();
+        EXPECT_NE(r.serviceRow().find(c.status), std::string::npos) << r.serviceRow();
+        // 40-column 24-bit code, service row and both halves of the bulk on,
+        // bulk from memory row 8.
+        EXPECT_EQ(r.m->video.videoRegs[8] & 0xC0, 0);       // TGS
+        EXPECT_EQ(r.m->video.videoRegs[10] & 0x87, 0x07);   // PAT
+        EXPECT_EQ(r.m->video.videoRegs[12], 0x08);          // ROR
+    }
+}
+
+// Programs typed through the keyboard simulation, with their output.
+TEST(BasicRom, TypedProgramsGiveTheirOutput) {
+    struct Case { const char* program; std::vector<std::string> expected; };
+    const Case cases[] = {
+        {"10 FOR I=1 TO 3\n20 PRINT I;\"-\";I*I\n30 NEXT I\nRUN\n", {"1-1", "2-4", "3-9"}},
+        {"10 FOR I=10 TO 1 STEP -4:PRINT I;:NEXT:PRINT\nRUN\n", {"1062"}},
+        {"10 GOSUB 100:PRINT \"BACK\":END\n100 PRINT \"SUB\":RETURN\nRUN\n", {"SUB", "BACK"}},
+        {"10 A$=\"HELLO\":B$=A$+\" WORLD\"\n20 PRINT LEFT$(B$,2);MID$(B$,3,3);RIGHT$(B$,5);LEN(B$)\nRUN\n",
+         {"HELLOWORLD11"}},
+        {"PRINT STR$(-42)+\"!\";CHR$(65);ASC(\"B\");VAL(\"123\")+1\n", {"-42!A66124"}},
+        {"PRINT 17 MOD 5;\" \";-17/5;\" \";ABS(-3);\" \";SGN(-9);\" \";2*3+4*5;\" \";(2+3)*4\n",
+         {"2 -3 3 -1 26 20"}},
+        {"PRINT 3>2;1=2;\"A\"<\"B\";NOT 0;5 AND 3;5 OR 3\n", {"-10-1-117"}},
+        {"10 DIM B(5):B(3)=7:B(5)=B(3)*2\n20 PRINT B(3);B(5);B(0)\nRUN\n", {"7140"}},
+        {"10 X=5\n20 IF X>3 THEN PRINT \"BIG\":GOTO 40\n30 PRINT \"SMALL\"\n40 IF X<3 THEN 60\n50 PRINT \"END\"\n60 END\nRUN\n",
+         {"BIG", "END"}},
+        {"POKE 30000,123:PRINT PEEK(30000);PEEK(&H7530)\n", {"123123"}},
+        {"PRINT \"A\",\"B\"\n", {"A         B"}},
+        {"10 PRINT \"X\";\n20 PRINT 32767+1\nRUN\n", {"X-32768"}},
+    };
+    for (const Case& c : cases) {
+        Rom r;
+        r.run(300);
+        r.type(c.program);
+        r.run(1500);
+        std::string s = r.screen();
+        size_t at = 0;
+        for (const std::string& line : c.expected) {
+            size_t found = s.find("\n" + line + "\n", at);
+            EXPECT_NE(found, std::string::npos) << c.program << "\nmissing: " << line << "\n" << s;
+            if (found != std::string::npos) at = found + 1;
+        }
+    }
+}
+
+TEST(BasicRom, ErrorsNameTheirLine) {
+    struct Case { const char* program; const char* message; };
+    const Case cases[] = {
+        {"10 PRINT 1\n20 PRINT 7/0\nRUN\n", "Division by zero in 20"},
+        {"10 GOTO 99\nRUN\n", "Undefined line in 10"},
+        {"10 RETURN\nRUN\n", "RETURN without GOSUB in 10"},
+        {"10 NEXT\nRUN\n", "NEXT without FOR in 10"},
+        {"10 PRINT (1\nRUN\n", "Syntax error in 10"},
+        {"10 A=\"X\"\nRUN\n", "Type mismatch in 10"},
+        {"10 DIM A(3):A(4)=1\nRUN\n", "Bad subscript in 10"},
+        {"10 DIM A(3):DIM A(3)\nRUN\n", "Array already dimensioned in 10"},
+        {"10 DIM A(30000)\nRUN\n", "Out of memory in 10"},
+        {"PRINT 70000\n", "Overflow"},
+        {"FOO\n", "Syntax error"},
+    };
+    for (const Case& c : cases) {
+        Rom r;
+        r.run(300);
+        r.type(c.program);
+        r.run(500);
+        EXPECT_TRUE(r.shows(std::string("\n") + c.message + "\nReady")) << c.program << "\n" << r.screen();
+    }
+}
+
+TEST(BasicRom, InputReadsNumbersAndStrings) {
+    Rom r;
+    r.run(300);
+    r.type("10 INPUT \"NAME\";N$\n20 INPUT A\n30 PRINT N$;A*2\nRUN\nbob\nx\n21\n");
+    r.run(500);
+    EXPECT_TRUE(r.shows("NAME? bob\n? x\nRedo\n? 21\nbob42\nReady")) << r.screen();
+}
+
+TEST(BasicRom, ListShowsRangesAndProgramEditing) {
+    Rom r;
+    r.run(300);
+    r.type("30 PRINT 3\n10 PRINT 1\n20 PRINT 2\n20\n25 print \"a\";2\nLIST\nLIST 25-\nLIST -10\nLIST 25\n");
+    r.run(500);
+    EXPECT_TRUE(r.shows("LIST\n10 PRINT 1\n25 PRINT \"a\";2\n30 PRINT 3\nReady\n")) << r.screen();
+    EXPECT_TRUE(r.shows("LIST 25-\n25 PRINT \"a\";2\n30 PRINT 3\nReady\n")) << r.screen();
+    EXPECT_TRUE(r.shows("LIST -10\n10 PRINT 1\nReady\n")) << r.screen();
+    EXPECT_TRUE(r.shows("LIST 25\n25 PRINT \"a\";2\nReady\n")) << r.screen();
+}
+
+// The keys of the matrix, as a user types them: letters, shift, cursor
+// moves, INS, EFF, RET, the case toggle and the RUN key.
+TEST(BasicRom, ScreenEditorWorksFromTheKeyboardMatrix) {
+    Rom r;
+    r.run(500);
+    auto shifted = [&](int k) {
+        vgKeyEvent(*r.m, kShift, 0);
+        r.run(20);
+        r.tap(k);
+        vgKeyEvent(*r.m, kShift, 1);
+        r.run(40);
+    };
+    for (int k : {kP, kR, kI, kN, kT, kSpace}) r.tap(k);
+    shifted(kTwo);
+    r.tap(kA);
+    r.tap(kZ);
+    shifted(kTwo);
+    r.tap(kRet);
+    r.run(200);
+    ASSERT_EQ(r.row(4), "PRINT \"AZ\"") << r.screen();
+    ASSERT_EQ(r.row(5), "AZ") << r.screen();
+    // Up onto the line, over to the A: INS, E, then EFF removes the A.
+    for (int i = 0; i < 3; ++i) r.tap(kUp);
+    for (int i = 0; i < 7; ++i) r.tap(kRight);
+    r.tap(kIns);
+    r.tap(kE);
+    r.tap(kEff);
+    EXPECT_EQ(r.row(4), "PRINT \"EZ\"") << r.screen();
+    r.tap(kRet);
+    r.run(200);
+    EXPECT_EQ(r.row(5), "EZ") << r.screen();
+    EXPECT_EQ(r.row(6), "Ready") << r.screen();
+    // Left undoes a move; the case toggle gives lower case until pressed again.
+    r.tap(kRight);
+    r.tap(kLeft);
+    r.tap(kMinuscule);
+    EXPECT_EQ(readMemory(*r.m, 0x47FE) & 1, 1);
+    r.tap(kA);
+    r.tap(kMinuscule);
+    shifted(kA);
+    r.tap(kA);
+    EXPECT_EQ(r.row(7), "aaA") << r.screen();
+    // The RUN key types RUN and enters it.
+    r.tap(kRet);
+    r.run(100);
+    r.type("10 PRINT \"RAN\"\n");
+    r.tap(kRun);
+    r.run(300);
+    EXPECT_TRUE(r.shows("RUN\nRAN\nReady")) << r.screen();
+}
+
+TEST(BasicRom, DeltaStopsARunningProgram) {
+    Rom r;
+    r.run(300);
+    r.type("10 I=I+1:GOTO 10\nRUN\n");
+    r.run(300);
+    EXPECT_FALSE(r.shows("Break")) << r.screen();
+    vgKeyEvent(*r.m, kDelta, 0);
+    r.run(100);
+    vgKeyEvent(*r.m, kDelta, 1);
+    EXPECT_TRUE(r.shows("Break in 10\nReady")) << r.screen();
+    r.type("PRINT I>100\n");
+    r.run(100);
+    EXPECT_TRUE(r.shows("PRINT I>100\n-1\nReady")) << r.screen();
+}
+
+// Escape (program re-initialisation at 0x0033) from the prompt and from a
+// running loop: back to the prompt on a clean screen, the program kept.
+TEST(BasicRom, EscapeReturnsToThePromptKeepingTheProgram) {
+    for (bool running : {false, true}) {
+        Rom r(1);
+        r.run(300);
+        r.type("10 PRINT \"KEPT\"\n20 GOTO 20\n");
+        if (running) r.type("RUN\n");
+        r.run(300);
+        initProgram(*r.m);
+        r.run(500);
+        EXPECT_EQ(r.row(0), "Ready") << r.screen();
+        r.type("LIST\n");
+        r.run(300);
+        EXPECT_TRUE(r.shows("10 PRINT \"KEPT\"\n20 GOTO 20\nReady")) << r.screen();
+        EXPECT_NE(r.serviceRow().find("RAM 32K"), std::string::npos);
+    }
+}
+
+TEST(BasicRom, CsaveNewCloadRoundTripOnTape) {
+    for (bool audible : {false, true}) {
+        std::string path = tempPath(audible ? "round_audible.k7" : "round.k7");
+        std::remove(path.c_str());
+        Rom r;
+        r.m->settings.tapeSound = audible;
+        ASSERT_TRUE(morvix::loadTape(*r.m, true, path));
+        r.m->settings.tapeWriteProtected = false;
+        r.run(300);
+        r.type("10 REM FIRST\nCSAVE \"ONE\"\nNEW\n10 A$=\"TWO\":PRINT A$;42\n20 GOTO 10\nCSAVE \"PROG2\"\nNEW\n");
+        r.run(audible ? 3000 : 500);
+        const morvix::TapeImage& tape = r.m->tape.media;
+        std::vector<std::string> listing = morvix::tapeListing(tape);
+        ASSERT_EQ(listing.size(), 2u) << r.screen();
+        EXPECT_NE(listing[0].find("ONE\t20"), std::string::npos) << listing[0];
+        EXPECT_NE(listing[1].find("PROG2\t20"), std::string::npos) << listing[1];
+        morvix::windTape(*r.m, 0);
+        r.type("LIST\nCLOAD \"PROG2\"\nLIST\n");
+        r.run(500);
+        EXPECT_TRUE(r.shows("LIST\nReady\nCLOAD \"PROG2\"\nSkip ONE\nFound PROG2\nReady\nLIST\n"
+                            "10 A$=\"TWO\":PRINT A$;42\n20 GOTO 10\nReady"))
+            << r.screen();
+        // Past the end of the tape: a tape error, not a hang.
+        r.type("CLOAD \"NONE\"\n");
+        r.run(3000);
+        EXPECT_TRUE(r.shows("Tape error\nReady")) << r.screen();
+        std::remove(path.c_str());
+    }
+}
+
+TEST(BasicRom, LprintAndLlistReachThePrinterPort) {
+    std::string path = tempPath("printer.txt");
+    std::remove(path.c_str());
+    {
+        Rom r;
+        r.m->printer.path = path;
+        r.run(300);
+        r.type("10 PRINT \"L\";1\nLLIST\nLPRINT \"HI\";42,\"X\"\nLPRINT\n");
+        r.run(500);
+        morvix::printerClose(*r.m);
+        EXPECT_TRUE(r.shows("Ready")) << r.screen();
+    }
+    EXPECT_EQ(readFile(path), "10 PRINT \"L\";1\r\nHI42      X\r\n\r\n");
+    std::remove(path.c_str());
+}
+
+TEST(BasicRom, BeepAndSoundDriveTheSoundLine) {
+    struct Case { const char* command; int minMs; };
+    const Case cases[] = {{"BEEP", 80}, {"SOUND 440,10", 180}};
+    for (const Case& c : cases) {
+        Rom r;
+        r.run(300);
+        r.type(c.command);
+        int64_t on = 0;
+        int edges = 0, last = 0, ms = 0;
+        for (int i = 0; i < 20000; ++i) {
+            runMachine(*r.m, 200);
+            on += r.m->sched.soundOnCycles;
+            int level = r.m->sched.soundOnCycles > 0;
+            edges += level != last;
+            last = level;
+            if (r.shows(std::string(c.command) + "\nReady")) break;
+            ms = i / 20;
+        }
+        EXPECT_GT(on, 0) << c.command;
+        EXPECT_GT(edges, 10) << c.command;
+        EXPECT_GE(ms, c.minMs) << c.command;
+        EXPECT_TRUE(r.shows(std::string(c.command) + "\nReady")) << r.screen();
+    }
+}
