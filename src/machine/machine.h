@@ -176,17 +176,19 @@ inline void presentFrame(Machine& m) {
     if (m.hooks.presentFrame) m.hooks.presentFrame(m.hooks.context);
 }
 
-// The processor's view of the machine.
+// The processor's view of the machine. Memory accesses are forced inline:
+// inside the processor's large step function the compiler would otherwise
+// turn them into calls.
 struct MachineBus {
     Machine& m;
-    uint8_t read(uint16_t a) const { return readMemory(m, a); }
-    void write(uint16_t a, uint8_t v) { writeMemory(m, a, v); }
+    [[gnu::always_inline]] uint8_t read(uint16_t a) const { return readMemory(m, a); }
+    [[gnu::always_inline]] void write(uint16_t a, uint8_t v) { writeMemory(m, a, v); }
     uint8_t in(uint16_t p) { return readPort(m, p); }
     void out(uint16_t p, uint8_t v) { writePort(m, p, v); }
     void trap(Z80State& s) { dispatchTrap(m, s); }
 };
 
-inline uint8_t readMemory(const Machine& m, uint16_t a) {
+[[gnu::always_inline]] inline uint8_t readMemory(const Machine& m, uint16_t a) {
     if (a < 0x4000) return m.mem.romImage[a];
     if (m.settings.sdEnabled) {
         if (a >= 0xE000 && a <= 0xEFFF) return m.mem.sdRomWindow[a - 0xE000];
@@ -195,7 +197,7 @@ inline uint8_t readMemory(const Machine& m, uint16_t a) {
     return a <= m.mem.ramTop ? m.mem.ram[a - 0x4000] : 0;
 }
 
-inline void writeMemory(Machine& m, uint16_t a, uint8_t v) {
+[[gnu::always_inline]] inline void writeMemory(Machine& m, uint16_t a, uint8_t v) {
     if (int32_t(a) < m.mem.romWriteFloor) return;
     if (m.settings.sdEnabled) {
         if (a >= 0xE000 && a <= 0xEFFF) return;
