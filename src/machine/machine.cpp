@@ -60,19 +60,24 @@ void memoryPowerOn(Machine& m) {
 
 void applyRomPatches(Machine& m) {
     uint8_t* rom = m.mem.romImage;
-    const PatchPoints& p = m.mem.points;
-    // A point whose bytes would leave the 16 KB image is ignored.
-    auto put2 = [rom](int32_t at, uint8_t a, uint8_t b) {
-        if (at > 0 && at + 1 < romSize) {
-            rom[at] = a;
-            rom[at + 1] = b;
+    PatchPoints& p = m.mem.points;
+    // A point whose bytes would leave the 16 KB image is dropped: neither
+    // patched nor trapped.
+    auto put2 = [rom](int32_t& at, uint8_t a, uint8_t b) {
+        if (at <= 0) return;
+        if (at + 1 >= romSize) {
+            at = 0;
+            return;
         }
+        rom[at] = a;
+        rom[at + 1] = b;
     };
     put2(p.writeBytePoint, 0xED, 0xFE);
     put2(p.syncPoint, 0xED, 0xFE);
     put2(p.readBytePoint, 0xED, 0xFE);
     put2(p.trailerPoint, 0xAF, 0x1F);
-    if (p.leaderPoint > 0 && p.leaderPoint < romSize) rom[p.leaderPoint] = 0xC9;
+    if (p.leaderPoint >= romSize) p.leaderPoint = 0;
+    if (p.leaderPoint > 0) rom[p.leaderPoint] = 0xC9;
 }
 
 void dispatchTrap(Machine& m, Z80State& s) {

@@ -49,8 +49,9 @@ TEST(MemoryMap, RamSizesAndSdWindow) {
 TEST(MemoryMap, RomWriteFloorGuardsTheRom) {
     auto m = makeMachine();
     hardReset(*m);
-    writeMemory(*m, 0x1000, 0x77);
-    EXPECT_EQ(readMemory(*m, 0x1000), 0x00);
+    uint8_t before = readMemory(*m, 0x1000);
+    writeMemory(*m, 0x1000, uint8_t(~before));
+    EXPECT_EQ(readMemory(*m, 0x1000), before);
     m->mem.romWriteFloor = 0;
     writeMemory(*m, 0x1000, 0x77);
     EXPECT_EQ(m->mem.romImage[0x1000], 0x77);
@@ -164,6 +165,12 @@ TEST_F(CustomRom, PointsOutsideTheImageAreIgnored) {
     EXPECT_EQ(readMemory(*m, 0x3FFE), 0x55);
     EXPECT_EQ(readMemory(*m, 0x3FFF), 0xC9);  // the one-byte leader patch fits
     EXPECT_EQ(m->mem.ram[0], 0);              // nothing spilled into RAM
+    // The dropped points trap nothing either.
+    EXPECT_EQ(m->mem.points.readBytePoint, 0);
+    EXPECT_EQ(m->mem.points.writeBytePoint, 0);
+    EXPECT_EQ(m->mem.points.syncPoint, 0);
+    EXPECT_EQ(m->mem.points.trailerPoint, 0);
+    EXPECT_EQ(m->mem.points.leaderPoint, 0x3FFF);
 }
 
 TEST(Ports, LatchAndDecoding) {
