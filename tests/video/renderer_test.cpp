@@ -706,3 +706,67 @@ TEST(Bounds, ExtremeOriginsAndContentsStayInsideVideoMemory) {
 
 }  // namespace
 }  // namespace morvix::testing
+
+namespace morvix::testing {
+namespace {
+
+// The renderer leaves cells alone whose pixels would not change; anything
+// that changes what a cell shows must still reach the picture.
+TEST(UnchangedCells, EveryInputOfACellStillReachesThePicture) {
+    Screen s;
+    s.ind(regDOR, 0x01);  // user set 8 at block 1
+    s.cell(1, 0, 'E', 0x00, 0x70);
+    s.cell(1, 1, 0x05, 0x80, 0x70);
+    for (int l = 0; l < 10; ++l) s.v.videoRam[2048 + 1 + 1 * 64 + 4 * l] = 0x3C;
+    s.frame();
+    ASSERT_TRUE(cellIs(s, 1, 2, s.letter('E', white, black)));
+
+    s.v.palette[15] = 0x123456;  // a restored snapshot brings its own palette (7 + insert mark)
+    s.frame();
+    EXPECT_TRUE(cellIs(s, 1, 2, s.letter('E', 0x123456, black)));
+
+    for (int l = 0; l < 10; ++l) s.v.videoRam[2048 + 1 + 1 * 64 + 4 * l] = 0xC3;  // user glyph redrawn
+    s.frame();
+    Expected user{{}, 0x123456, black};
+    std::fill(std::begin(user.lines), std::end(user.lines), 0xC3);
+    EXPECT_TRUE(cellIs(s, 2, 2, user));
+
+    std::memcpy(s.v.charGenRom + 'E' % 4 + ('E' / 4) * 64, "\xFF\x00\x00\x00\xFF", 5);  // another generator
+    s.frame();
+    EXPECT_EQ(s.dot(1, 2, 5, 0), 0x123456u);
+    EXPECT_EQ(s.dot(1, 2, 5, 1), s.letter('E', 0x123456, black).lines[1] & 0x20 ? 0x123456u : black);
+}
+
+TEST(UnchangedCells, OtherDrawingForgetsWhatTheCellShowed) {
+    Screen s;
+    s.cell(1, 0, 'Q', 0x00, 0x70);
+    s.frame();
+    uint8_t dots[80] = {};
+    drawCell8(s.v, dots, 1, 2);  // black over the letter
+    s.frame();
+    EXPECT_TRUE(cellIs(s, 1, 2, s.letter('Q', white, black)));
+
+    s.v.screen.pixels[20 * screenWidth + 30] = 0xFEDCBA;  // someone else's pixel
+    invalidateScreen(s.v);
+    s.frame();
+    EXPECT_TRUE(cellIs(s, 1, 2, s.letter('Q', white, black)));
+}
+
+TEST(UnchangedCells, SwitchingCellCodesRedrawsTheCells) {
+    Screen s;
+    s.ind(regDOR, 0x77);
+    s.cell(1, 0, 'N', 0x00, 0x70);
+    s.frame();
+    s.ind(regTGS, 0xC0);  // the same bytes read as two 80-column characters
+    s.frame();
+    const uint8_t* g = romGlyph(s.v, 0, 'N');
+    for (int l = 0; l < 10; ++l)
+        for (int k = 0; k < 6; ++k)  // attribute nibble 7: underlined
+            EXPECT_EQ(s.dot80(2, 2, k, l), ((g[4 * l] >> k) & 1) || l == 9 ? white : black);
+    s.ind(regTGS, 0x00);
+    s.frame();
+    EXPECT_TRUE(cellIs(s, 1, 2, s.letter('N', white, black)));
+}
+
+}  // namespace
+}  // namespace morvix::testing
