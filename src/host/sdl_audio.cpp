@@ -19,6 +19,9 @@ bool SdlAudio::open() {
     freeAudioBuffers_ = bufferCount;
     nextBuffer = 0;
     pauseRefreshCountdown = 0;
+    // Sound brings SDL's event layer along, which would swallow SIGINT and
+    // SIGTERM; the program handles those itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     subsystemUp_ = true;
     SDL_AudioSpec want{};

@@ -58,7 +58,9 @@ MainWindow::~MainWindow() {
 void MainWindow::start(const QStringList& files) {
     startSettings();
     // The presentation exists with the window; the picture starts black.
+    if (closed_) return;  // closed from behind the about box
     openAudio();
+    if (closed_) return;
     // Host joysticks are captured here once they are supported.
     resizeToZoom();
     show();

@@ -36,6 +36,7 @@ public:
     const std::string& version() const { return versionText_; }
     bool fullScreenMode() const { return fullScreen_; }
     bool warningShowing() const { return warningShowing_; }
+    bool isClosed() const { return closed_; }
     uint64_t tickCount() const { return ticks_; }
 
     // Operations the rest of the program calls.

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -271,6 +275,57 @@ TEST(MainWindow, ZoomSizesThePictureAndFollowsAWindowResizedByHand) {
     ASSERT_TRUE(loadSettingsFile(dir.file("morvix.ini"), back));
     EXPECT_EQ(back.zoomWidthPercent, (500 * 100 + 168) / 336);
     EXPECT_EQ(back.zoomHeightPercent, (400 * 100 + 135) / 270);
+}
+
+TEST(MainWindow, ClosingWhileMaximisedSavesTheZoomOfTheNormalWindow) {
+    ScratchFolder dir;
+    BoxWatcher boxes;
+    writeBytes(dir.file("morvix.ini"), iniWith([](Settings& s) {
+                   s.zoomWidthPercent = 100;
+                   s.zoomHeightPercent = 150;
+               }));
+    {
+        MainWindow w;
+        w.start();
+        waitMs(20);
+        EXPECT_EQ(w.screen()->size(), QSize(336, 405));
+        w.showMaximized();
+        waitMs(50);
+        EXPECT_GT(w.screen()->width(), 336);
+        closeWindow(w);
+    }
+    Settings back;
+    ASSERT_TRUE(loadSettingsFile(dir.file("morvix.ini"), back));
+    EXPECT_EQ(back.zoomWidthPercent, 100);
+    EXPECT_EQ(back.zoomHeightPercent, 150);
+}
+
+TEST(MainWindow, ADroppedTapeIsMountedAndOtherFilesAreRefused) {
+    ScratchFolder dir;
+    BoxWatcher boxes;
+    writeBytes(dir.file("dropped.K7"), std::vector<uint8_t>(2048, 9));
+    writeBytes(dir.file("notes.txt"), {1});
+    MainWindow w;
+    w.start();
+    auto drop = [&](const std::string& path) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w, &enter);
+        bool accepted = enter.isAccepted();
+        if (accepted) {
+            QDropEvent dropEvent(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&w, &dropEvent);
+        }
+        return accepted;
+    };
+    EXPECT_FALSE(drop(dir.file("notes.txt")));
+    EXPECT_FALSE(w.machine().tape.media.tapeLoaded);
+    EXPECT_TRUE(drop(dir.file("dropped.K7")));
+    EXPECT_TRUE(w.machine().tape.media.tapeLoaded);
+    EXPECT_EQ(w.machine().tape.media.tapeLength, 2048);
+    EXPECT_EQ(w.statusParts()->partText(1), "0000/0004 (R) dropped.K7");
+    closeWindow(w);
 }
 
 TEST(MainWindow, FullScreenHidesTheBarsAndLeavingRestoresThem) {
