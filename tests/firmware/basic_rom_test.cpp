@@ -21,7 +21,7 @@ namespace {
 enum Key { kCtrl = 0, kOne = 1, kDelta = 11, kA = 22, kZ = 23, kE = 24, kRun = 34, kEff = 46,
            kIns = 47, kMinuscule = 54, kRet = 55, kUp = 56, kDown = 57, kShift = 58,
            kSpace = 59, kLeft = 61, kRight = 62, kP = 31, kR = 25, kI = 29, kN = 53, kT = 26,
-           kTwo = 2 };
+           kTwo = 2, kK = 42 };
 
 std::string tempPath(const std::string& name) {
     return (std::filesystem::temp_directory_path() / ("morvix_fw_" + name)).string();
@@ -292,4 +292,42 @@ TEST(BasicRom, BeepAndSoundDriveTheSoundLine) {
         EXPECT_GE(ms, c.minMs) << c.command;
         EXPECT_TRUE(r.shows(std::string(c.command) + "\nReady")) << r.screen();
     }
+}
+
+// After the screen has scrolled many times, the rows still show the right
+// text and a line picked up from the screen with the cursor is the one shown.
+TEST(BasicRom, ScrolledScreenStaysEditable) {
+    Rom r;
+    r.run(300);
+    std::string program;
+    for (int n = 1; n <= 30; ++n) program += std::to_string(n) + " REM LINE " + std::to_string(n) + "\n";
+    r.type(program + "LIST");
+    r.run(1000);
+    for (int y = 0; y <= 21; ++y) EXPECT_EQ(r.row(y), std::to_string(y + 9) + " REM LINE " + std::to_string(y + 9));
+    EXPECT_EQ(r.row(22), "Ready");
+    EXPECT_EQ(r.row(23), "");
+    // Up to "28 REM LINE 28", over to the L, overwrite with a K, enter it.
+    for (int i = 0; i < 4; ++i) r.tap(kUp);
+    for (int i = 0; i < 7; ++i) r.tap(kRight);
+    r.tap(kK);
+    r.tap(kRet);
+    r.run(100);
+    r.type("LIST 27-29");
+    r.run(300);
+    EXPECT_TRUE(r.shows("LIST 27-29\n27 REM LINE 27\n28 REM KINE 28\n29 REM LINE 29\nReady")) << r.screen();
+}
+
+// COLOR sets ink and paper in attribute A of each cell printed (EF9345 block 2).
+TEST(BasicRom, ColorSetsTheCellAttributes) {
+    Rom r;
+    r.run(300);
+    r.type("CLS:COLOR 2,1:PRINT \"G\";:COLOR 6:PRINT \"C\"");
+    r.run(300);
+    const uint8_t* vram = r.m->video.videoRam;
+    EXPECT_EQ(vram[8 * 64 + 0], 'G') << r.screen();
+    EXPECT_EQ(vram[8 * 64 + 0 + 4096], 0x21);
+    EXPECT_EQ(vram[8 * 64 + 1], 'C');
+    EXPECT_EQ(vram[8 * 64 + 1 + 4096], 0x61);
+    EXPECT_EQ(vram[8 * 64 + 0 + 2048], 0x00);  // attribute B: set 0, no options
+    EXPECT_EQ(r.m->video.videoRegs[9] & 7, 1);  // margin in the paper colour
 }
