@@ -79,12 +79,19 @@ TEST(BasicRom, TypedProgramsGiveTheirOutput) {
         {"POKE 30000,123:PRINT PEEK(30000);PEEK(&H7530)\n", {"123123"}},
         {"PRINT \"A\",\"B\"\n", {"A         B"}},
         {"10 PRINT \"X\";\n20 PRINT 32767+1\nRUN\n", {"X-32768"}},
+        {"POKE 30000,62:POKE 30001,7:POKE 30002,201:CALL 30000:PRINT \"BACK\";INP(128)\n", {"BACK255"}},
+        {"10 DIM C(5):FOR I=1 TO 600:R=RND(6):C(R)=C(R)+1:NEXT\n20 FOR I=0 TO 5:IF C(I)<50 THEN PRINT \"FEW\";I\n"
+         "30 NEXT:PRINT \"DONE\"\nRUN\n", {"DONE"}},
+        {"10 N=0:GOSUB 100:PRINT N:END\n100 N=N+1:IF N<20 THEN GOSUB 100\n110 RETURN\nRUN\n", {"20"}},
+        {"10 FOR I=1 TO 3:FOR J=1 TO 2:PRINT I*10+J;\" \";:NEXT J:NEXT I:PRINT\nRUN\n", {"11 12 21 22 31 32"}},
+        {"10 FOR I=32765 TO 32767:PRINT I;\" \";:NEXT:PRINT \"OUT\"\nRUN\n", {"32765 32766 32767 OUT"}},
+        {"A$=\"abc\":B$=A$:A$=\"X\":PRINT B$;A$;MID$(\"HELLO\",2);MID$(\"HELLO\",9,1);\"|\"\n", {"abcXELLO|"}},
     };
     for (const Case& c : cases) {
         Rom r;
         r.run(300);
         r.type(c.program);
-        r.run(1500);
+        EXPECT_TRUE(r.runToPrompt(5000)) << c.program;
         std::string s = r.screen();
         size_t at = 0;
         for (const std::string& line : c.expected) {
@@ -108,6 +115,9 @@ TEST(BasicRom, ErrorsNameTheirLine) {
         {"10 DIM A(3):DIM A(3)\nRUN\n", "Array already dimensioned in 10"},
         {"10 DIM A(30000)\nRUN\n", "Out of memory in 10"},
         {"PRINT 70000\n", "Overflow"},
+        {"10 GOSUB 10\nRUN\n", "Nesting too deep in 10"},
+        {"10 STOP\nRUN\n", "Break in 10"},
+        {"PRINT RND(0)\n", "Illegal quantity"},
         {"FOO\n", "Syntax error"},
     };
     for (const Case& c : cases) {
@@ -195,10 +205,12 @@ TEST(BasicRom, DeltaStopsARunningProgram) {
     r.type("10 I=I+1:GOTO 10\nRUN\n");
     r.run(300);
     EXPECT_FALSE(r.shows("Break")) << r.screen();
+    EXPECT_EQ(r.m->video.videoRegs[9] & 0x70, 0x00);  // no cursor while a program runs
     vgKeyEvent(*r.m, kDelta, 0);
     r.run(100);
     vgKeyEvent(*r.m, kDelta, 1);
     EXPECT_TRUE(r.shows("Break in 10\nReady")) << r.screen();
+    EXPECT_EQ(r.m->video.videoRegs[9] & 0x70, 0x60);  // flashing cursor at the prompt
     r.type("PRINT I>100\n");
     r.run(100);
     EXPECT_TRUE(r.shows("PRINT I>100\n-1\nReady")) << r.screen();

@@ -57,6 +57,16 @@ struct Rom {
         return shows(text);
     }
 
+    // Runs until the ROM waits at the prompt again: the editor's cursor is
+    // on (EF9345 MAT bits 6-4) and no program line is running.
+    bool runToPrompt(int maxMs) {
+        for (int t = 0; t < maxMs; t += 20) {
+            run(20);
+            if ((m->video.videoRegs[9] & 0x70) == 0x60 && word(0x4012) == 0) return true;
+        }
+        return false;
+    }
+
     // Types through the keyboard simulation (fast mode), then lets the
     // machine run on in real time.
     // The feeder ends every text with a line end of its own: a last "\n"
