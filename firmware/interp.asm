@@ -38,7 +38,18 @@ proberam:
         jr nz,probe2
         pop af
         ld (0xC000),a
-        ex de,hl
+        ex de,hl                ; 48 KB, unless 0xE000 is read-only (the SD
+        ld a,(0xE000)           ; interface's ROM): then the top is 0xDFFF
+        ld b,a
+        cpl
+        ld (0xE000),a
+        ld a,(0xE000)
+        cp b
+        jr nz,probe4
+        ld hl,0xDFFF
+        jr probe3
+probe4: ld a,b
+        ld (0xE000),a
         jr probe3
 probe1: ld h,b
         ld l,c

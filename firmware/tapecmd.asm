@@ -11,7 +11,7 @@
 
 TYPEBAS: equ 0x20
 
-; Optional "name" -> TNAME (6 characters, padded with 0).
+; Optional "name" -> TNAME (6 characters in upper case, padded with 0).
 getname:
         ld hl,TNAME
         ld b,8
@@ -31,9 +31,13 @@ getnm2: or a
         ret z
         push de
         ld de,TNAME
-        ld c,a
-        ld b,0
-        ldir
+        ld b,a
+getnm3: ld a,(hl)               ; names are kept in upper case
+        call toupper
+        ld (de),a
+        inc hl
+        inc de
+        djnz getnm3
         pop de
         ret
 

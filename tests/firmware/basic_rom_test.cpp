@@ -37,15 +37,18 @@ std::string readFile(const std::string& path) {
 // Boot in each RAM size: banner, version by slot, free bytes, prompt, status
 // line, all within one emulated second.
 TEST(BasicRom, BootsInEveryRamSizeAndSlot) {
-    struct Case { int ram; int slot; const char* version; const char* freeBytes; const char* status; };
+    struct Case { int ram; int slot; bool sd; const char* version; const char* freeBytes; const char* status; };
     const Case cases[] = {
-        {0, 1, "MORVIX BASIC 1.1", "12798 bytes free", "RAM 16K"},
-        {1, 1, "MORVIX BASIC 1.1", "29182 bytes free", "RAM 32K"},
-        {2, 1, "MORVIX BASIC 1.1", "45566 bytes free", "RAM 48K"},
-        {0, 0, "MORVIX BASIC 1.0", "12798 bytes free", "RAM 16K"},
+        {0, 1, false, "MORVIX BASIC 1.1", "12798 bytes free", "RAM 16K"},
+        {1, 1, false, "MORVIX BASIC 1.1", "29182 bytes free", "RAM 32K"},
+        {2, 1, false, "MORVIX BASIC 1.1", "45566 bytes free", "RAM 48K"},
+        {0, 0, false, "MORVIX BASIC 1.0", "12798 bytes free", "RAM 16K"},
+        // With the SD interface all of the space is RAM but 0xE000-0xEFFF is
+        // its ROM: the system stays below it.
+        {0, 1, true, "MORVIX BASIC 1.1", "37374 bytes free", "RAM 48K"},
     };
     for (const Case& c : cases) {
-        Rom r(c.ram, c.slot);
+        Rom r(c.ram, c.slot, c.sd);
         r.run(1000);
         EXPECT_EQ(r.row(0), c.version) << r.screen();
         EXPECT_TRUE(r.shows(c.freeBytes)) << r.screen();
@@ -244,7 +247,7 @@ TEST(BasicRom, CsaveNewCloadRoundTripOnTape) {
         ASSERT_TRUE(morvix::loadTape(*r.m, true, path));
         r.m->settings.tapeWriteProtected = false;
         r.run(300);
-        r.type("10 REM FIRST\nCSAVE \"ONE\"\nNEW\n10 A$=\"TWO\":PRINT A$;42\n20 GOTO 10\nCSAVE \"PROG2\"\nNEW\n");
+        r.type("10 REM FIRST\nCSAVE \"one\"\nNEW\n10 A$=\"TWO\":PRINT A$;42\n20 GOTO 10\nCSAVE \"PROG2\"\nNEW\n");
         r.run(audible ? 3000 : 500);
         const morvix::TapeImage& tape = r.m->tape.media;
         std::vector<std::string> listing = morvix::tapeListing(tape);

@@ -18,9 +18,10 @@ inline constexpr int samplesPerSecond = 20000;
 struct Rom {
     std::unique_ptr<Machine> m = makeMachine();
 
-    explicit Rom(int ramSizeIndex = 0, int romChoice = 1) {
+    explicit Rom(int ramSizeIndex = 0, int romChoice = 1, bool sdEnabled = false) {
         m->settings.romChoice = romChoice;
         m->settings.ramSizeIndex = ramSizeIndex;
+        m->settings.sdEnabled = sdEnabled;
         hardReset(*m);
     }
 
