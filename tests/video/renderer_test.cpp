@@ -770,3 +770,38 @@ TEST(UnchangedCells, SwitchingCellCodesRedrawsTheCells) {
 
 }  // namespace
 }  // namespace morvix::testing
+
+namespace morvix::testing {
+namespace {
+
+TEST(Cell80, IgnoresPlainColoursAndTheCursor) {
+    Chip chip;
+    chip.ind(regROR, 0x08);
+    chip.ind(regPAT, 0x02);
+    chip.ind(regMAT, 0x41);  // red background, complementing cursor
+    chip.ind(regDOR, 0x03);
+    chip.ind(regTGS, 0xC0);
+    chip.v.plainColours = true;
+    chip.main(8, 0);
+    chip.set(1, 0x7F), chip.set(3, 0x00);
+    chip.run(0x50);
+    renderRow(chip.v, 1);
+    EXPECT_EQ(chip.dot80(2, 2, 1, 4), yellow);
+    EXPECT_EQ(chip.dot80(3, 2, 0, 0), red) << "the empty second character shows the MAT background";
+}
+
+TEST(Cell24, WideCharactersSpreadOnlyWhileTgsBitSevenIsClear) {
+    for (uint8_t tgs : {0x00, 0x80}) {  // 0x80 is a mode without a code of its own
+        Screen s;
+        s.ind(regTGS, tgs);
+        s.cell(2, 0, 'D', 0x08, 0x70);
+        s.cell(2, 1, 'o', 0x00, 0x70);
+        renderRow(s.v, 2);
+        Expected right = enlarged(s.letter('D', white, black), false, true, false, false);
+        EXPECT_TRUE(cellIs(s, 2, 3, tgs ? enlarged(s.letter('o', white, black), false, true, false, false) : right))
+            << "the right half shows the bytes of column " << (tgs ? 1 : 0);
+    }
+}
+
+}  // namespace
+}  // namespace morvix::testing
