@@ -346,3 +346,59 @@ TEST(BasicRom, ColorSetsTheCellAttributes) {
     EXPECT_EQ(vram[8 * 64 + 0 + 2048], 0x00);  // attribute B: set 0, no options
     EXPECT_EQ(r.m->video.videoRegs[9] & 7, 1);  // margin in the paper colour
 }
+
+// Both typing speeds store the same program.
+TEST(BasicRom, TypingLineByLineStoresTheSameProgram) {
+    const std::string program = "10 REM A LINE THAT IS LONGER THAN THE FORTY COLUMNS OF A ROW\n20 PRINT \"OK\"\n";
+    std::string listings[2];
+    for (int mode : {-1, 1}) {
+        Rom r;
+        r.run(300);
+        r.type(program + "LIST", mode);
+        r.run(300);
+        std::string s = r.screen();
+        listings[mode > 0] = s.substr(s.rfind("LIST\n"));
+    }
+    EXPECT_EQ(listings[0], listings[1]);
+    const std::string expected =
+        "LIST\n10 REM A LINE THAT IS LONGER THAN THE FO\nRTY COLUMNS OF A ROW\n20 PRINT \"OK\"\nReady\n";
+    EXPECT_EQ(listings[0].substr(0, expected.size()), expected);
+}
+
+// The example of the user reference, played to the end by halving the range.
+TEST(BasicRom, ReferenceExampleRuns) {
+    std::ifstream doc(std::string(MORVIX_SOURCE_DIR) + "/firmware/README.md");
+    std::string line, program;
+    bool inExample = false;
+    while (std::getline(doc, line)) {
+        if (line == "## Example") inExample = true;
+        else if (inExample && line.rfind("    ", 0) == 0) program += line.substr(4) + "\n";
+        else if (inExample && !program.empty() && line.rfind("and on tape", 0) == 0) break;
+    }
+    ASSERT_NE(program.find("INPUT"), std::string::npos);
+    Rom r;
+    r.run(300);
+    r.type(program + "RUN");
+    r.run(300);
+    int lo = 1, hi = 100, tries = 0;
+    std::string verdict;
+    while (tries < 10) {
+        int guess = (lo + hi) / 2;
+        ++tries;
+        r.type(std::to_string(guess));
+        r.run(300);
+        std::string s = r.screen();
+        size_t more = s.rfind("MORE"), less = s.rfind("LESS"), found = s.rfind("FOUND IN");
+        size_t latest = std::string::npos;
+        for (size_t p : {more, less, found})
+            if (p != std::string::npos && (latest == std::string::npos || p > latest)) latest = p;
+        ASSERT_NE(latest, std::string::npos) << s;
+        if (latest == found) break;
+        if (latest == more) lo = guess + 1; else hi = guess - 1;
+        ASSERT_LE(lo, hi) << s;
+    }
+    EXPECT_TRUE(r.shows("FOUND IN " + std::to_string(tries) + " TRIES")) << r.screen();
+    EXPECT_TRUE(r.shows("AGAIN (Y/N)?")) << r.screen();
+    r.type("N");
+    EXPECT_TRUE(r.runToPrompt(1000)) << r.screen();
+}

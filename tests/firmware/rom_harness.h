@@ -72,13 +72,15 @@ struct Rom {
     // machine run on in real time.
     // The feeder ends every text with a line end of its own: a last "\n"
     // is dropped so that typing stops right after the last command.
-    void type(std::string text) {
+    // refreshMode 1 types a line per call, running the whole machine.
+    void type(std::string text, int refreshMode = -1) {
         if (!text.empty() && text.back() == '\n') text.pop_back();
         TypingFeeder f;
         beginTyping(*m, f);
         loadTypingText(f, text.data(), text.size());
+        f.refreshMode = refreshMode;
         f.state = 1;
-        for (int i = 0; i < 100 && f.state != 0; ++i) feedKeyboardText(*m, f);
+        for (int i = 0; i < 10000 && f.state != 0; ++i) feedKeyboardText(*m, f);
     }
 
     // Presses and releases one key of the matrix, with time for the scan.
