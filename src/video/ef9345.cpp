@@ -4,8 +4,12 @@
 #include "video/ef9345.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace morvix {
+
+// The machine zeroes, copies and snapshots the chip as plain bytes.
+static_assert(std::is_trivially_copyable_v<Ef9345>);
 
 namespace {
 
