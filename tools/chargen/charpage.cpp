@@ -3,7 +3,8 @@
 //
 //   morvix-charpage <output folder>
 //
-// Writes set0.bmp ... set3.bmp and accents.bmp. Each page shows the 128
+// Writes set0.bmp ... set3.bmp, accents4.bmp and accents6.bmp (the accent
+// sets), and columns80.bmp (set 0 in the 80-column code). Each page shows the 128
 // characters of a set on four rows of 32, first touching each other in white
 // on black, then on alternating blue and black backgrounds that show the
 // cell bounds, and a line of sample text.
@@ -95,15 +96,41 @@ int main(int argc, char** argv) {
         {0x60, "ACCENTS: set 6 (dot, diaeresis, cedilla)", "accents6.bmp"},
     };
     int failures = 0;
-    for (const Page& p : pages) {
-        page(v, p.b, p.title);
-        renderDisplayedRows(v);
-        std::string path = std::string(argv[1]) + "/" + p.file;
+    auto save = [&](const char* file) {
+        std::string path = std::string(argv[1]) + "/" + file;
         ScreenshotResult r = saveScreenshot(v.screen, v.dotWidth, path);
         if (!r.written) {
             std::fprintf(stderr, "%s\n", r.reason.c_str());
             ++failures;
         }
+    };
+    for (const Page& p : pages) {
+        page(v, p.b, p.title);
+        renderDisplayedRows(v);
+        save(p.file);
     }
+
+    // Set 0 in the 80-column code, where only dots 0-5 show.
+    indirect(v, 0x84, 0x67);  // DOR: white, or cyan for attribute bit 0
+    indirect(v, 0x81, 0xC0);  // TGS: 80 columns
+    const char* lines[] = {
+        "The 80-column code shows dots 0-5 of each character of set 0:",
+        " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]",
+        "abcdefghijklmnopqrstuvwxyz  Portez ce vieux whisky au juge blond qui fume.",
+    };
+    for (int r = 0; r <= 24; ++r) {
+        setReg(v, 6, uint8_t(r == 0 ? 0 : r + 7));
+        setReg(v, 7, 0);
+        setReg(v, 3, 0x00);
+        for (int i = 0; i < 80; ++i) {
+            const char* text = r >= 2 && r <= 4 ? lines[r - 2] : "";
+            size_t n = std::strlen(text);
+            setReg(v, 1, uint8_t(i < int(n) ? text[i] : (r == 6 ? i + 0x00 : r == 7 ? i + 0x50 : ' ')));
+            if (r == 7 && i >= 48) setReg(v, 1, ' ');
+            command(v, 0x51);  // KRL write, 80-column increment
+        }
+    }
+    renderDisplayedRows(v);
+    save("columns80.bmp");
     return failures ? 1 : 0;
 }
