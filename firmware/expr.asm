@@ -79,7 +79,7 @@ relexpr:
         call isstr
         jr c,relstr
         call addexpr
-        call getrel
+relex1: call getrel             ; relations chain from the left: (a<b)=c
         ret z
         push hl
         push af
@@ -107,9 +107,9 @@ relexpr:
 relres: ld hl,RELOP
         and (hl)
         ld hl,0
-        ret z
+        jr z,relex1
         dec hl
-        ret
+        jr relex1
 
 relstr: call strexpr            ; left string at HL
         push hl

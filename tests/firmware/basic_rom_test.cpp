@@ -76,6 +76,7 @@ TEST(BasicRom, TypedProgramsGiveTheirOutput) {
         {"PRINT 17 MOD 5;\" \";-17/5;\" \";ABS(-3);\" \";SGN(-9);\" \";2*3+4*5;\" \";(2+3)*4\n",
          {"2 -3 3 -1 26 20"}},
         {"PRINT 3>2;1=2;\"A\"<\"B\";NOT 0;5 AND 3;5 OR 3\n", {"-10-1-117"}},
+        {"PRINT 1<2=-1;2>1>0;\"AB\"<\"ABC\";\"B\">\"ABC\";\"X\"=\"X\"\n", {"-10-1-1-1"}},
         {"10 DIM B(5):B(3)=7:B(5)=B(3)*2\n20 PRINT B(3);B(5);B(0)\nRUN\n", {"7140"}},
         {"10 X=5\n20 IF X>3 THEN PRINT \"BIG\":GOTO 40\n30 PRINT \"SMALL\"\n40 IF X<3 THEN 60\n50 PRINT \"END\"\n60 END\nRUN\n",
          {"BIG", "END"}},
