@@ -148,5 +148,27 @@ TEST(Z80Programs, MovesIncrementsAndTheEightyColumnCode) {
         }
 }
 
+TEST(Z80Programs, FlashFollowsTheSchedulersPhase) {
+    auto m = runProgram("flash16.bin");
+    const Ef9345& v = m->video;
+    ASSERT_EQ(v.cellCode, cellCode16);
+    uint8_t f[10], s[10];
+    glyphLines(v, 'F', f);
+    glyphLines(v, 's', s);
+    const int32_t sample = m->settings.cpuKhz / 20;
+    for (int phase : {1, 0, 1}) {
+        SCOPED_TRACE(phase);
+        int guard = 0;
+        while (v.flashPhase != phase && ++guard < 20000) runMachine(*m, sample);
+        ASSERT_EQ(v.flashPhase, phase) << "the phase changes every 2,000,000 cycles";
+        for (int i = 0; i < 500; ++i) runMachine(*m, sample);  // one whole frame in this phase
+        ASSERT_EQ(v.flashPhase, phase);
+        uint8_t none[10] = {};
+        EXPECT_TRUE(showsGlyph(v, 1, 2, phase ? none : f, white, black));
+        EXPECT_TRUE(showsGlyph(v, 2, 2, s, white, black)) << "the steady letter never flashes";
+    }
+    EXPECT_EQ(v.screen.pixels[0], magenta);
+}
+
 }  // namespace
 }  // namespace morvix::testing
