@@ -501,8 +501,8 @@ strarg: call expect
         db ')'
         ret
 
-; Signed decimal at HL (spaces first) -> HL; carry set when no digit.
-; Preserves DE.
+; Signed decimal at HL (spaces first) -> HL, AEND after it; carry set when
+; no digit. Preserves DE.
 atoi:   push de
 atoi1:  ld a,(hl)
         cp ' '
@@ -521,6 +521,7 @@ atoi3:  ld a,(hl)
         push bc
         call getnum
         pop bc
+        ld (AEND),de
         ld a,b
         or a
         call nz,neghl

@@ -101,11 +101,12 @@ prtn:   ld a,b
         dec b
         jr prtn
 
-; INPUT ["prompt";] v [, v ...]: one line is read for each variable.
+; INPUT ["prompt";] v [, v ...]. Answers are separated by commas; when a
+; line holds fewer than the variables, the next line is asked for.
 stinput:
         call skipsp
         cp '"'
-        jr nz,stin1
+        jr nz,stin0a
         call strterm
         ld b,(hl)
         inc hl
@@ -116,10 +117,16 @@ stinput:
         cp ','
         jp nz,e_syntax
 stin0:  inc de
+stin0a: ld hl,0
+        ld (IPTR),hl
 stin1:  call varref
         ld (TMP1),hl
         ld (TMP2),a
-stin2:  call prtin
+stin2:  ld hl,(IPTR)
+        ld a,h
+        or l
+        jr nz,stin2a
+        call prtin
         db "? ",0
         ld a,(CURX)
         ld (INPX),a
@@ -128,7 +135,7 @@ stin2:  call prtin
         call getline
         ld a,0xFF
         ld (INPY),a
-        ld a,(TMP2)
+stin2a: ld a,(TMP2)
         or a
         jr nz,stin4
         call atoi
@@ -140,11 +147,21 @@ stin2:  call prtin
         inc hl
         ld (hl),d
         pop de
+        ld hl,(AEND)
         jr stin5
 stin3:  call prtin
         db "Redo",0x0D,0
+        ld hl,0
+        ld (IPTR),hl
         jr stin2
-stin4:  push de
+stin4:  ld a,(hl)               ; leading spaces are not part of the answer
+        cp ' '
+        jr nz,stin4d
+        inc hl
+        jr stin4
+stin4d: call skipsp             ; a comma ends the answer only if more follow
+        ld c,a
+        push de
         ld de,(TSP)
         push de
         inc de
@@ -152,21 +169,37 @@ stin4:  push de
 stin4a: ld a,(hl)
         or a
         jr z,stin4b
-        ld (de),a
+        cp ','
+        jr nz,stin4c
+        cp c
+        jr z,stin4b
+stin4c: ld (de),a
         inc hl
         inc de
         inc b
         jr stin4a
-stin4b: pop hl
+stin4b: ld (AEND),hl
+        pop hl
         ld (hl),b
         pop de
         ld bc,(TMP1)
         call strstore
-stin5:  call skipsp
+        ld hl,(AEND)
+stin5:  ld a,(hl)               ; more on this line after a comma?
+        cp ' '
+        jr nz,stin5a
+        inc hl
+        jr stin5
+stin5a: cp ','
+        jr z,stin5b
+        ld hl,-1
+stin5b: inc hl
+        ld (IPTR),hl
+        call skipsp
         cp ','
         ret nz
         inc de
-        jr stin1
+        jp stin1
 
 ; IF expr THEN statement | THEN line | GOTO line. False: the rest of the
 ; line is skipped.

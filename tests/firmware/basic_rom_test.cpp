@@ -139,6 +139,11 @@ TEST(BasicRom, InputReadsNumbersAndStrings) {
     r.type("10 INPUT \"NAME\";N$\n20 INPUT A\n30 PRINT N$;A*2\nRUN\nbob\nx\n21\n");
     r.run(500);
     EXPECT_TRUE(r.shows("NAME? bob\n? x\nRedo\n? 21\nbob42\nReady")) << r.screen();
+    // Several answers on a line, separated by commas; too few: another line.
+    r.type("NEW\n10 INPUT A,B$,C\n20 PRINT A;\"/\";B$;\"/\";C\nRUN\n-1,  two words,3\nRUN\n7\nW\n8,9");
+    r.run(500);
+    EXPECT_TRUE(r.shows("? -1,  two words,3\n-1/two words/3\nReady")) << r.screen();
+    EXPECT_TRUE(r.shows("? 7\n? W\n? 8,9\n7/W/8\nReady")) << r.screen();
 }
 
 TEST(BasicRom, ListShowsRangesAndProgramEditing) {
