@@ -645,14 +645,19 @@ alloc:  push de
         ld (VARTOP),de
         pop hl
         push hl
-alloc1: ld a,b
+        ld a,b
         or c
-        jr z,alloc2
+        jr z,alloc1
         ld (hl),0
-        inc hl
         dec bc
-        jr alloc1
-alloc2: pop hl
+        ld a,b
+        or c
+        jr z,alloc1
+        ld d,h
+        ld e,l
+        inc de
+        ldir
+alloc1: pop hl
         pop de
         ret
 

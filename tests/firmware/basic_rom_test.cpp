@@ -408,3 +408,21 @@ TEST(BasicRom, ReferenceExampleRuns) {
     r.type("N");
     EXPECT_TRUE(r.runToPrompt(1000)) << r.screen();
 }
+
+// Arrays take the RAM found at start-up, up to the stack reserve.
+TEST(BasicRom, ArraysUseTheRamFound) {
+    struct Case { int ram; bool sd; int size; bool fits; };
+    const Case cases[] = {
+        {0, false, 6000, true}, {0, false, 7000, false}, {1, false, 14000, true}, {1, false, 15000, false},
+        {2, false, 22000, true}, {2, false, 23000, false}, {0, true, 18000, true}, {0, true, 19000, false},
+    };
+    for (const Case& c : cases) {
+        Rom r(c.ram, 1, c.sd);
+        r.run(300);
+        std::string n = std::to_string(c.size);
+        r.type("DIM A(" + n + "):A(" + n + ")=-7:A(0)=9:PRINT A(" + n + ")+A(0)");
+        EXPECT_TRUE(r.runToPrompt(2000));
+        EXPECT_EQ(r.shows("\n2\nReady"), c.fits) << c.ram << " " << n << "\n" << r.screen();
+        EXPECT_EQ(r.shows("\nOut of memory\nReady"), !c.fits) << c.ram << " " << n << "\n" << r.screen();
+    }
+}
