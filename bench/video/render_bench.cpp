@@ -13,7 +13,7 @@
 namespace morvix {
 namespace {
 
-std::unique_ptr<Ef9345> screenFullOfText(uint8_t tgs, uint8_t pat, bool bigCharacters) {
+std::unique_ptr<Ef9345> screenFullOfText(uint8_t tgs, uint8_t pat, bool bigCharacters, bool quadrichrome = false) {
     auto v = std::make_unique<Ef9345>();
     std::memcpy(v->charGenRom, builtinCharGenRom, sizeof v->charGenRom);
     v->dotWidth = 3;
@@ -37,14 +37,21 @@ std::unique_ptr<Ef9345> screenFullOfText(uint8_t tgs, uint8_t pat, bool bigChara
             v->videoRam[a + 4096] = uint8_t(pat & 0x80 ? 0x07 : ((col & 7) << 4 | (row & 7)));
             if (pat & 0x80) v->videoRam[a] = uint8_t((col & 7) | ((col & 8) << 3));  // 16-bit: attribute first
             if (tgs & 0xC0) v->videoRam[a + 4096] = uint8_t(col * 0x13);
+            if (quadrichrome) {  // glyphs from block 4, four colours out of the attribute
+                v->videoRam[a + 2048] = 0xE0;
+                v->videoRam[a + 4096] = uint8_t(0x0F << (col & 3) | 0x80);
+            }
         }
+    if (quadrichrome)
+        for (int i = 0; i < 2048; ++i) v->videoRam[8192 + i] = uint8_t(i * 37 + 11);
     return v;
 }
 
 // changing: every cell is plotted again each frame, as when the whole page
 // scrolls; otherwise the picture stands still and only the cells are composed.
-void renderFrame(benchmark::State& state, uint8_t tgs, uint8_t pat, bool big, bool changing) {
-    auto v = screenFullOfText(tgs, pat, big);
+void renderFrame(benchmark::State& state, uint8_t tgs, uint8_t pat, bool big, bool changing,
+                 bool quadrichrome = false) {
+    auto v = screenFullOfText(tgs, pat, big, quadrichrome);
     for (int r = 0; r < 31; ++r) renderRow(*v, r);
     for (auto _ : state) {
         if (changing) invalidateScreen(*v);
@@ -59,6 +66,7 @@ void Frame24Bit(benchmark::State& s) { renderFrame(s, 0x00, 0x07, false, s.range
 void Frame24BitDoubleWidth(benchmark::State& s) { renderFrame(s, 0x00, 0x07, true, s.range(0)); }
 void Frame16Bit(benchmark::State& s) { renderFrame(s, 0x00, 0x87, false, s.range(0)); }
 void Frame80Column(benchmark::State& s) { renderFrame(s, 0xC0, 0x07, false, s.range(0)); }
+void Frame24BitQuadrichrome(benchmark::State& s) { renderFrame(s, 0x00, 0x07, false, s.range(0), true); }
 void FrameAllRowsDisabled(benchmark::State& s) { renderFrame(s, 0x00, 0x00, false, s.range(0)); }
 
 // Argument 0: the picture stands still; 1: every cell is plotted again.
@@ -66,6 +74,7 @@ BENCHMARK(Frame24Bit)->ArgName("changing")->Arg(0)->Arg(1);
 BENCHMARK(Frame24BitDoubleWidth)->ArgName("changing")->Arg(0)->Arg(1);
 BENCHMARK(Frame16Bit)->ArgName("changing")->Arg(0)->Arg(1);
 BENCHMARK(Frame80Column)->ArgName("changing")->Arg(0)->Arg(1);
+BENCHMARK(Frame24BitQuadrichrome)->ArgName("changing")->Arg(0)->Arg(1);
 BENCHMARK(FrameAllRowsDisabled)->ArgName("changing")->Arg(0)->Arg(1);
 
 }  // namespace

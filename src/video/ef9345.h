@@ -41,8 +41,9 @@ struct CharSetOrigin {
 };
 
 // What the renderer last plotted into one grid cell: one 40-column or two
-// 80-column characters of two colours each, line L of a character in byte L
-// of top (lines 0-7) or bottom (lines 8-9). kind 0: unknown, drawn again.
+// 80-column characters of two colours each, or a quadrichrome cell (its four
+// colours in fg and bg); line L of a character in byte L of top (lines 0-7)
+// or bottom (lines 8-9). kind 0: unknown, the cell is drawn again.
 struct DrawnCell {
     uint32_t fg[2], bg[2];
     uint64_t top[2];

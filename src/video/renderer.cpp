@@ -5,8 +5,9 @@
 // carried as one byte of dots per line plus the two colours and plotted with
 // 4-pixel vector stores from small per-cell colour tables. A frame is 1 MB of
 // pixels drawn 50 times per emulated second, so cells whose pixels would not
-// change are not written at all (drawnCells). Only quadrichrome cells, with
-// up to four colours, go through the generic dot-array drawCell8.
+// change are not written at all (drawnCells). Quadrichrome cells, with up to
+// four colours in pairs of dots, have a plotter of their own; the generic
+// dot-array drawCell8 and drawCell6 serve everything else.
 #include <cstring>
 
 #include "video/ef9345.h"
@@ -116,7 +117,7 @@ uint32_t* cellPixelsAt(Ef9345& v, int column, int row) {
 
 DrawnCell& drawnAt(Ef9345& v, int column, int row) { return v.drawnCells[row * gridColumns + column]; }
 
-enum : uint32_t { drawnUnknown = 0, drawn40 = 1, drawn80 = 2 };
+enum : uint32_t { drawnUnknown = 0, drawn40 = 1, drawn80 = 2, drawnQuadrichrome = 3 };
 
 // Records character `half` of a cell; true when the cell already shows it.
 inline bool alreadyDrawn(DrawnCell& d, int half, uint32_t kind, Lines g, uint32_t fg, uint32_t bg) {
@@ -269,21 +270,65 @@ struct CellFlags {
     plotCell8(v, c + 1, x.gridRow, g, x.palette[fg & 15], x.palette[bg & 15]);
 }
 
+// Four colours in pairs of dots: each 6-pixel pair is one colour, so a line
+// is six stores of either one colour or two neighbouring pairs' colours.
+void plotQuadrichrome(uint32_t* dst, Lines g, const uint32_t colour[4]) {
+    Px4 solid[4], mixed[4][4];
+    for (int i = 0; i < 4; ++i) {
+        solid[i] = Px4{} + colour[i];
+        for (int j = 0; j < 4; ++j) mixed[i][j] = Px4{colour[i], colour[i], colour[j], colour[j]};
+    }
+    for (int l = 0; l < cellLines; ++l, dst += rowStride) {
+        unsigned d = g.line(l), p0 = d & 3, p1 = (d >> 2) & 3, p2 = (d >> 4) & 3, p3 = d >> 6;
+        store(dst + 0, solid[p0]);
+        store(dst + 4, mixed[p0][p1]);
+        store(dst + 8, solid[p1]);
+        store(dst + 12, solid[p2]);
+        store(dst + 16, mixed[p2][p3]);
+        store(dst + 20, solid[p3]);
+    }
+}
+
+// The colours of a quadrichrome attribute: its first four set bits, then 7.
+struct QuadrichromeColours {
+    uint8_t colour[256][4];
+};
+
+constexpr QuadrichromeColours makeQuadrichromeColours() {
+    QuadrichromeColours t{};
+    for (int a = 0; a < 256; ++a) {
+        int n = 0;
+        for (int j = 0; j < 8 && n < 4; ++j)
+            if ((a >> j) & 1) t.colour[a][n++] = uint8_t(j);
+        while (n < 4) t.colour[a][n++] = 7;
+    }
+    return t;
+}
+
+constexpr QuadrichromeColours quadrichromeColours = makeQuadrichromeColours();
+
 void drawQuadrichrome(Ef9345& v, int c, uint8_t code, uint8_t b, uint8_t a, int r) {
     v.sizeState[c] = 0;
-    uint8_t colours[4] = {7, 7, 7, 7};
-    for (int j = 0, n = 0; j < 8 && n < 4; ++j)
-        if ((a >> j) & 1) colours[n++] = uint8_t(j);
     int blockNumber = 4 * ((b >> 5) & 1) + 2 * ((b >> 3) & 1) + ((b >> 4) & 1);
-    int origin = blockNumber * 2048 + (code & 3) + ((code >> 2) & 0x1F) * 64;
-    bool stretched = b & 0x02;
-    if (stretched && (b & 0x04)) origin += 20;
-    uint8_t dots[80];
-    for (int l = 0; l < cellLines; ++l) {
-        uint8_t g = v.videoRam[origin + 4 * (stretched ? l >> 1 : l)];
-        for (int m = 0; m < 4; ++m) dots[l * 8 + 2 * m] = dots[l * 8 + 2 * m + 1] = colours[(g >> (2 * m)) & 3];
+    const uint8_t* glyph = v.videoRam + blockNumber * 2048 + (code & 3) + ((code >> 2) & 0x1F) * 64;
+    Lines g;
+    if (b & 0x02) {  // half the glyph, each line twice
+        if (b & 0x04) glyph += 20;
+        uint64_t twice[5];
+        for (int i = 0; i < 5; ++i) twice[i] = uint64_t(glyph[4 * i]) * 0x0101u;
+        g = Lines{twice[0] | twice[1] << 16 | twice[2] << 32 | twice[3] << 48, uint16_t(twice[4])};
+    } else {
+        g = glyphLines(glyph);
     }
-    drawCell8(v, dots, c + 1, r + 1);
+    uint32_t colour[4];
+    for (int i = 0; i < 4; ++i) colour[i] = v.palette[quadrichromeColours.colour[a][i]];
+    // The four colours go into the two colour pairs of the record.
+    DrawnCell& d = drawnAt(v, c + 1, r + 1);
+    bool same = alreadyDrawn(d, 0, drawnQuadrichrome, g, colour[0], colour[1]);
+    same = alreadyDrawn(d, 1, drawnQuadrichrome, g, colour[2], colour[3]) && same;
+    if (same) return;
+    d.kind = drawnQuadrichrome;
+    plotQuadrichrome(cellPixelsAt(v, c + 1, r + 1), g, colour);
 }
 
 [[gnu::always_inline]] inline void renderCell24(Ef9345& v, const RowContext& x, int c, int r) {
