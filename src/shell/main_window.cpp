@@ -33,6 +33,7 @@ MainWindow::MainWindow() : m_(makeMachine()) {
     setCentralWidget(screen_);
 
     buildMainMenu(menuBar(), menu_, [this](int id) { command(id); });
+    refreshMenuStates();  // "Unload tape" and the later features start greyed
 
     status_ = new StatusParts;
     statusBar()->addWidget(status_, 1);
@@ -66,6 +67,7 @@ void MainWindow::start(const QStringList& files) {
     show();
     resizeToZoom();  // again, now that the window system has placed the bars
     activateWindow();
+    setFocus(Qt::ActiveWindowFocusReason);  // key events come to the window itself
     timer_.start();
     hardReset(*m_);
     refreshMenuStates();

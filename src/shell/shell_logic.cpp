@@ -18,7 +18,9 @@ std::string versionTextFromDate(const char* date) {
     return text;
 }
 
-std::string versionText() { return versionTextFromDate(__DATE__); }
+extern const char* const buildDate;  // written by the build, in __DATE__ form
+
+std::string versionText() { return versionTextFromDate(buildDate); }
 
 PixelSize clientSizeForZoom(int zw, int zh) {
     return {(zw * 336 + 50) / 100, (zh * 270 + 50) / 100};

@@ -40,21 +40,27 @@ int BoxWatcher::count(const QString& objectName) const {
 }
 
 void BoxWatcher::poll() {
+    // A dynamic property marks the dialogs already dealt with: a new dialog
+    // is a new object, even where an old one lived at the same address.
     for (QWidget* w : QApplication::topLevelWidgets()) {
         auto* dialog = qobject_cast<QDialog*>(w);
-        if (!dialog || !dialog->isVisible() || answered_.count(dialog)) continue;
+        if (!dialog) continue;
+        if (!dialog->isVisible()) {
+            dialog->setProperty("morvixTestSeen", false);  // shown again later: answer again
+            continue;
+        }
+        if (dialog->property("morvixTestSeen").toBool()) continue;
+        dialog->setProperty("morvixTestSeen", true);
         SeenBox box{dialog->objectName(), dialog->windowTitle(), {}};
-        if (auto* mb = qobject_cast<QMessageBox*>(dialog)) box.text = mb->text();
+        box.onTop = dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        box.hasParent = dialog->parentWidget() != nullptr;
+        if (auto* mb = qobject_cast<QMessageBox*>(dialog)) {
+            box.text = mb->text();
+            box.icon = mb->icon();
+        }
         seen.push_back(box);
-        answered_.insert(dialog);
         if (answer && answer(dialog)) continue;
         dialog->reject();
-    }
-    // Dialogs live on the stack of the code that opened them: forget closed ones.
-    for (auto it = answered_.begin(); it != answered_.end();) {
-        bool alive = false;
-        for (QWidget* w : QApplication::topLevelWidgets()) alive |= (w == *it && w->isVisible());
-        it = alive ? std::next(it) : answered_.erase(it);
     }
 }
 

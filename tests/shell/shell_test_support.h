@@ -31,6 +31,9 @@ struct SeenBox {
     QString objectName;
     QString title;
     QString text;
+    bool onTop = false;
+    int icon = 0;  // QMessageBox::Icon
+    bool hasParent = false;
 };
 
 // Polls for visible dialogs every few milliseconds. `answer` decides what to
@@ -46,7 +49,6 @@ public:
 private:
     void poll();
     QTimer timer_;
-    std::set<QDialog*> answered_;
 };
 
 void waitMs(int ms);

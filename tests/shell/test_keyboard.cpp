@@ -217,6 +217,8 @@ TEST_F(Keys, F12WritesTheNextNumberedScreenshotAndSaysSo) {
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].title, "Nouvelle copie d'\u00e9cran effectu\u00e9e");
     EXPECT_EQ(boxes.seen[0].text, QString::fromStdString(path));
+    EXPECT_FALSE(boxes.seen[0].onTop);  // information boxes stay in line
+    EXPECT_EQ(boxes.seen[0].icon, QMessageBox::NoIcon);
     EXPECT_TRUE(window.machine().paused);  // the pause state is restored as found
 
     // In full screen the file is written and no box is shown.

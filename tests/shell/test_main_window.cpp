@@ -176,11 +176,64 @@ TEST(MainWindow, NotificationsAreShownAfterTheTickAndDroppedWhileOneIsUp) {
     waitMs(400);
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].title, " MORVIX - Anomalie");
+    EXPECT_TRUE(boxes.seen[0].onTop);
     EXPECT_EQ(boxes.seen[0].text,
               "Fin de cassette. Rembobinage n\u00e9cessaire.\n\nSi l'anomalie persiste, r\u00e9inititialisez\n"
               "l'ordinateur \u00e9mul\u00e9 ou modifiez les\noptions avant de cliquer sur OK");
     EXPECT_FALSE(w.warningShowing());
     closeWindow(w);
+}
+
+TEST(MainWindow, TheFourKindsOfBoxHaveTheirTitlesIconsAndButtons) {
+    ScratchFolder dir;
+    BoxWatcher boxes;
+    MainWindow w;
+    w.start();
+    Machine& m = w.machine();
+    boxes.seen.clear();
+
+    // Confirmation: the machine stands still while the box is up; OK or Cancel.
+    bool pausedDuringBox = false;
+    for (bool clickOk : {true, false}) {
+        boxes.answer = [&](QDialog* d) {
+            pausedDuringBox = m.paused;
+            auto* box = qobject_cast<QMessageBox*>(d);
+            box->button(clickOk ? QMessageBox::Ok : QMessageBox::Cancel)->click();
+            return true;
+        };
+        w.setPausedState(false);
+        EXPECT_EQ(w.confirmBox(15), clickOk);
+        EXPECT_TRUE(pausedDuringBox);
+        EXPECT_FALSE(m.paused);
+    }
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_EQ(boxes.seen[0].title, " MORVIX - Confirmation");
+    EXPECT_EQ(boxes.seen[0].text, "Red\u00e9marrage n\u00e9cessaire - Voulez-vous continuer ?");
+    EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(boxes.seen[0].onTop);
+    EXPECT_FALSE(boxes.seen[0].hasParent);
+
+    // Notification: warning icon, on top.
+    boxes.answer = nullptr;
+    boxes.seen.clear();
+    postNotification(m, 20);
+    waitMs(50);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(boxes.seen[0].onTop);
+
+    // Fatal: the row, the error number on a second line, then the window closes.
+    boxes.seen.clear();
+    errno = 5;
+    w.fatalError(17);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].title, " MORVIX - Erreur fatale");
+    EXPECT_EQ(boxes.seen[0].text, "Erreur d'enregistrement de la fen\u00eatre\nError #5");
+    EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(boxes.seen[0].onTop);
+    waitMs(20);
+    EXPECT_TRUE(w.isClosed());
+    EXPECT_TRUE(std::filesystem::exists(dir.file("morvix.ini")));  // through the normal shutdown
 }
 
 TEST(MainWindow, StatusBarShowsMachineAndTapeAndTheMenuFollowsTheTape) {
