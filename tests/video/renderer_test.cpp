@@ -805,3 +805,26 @@ TEST(Cell24, WideCharactersSpreadOnlyWhileTgsBitSevenIsClear) {
 
 }  // namespace
 }  // namespace morvix::testing
+
+namespace morvix::testing {
+namespace {
+
+TEST(UnchangedCells, QuadrichromeColoursAndGlyphChangesReachThePicture) {
+    Screen s;
+    for (int l = 0; l < 10; ++l) s.v.videoRam[4 * l] = 0x1B;  // code 0, block 0: pairs 3, 2, 1, 0
+    s.cell(2, 0, 0, 0xC0, 0x0F);
+    renderRow(s.v, 2);
+    EXPECT_EQ(s.dot(1, 3, 0, 0), yellow);
+    s.cell(2, 0, 0, 0xC0, 0xF0);  // colours 4-7
+    renderRow(s.v, 2);
+    EXPECT_EQ(s.dot(1, 3, 0, 0), white);
+    EXPECT_EQ(s.dot(1, 3, 6, 0), blue);
+    s.v.videoRam[4 * 3] = 0xE4;  // line 3: pairs 0, 1, 2, 3
+    renderRow(s.v, 2);
+    EXPECT_EQ(s.dot(1, 3, 0, 3), blue);
+    EXPECT_EQ(s.dot(1, 3, 7, 3), white);
+    EXPECT_EQ(s.dot(1, 3, 7, 2), blue);
+}
+
+}  // namespace
+}  // namespace morvix::testing
