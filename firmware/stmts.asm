@@ -744,7 +744,7 @@ tone2:  ld hl,(TMP2)
         ld (TMP2),hl
         ld a,(BRKFLG)
         or a
-        jr nz,tone5
+        jr nz,tone6
         ld hl,(TMP3)
 tone3:  ld a,e
         xor 0x08
@@ -766,6 +766,9 @@ tone5:  xor a
         out (0xAF),a
         pop de
         ret
+tone6:  xor a                   ; DELTA: silence, then the break
+        out (0xAF),a
+        jp dobreak
 
 ; Printer: wait while busy (port 0x10 bit 1), byte to port 0x11, strobe.
 ; A carriage return is followed by a line feed.

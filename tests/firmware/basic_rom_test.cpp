@@ -223,6 +223,20 @@ TEST(BasicRom, DeltaStopsARunningProgram) {
     r.type("PRINT I>100\n");
     r.run(100);
     EXPECT_TRUE(r.shows("PRINT I>100\n-1\nReady")) << r.screen();
+    // Also while the program waits for an answer, plays a sound or lists.
+    std::string longList;
+    for (int n = 1; n <= 150; ++n) longList += std::to_string(n) + " REM LISTED AT LENGTH\n";
+    const std::string waits[] = {"10 INPUT A\nRUN", "10 SOUND 100,500\nRUN", longList + "LIST"};
+    for (const std::string& program : waits) {
+        Rom w;
+        w.run(300);
+        w.type(program);
+        w.run(100);
+        vgKeyEvent(*w.m, kDelta, 0);
+        vgKeyEvent(*w.m, kDelta, 1);
+        EXPECT_TRUE(w.runToPrompt(500)) << program << "\n" << w.screen();
+        EXPECT_TRUE(w.shows("\nBreak")) << program << "\n" << w.screen();
+    }
 }
 
 // Escape (program re-initialisation at 0x0033) from the prompt and from a
