@@ -20,8 +20,8 @@ struct FlatBus {
     void (*onOut)(void* context, uint16_t port, uint8_t value) = nullptr;
     void (*onTrap)(void* context, Z80State& s) = nullptr;
 
-    uint8_t read(uint16_t a) const { return mem[a]; }
-    void write(uint16_t a, uint8_t v) { mem[a] = v; }
+    [[gnu::always_inline]] uint8_t read(uint16_t a) const { return mem[a]; }
+    [[gnu::always_inline]] void write(uint16_t a, uint8_t v) { mem[a] = v; }
     uint8_t in(uint16_t port) { return onIn ? onIn(context, port) : uint8_t(port >> 8); }
     void out(uint16_t port, uint8_t v) {
         if (onOut) onOut(context, port, v);

@@ -49,7 +49,7 @@ enum : uint8_t {
 inline constexpr uint16_t nmiCode = 0xFFFD;
 inline constexpr uint16_t maskableInterruptCode = 0x00FF;
 
-// Register pairs are kept as host integers; `snapshotBytes` gives the 27-byte
+// Register pairs are kept as host integers; `z80ToBytes` gives the 27-byte
 // processor block in its file order (low byte of each pair first).
 struct Z80State {
     uint16_t af = 0, bc = 0, de = 0, hl = 0, ix = 0, iy = 0, pc = 0, sp = 0;
@@ -90,9 +90,16 @@ extern const uint8_t cyclesED[256];
 extern const uint8_t cyclesXY[256];
 extern const uint8_t cyclesXYCB[256];
 
+// Runs instructions until the budget is spent; returns what is left (zero or
+// negative; a budget that is already zero or negative is returned as is).
+// A budget of 1 runs one instruction, and also the one after an EI or a free
+// opcode. Instructions are charged their table cycles plus the extra of a
+// taken branch; HALT ends the call with 0.
 template <Z80Bus Bus>
 int32_t cpuExecute(Z80State& s, Bus& bus, int32_t budget);
 
+// Presents an interrupt between two cpuExecute calls: nmiCode, or in mode 0
+// an RST opcode (the machine's 0x00FF is RST 38). Leaves a HALT in any case.
 template <Z80Bus Bus>
 void cpuInterrupt(Z80State& s, Bus& bus, uint16_t code);
 
