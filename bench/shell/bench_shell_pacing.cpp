@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "host/qt_screen.h"
@@ -25,6 +26,27 @@ double cpuSeconds() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Age of this process from its exec, dynamic loading included (10 ms steps).
+double processAgeMs() {
+    double uptime = 0;
+    if (std::FILE* f = std::fopen("/proc/uptime", "r")) {
+        if (std::fscanf(f, "%lf", &uptime) != 1) uptime = 0;
+        std::fclose(f);
+    }
+    unsigned long long start = 0;
+    if (std::FILE* f = std::fopen("/proc/self/stat", "r")) {
+        char buffer[1024];
+        size_t n = std::fread(buffer, 1, sizeof buffer - 1, f);
+        buffer[n] = 0;
+        std::fclose(f);
+        // Field 22 (starttime), counted after the ")" that ends the name.
+        const char* p = std::strrchr(buffer, ')');
+        for (int field = 2; p && field < 22; ++field) p = std::strchr(p + 1, ' ');
+        if (p) start = std::strtoull(p + 1, nullptr, 10);
+    }
+    return (uptime - double(start) / double(sysconf(_SC_CLK_TCK))) * 1000.0;
 }
 
 }  // namespace
@@ -45,8 +67,11 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     morvix::MainWindow window;
-    double firstFrameMs = -1;
-    window.onFirstFrame = [&] { firstFrameMs = double(sinceStart.nsecsElapsed()) / 1e6; };
+    double firstFrameMs = -1, firstFrameAgeMs = -1;
+    window.onFirstFrame = [&] {
+        firstFrameMs = double(sinceStart.nsecsElapsed()) / 1e6;
+        firstFrameAgeMs = processAgeMs();
+    };
     window.start();
 
     // Measure after a second of warm-up, once the eight buffers are in flight.
@@ -73,7 +98,8 @@ int main(int argc, char** argv) {
         std::printf("emulated_khz %.1f\n", cycles / wall / 1000.0);
         std::printf("realtime_ratio %.4f\n", cycles / wall / 1000.0 / (khz / 20 * 20));
         std::printf("device_underruns %llu\n", (unsigned long long)(st.silentCallbacks - silent0));
-        std::printf("first_frame_ms %.1f\n", firstFrameMs);
+        std::printf("first_frame_ms_from_main %.1f\n", firstFrameMs);
+        std::printf("first_frame_ms_from_exec %.0f\n", firstFrameAgeMs);
         std::printf("frames_presented %llu\n", (unsigned long long)window.screen()->framesPresented());
         window.close();
         app.quit();

@@ -20,6 +20,7 @@ void StatusParts::setPartText(int part, const QString& text) {
     if (part < 0 || part >= 4) return;
     QLabel* label = parts_[part];
     label->setText(text);
+    label->setToolTip(text);
     // The edges are fixed: a text wider than its part gets a smaller font
     // rather than losing its end.
     QFont font = this->font();

@@ -9,6 +9,8 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QFileDialog>
+#include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -109,6 +111,30 @@ TEST(MainWindow, AForeignSettingsFileShowsTheAboutBoxAndKeepsTheDefaults) {
     w.start();
     EXPECT_EQ(boxes.count("morvixabout"), 1);
     EXPECT_EQ(w.machine().settings.language, 0);
+    closeWindow(w);
+}
+
+TEST(MainWindow, TheAboutBoxShowsItsRowsInTheCurrentLanguage) {
+    ScratchFolder dir;
+    BoxWatcher boxes;
+    MainWindow w;
+    w.start();
+    w.machine().settings.language = 1;
+    QStringList texts;
+    QString groupTitle;
+    boxes.answer = [&](QDialog* d) {
+        if (d->objectName() != "morvixabout") return false;
+        for (QLabel* l : d->findChildren<QLabel*>()) texts << l->text();
+        groupTitle = d->findChild<QGroupBox*>("aboutVersion")->title();
+        d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        return true;
+    };
+    w.command(cmdAbout);
+    ASSERT_EQ(boxes.count("morvixabout"), 2);  // the first run's, then this one
+    EXPECT_EQ(boxes.seen.back().title, " About MORVIX");
+    EXPECT_EQ(groupTitle, "MORVIX - Version " + QString::fromStdString(w.version()));
+    EXPECT_TRUE(texts.contains("Emulator for Windows of Philips/Radiola/Schneider VG5000\u00b5."));
+    EXPECT_EQ(texts.size(), 3);
     closeWindow(w);
 }
 
