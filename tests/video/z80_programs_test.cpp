@@ -148,6 +148,14 @@ TEST(Z80Programs, MovesIncrementsAndTheEightyColumnCode) {
         }
 }
 
+TEST(Z80Programs, PollingSeesTheRowPeriodsInTheStatus) {
+    auto m = runProgram("status.bin");
+    uint8_t all = m->mem.ram[0], any = m->mem.ram[1];
+    EXPECT_EQ(any & 0x84, 0x84) << "busy at displayed rows, display bit outside period 25";
+    EXPECT_EQ(all & 0x84, 0x00) << "idle between rows, display bit clear during period 25";
+    EXPECT_EQ(any & 0x7B, 0x00) << "no command ran: no flags; bits 3, 1, 0 never";
+}
+
 TEST(Z80Programs, FlashFollowsTheSchedulersPhase) {
     auto m = runProgram("flash16.bin");
     const Ef9345& v = m->video;
