@@ -234,6 +234,27 @@ Lines enlarge(Lines g, int part) {
     return packLines(lines);
 }
 
+// The part of a big character that column c shows; see updateSizeState.
+inline int nextSizeState(Ef9345& v, int c, int t) {
+    int part;
+    int left = c > 0 ? v.sizeState[c - 1] : 0;
+    int above = v.sizeState[c];
+    if (left == 1)
+        part = 2;
+    else if (left == 5)
+        part = 10;
+    else if (above == 1)
+        part = 4;
+    else if (above == 2)
+        part = 8;
+    else if (above == 3)
+        part = 12;
+    else
+        part = t == 1 ? 5 : t == 2 ? 3 : t == 3 ? 1 : 0;
+    v.sizeState[c] = int8_t(part);
+    return part;
+}
+
 struct CellFlags {
     bool insert, flash, conceal, negative, underline;
 };
@@ -338,7 +359,7 @@ void drawQuadrichrome(Ef9345& v, int c, uint8_t code, uint8_t b, uint8_t a, int 
         drawQuadrichrome(v, c, code, b, a, r);
         return;
     }
-    int part = updateSizeState(v, c, ((b >> 3) & 1) | (b & 2));
+    int part = nextSizeState(v, c, ((b >> 3) & 1) | (b & 2));
     int bg = a & 7, fg = (a >> 4) & 7;
     if (x.plain) bg = 0, fg = 7;
     CellFlags f;
@@ -355,7 +376,7 @@ void drawQuadrichrome(Ef9345& v, int c, uint8_t code, uint8_t b, uint8_t a, int 
     int o = cellOffsetIn(v, x, c);
     uint8_t attr = cellByte(x, o, 0), code = cellByte(x, o, 1);
     bool semigraphic = attr & 0x80;
-    int part = updateSizeState(v, c, semigraphic ? 0 : ((attr >> 5) & 1) | ((attr >> 3) & 2));
+    int part = nextSizeState(v, c, semigraphic ? 0 : ((attr >> 5) & 1) | ((attr >> 3) & 2));
     const uint8_t* glyph;
     if ((code & 0xE0) == 0x80) {  // delimiter: a full block that loads the row states
         glyph = glyphOrigin(x, 0, 0x7F);
@@ -513,25 +534,7 @@ int cellOffset(const Ef9345& v, int c, int r) {
     return serviceOrBulkRow(v, r) * 64 + (showsLeftNeighbour(v.videoRegs[regTGS], v.sizeState, c) ? c - 1 : c);
 }
 
-int updateSizeState(Ef9345& v, int c, int t) {
-    int part;
-    int left = c > 0 ? v.sizeState[c - 1] : 0;
-    int above = v.sizeState[c];
-    if (left == 1)
-        part = 2;
-    else if (left == 5)
-        part = 10;
-    else if (above == 1)
-        part = 4;
-    else if (above == 2)
-        part = 8;
-    else if (above == 3)
-        part = 12;
-    else
-        part = t == 1 ? 5 : t == 2 ? 3 : t == 3 ? 1 : 0;
-    v.sizeState[c] = int8_t(part);
-    return part;
-}
+int updateSizeState(Ef9345& v, int c, int t) { return nextSizeState(v, c, t); }
 
 void drawCell8(Ef9345& v, const uint8_t dots[80], int cellColumn, int cellRow) {
     drawnAt(v, cellColumn, cellRow).kind = 0;
