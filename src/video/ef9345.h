@@ -62,7 +62,7 @@ struct Ef9345 {
     uint8_t statusAlarm, statusMainEnd, statusAuxEnd, statusBit3, statusDisplay;
 
     // Renderer data.
-    uint8_t charGenRom[8192];   // character generator in use (built-in or firmware file)
+    uint8_t charGenRom[8192];   // character generator in use; buildCharTables after replacing it
     uint32_t palette[16];
     bool plainColours;
     int dotWidth;
