@@ -317,6 +317,8 @@ prim1:  call isdigit
         ret
 prim2:  cp T_PEEK
         jr c,prim3
+        cp T_TAB
+        jp nc,e_syntax
         cp T_CHRS
         jp nc,e_type
         inc de

@@ -535,6 +535,8 @@ expect: ex (sp),hl
 isend:  or a
         ret z
         cp ':'
+        ret z
+        cp T_ELSE
         ret
 
 ; --- Statement loop --------------------------------------------------------
@@ -557,10 +559,13 @@ rl1:    call stmt
         call skipsp
         or a
         jr z,rlend
+        cp T_ELSE               ; after the THEN part: the ELSE part is skipped
+        jr z,rlelse
         cp ':'
         jp nz,e_syntax
         inc de
         jr runloop
+rlelse: call strem
 rlend:  ld hl,(LINEPTR)
         ld a,h
         or l

@@ -47,4 +47,8 @@ kwtab:  db "EN",+'D'+0x80
         db "MID",+'$'+0x80
         db "RIGHT",+'$'+0x80
         db "STR",+'$'+0x80
+        db "INKEY",+'$'+0x80
+        db "TA",+'B'+0x80
+        db "SP",+'C'+0x80
+        db "ELS",+'E'+0x80
         db 0

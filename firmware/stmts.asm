@@ -54,6 +54,10 @@ pr1:    cp ';'
         jr z,prsemi
         cp ','
         jr z,prcomma
+        cp T_TAB
+        jr z,prtab
+        cp T_SPC
+        jr z,prspc
         call isstr
         jr nc,pr2
         push de
@@ -79,6 +83,30 @@ prsemi: inc de
         call isend
         ret z
         jr pr1
+
+; TAB(n): spaces up to column n (none if already there or beyond).
+prtab:  inc de
+        call parexpr
+        call outcol
+        ld b,a
+        ld a,l
+        sub b
+        jr c,pr3
+        jr prspc1
+; SPC(n): n spaces.
+prspc:  inc de
+        call parexpr
+        ld a,h
+        or a
+        jp nz,e_illegal
+        ld a,l
+prspc1: or a
+        jr z,pr3
+        ld b,a
+prspc2: ld a,' '
+        call putc
+        djnz prspc2
+        jr pr3
 
 tabzone:
         ld a,' '
@@ -206,7 +234,7 @@ stin5b: inc hl
 stif:   call expr
         ld a,h
         or l
-        jp z,strem
+        jr z,stif2
         call skipsp
         cp T_GOTO
         jr z,stif1
@@ -218,6 +246,27 @@ stif:   call expr
         jr c,stgoto
         jp stmt
 stif1:  inc de
+        jr stgoto
+; False: on after the line's ELSE (outside strings), else to its end.
+stif2:  ld a,(de)
+        or a
+        ret z
+        inc de
+        cp T_ELSE
+        jr z,stif3
+        cp '"'
+        jr nz,stif2
+stif2a: ld a,(de)
+        or a
+        ret z
+        inc de
+        cp '"'
+        jr nz,stif2a
+        jr stif2
+stif3:  call skipsp
+        call isdigit
+        jr c,stgoto
+        jp stmt
 
 stgoto: call expr
 gotohl: ld b,h
@@ -460,7 +509,11 @@ stnx6:  ld hl,(FORSP)
         add hl,bc
         ld (FORSP),hl
         pop de
-        ret
+        call skipsp             ; NEXT I,J: the next loop out
+        cp ','
+        ret nz
+        inc de
+        jp stnext
 
 ; Signed compare of HL with BC: carry when HL < BC, Z when equal.
 scmp:   push hl

@@ -10,8 +10,8 @@ isstr:  call skipsp
         jr z,isstr1
         cp T_CHRS
         jr c,isstr2
-        cp T_STRS+1
-        ret                     ; carry for CHR$ .. STR$
+        cp T_INKEYS+1
+        ret                     ; carry for CHR$ .. INKEY$
 isstr2: call isletter
         ret nc
         inc de
@@ -92,7 +92,7 @@ strterm:
         jr z,stlit
         cp T_CHRS
         jr c,strvar
-        cp T_STRS+1
+        cp T_INKEYS+1
         jp nc,e_type
         inc de
         sub T_CHRS
@@ -107,7 +107,20 @@ strterm:
         ld l,a
         jp (hl)
 
-sfntab: dw fnchr, fnleft, fnmid, fnright, fnstr
+sfntab: dw fnchr, fnleft, fnmid, fnright, fnstr, fninkey
+
+; INKEY$: the key pressed since the last look ("" if none), without waiting.
+fninkey:
+        call keyscan
+        ld hl,(TSP)
+        ld (hl),0
+        or a
+        ret z
+        ld (hl),1
+        inc hl
+        ld (hl),a
+        dec hl
+        ret
 
 stlit:  inc de
         push hl

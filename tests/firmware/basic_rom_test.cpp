@@ -90,6 +90,12 @@ TEST(BasicRom, TypedProgramsGiveTheirOutput) {
         {"10 FOR I=1 TO 3:FOR J=1 TO 2:PRINT I*10+J;\" \";:NEXT J:NEXT I:PRINT\nRUN\n", {"11 12 21 22 31 32"}},
         {"10 FOR I=32765 TO 32767:PRINT I;\" \";:NEXT:PRINT \"OUT\"\nRUN\n", {"32765 32766 32767 OUT"}},
         {"A$=\"abc\":B$=A$:A$=\"X\":PRINT B$;A$;MID$(\"HELLO\",2);MID$(\"HELLO\",9,1);\"|\"\n", {"abcXELLO|"}},
+        {"10 FOR I=1 TO 4:IF I=2 THEN PRINT \"TWO\" ELSE PRINT I;:PRINT \"!\"\n20 NEXT\nRUN\n",
+         {"1!", "TWO", "3!", "4!"}},
+        {"10 IF 0 THEN 30 ELSE 40\n30 PRINT \"THEN\":END\n40 PRINT \"ELSE\"\nRUN\n", {"ELSE"}},
+        {"10 IF 0 THEN PRINT \"E ELSE\" ELSE PRINT \"QUOTED\"\nRUN\n", {"QUOTED"}},
+        {"10 FOR I=1 TO 2:FOR J=1 TO 2:PRINT I;J;\" \";:NEXT J,I:PRINT\nRUN\n", {"11 12 21 22"}},
+        {"PRINT \"A\";TAB(5);\"B\";SPC(3);\"C\";TAB(2);\"D\"\n", {"A    B   CD"}},
     };
     for (const Case& c : cases) {
         Rom r;
@@ -206,6 +212,18 @@ TEST(BasicRom, ScreenEditorWorksFromTheKeyboardMatrix) {
     r.tap(kRun);
     r.run(300);
     EXPECT_TRUE(r.shows("RUN\nRAN\nReady")) << r.screen();
+}
+
+// INKEY$ looks at the keyboard without waiting.
+TEST(BasicRom, InkeyReadsTheKeyboardWhileRunning) {
+    Rom r;
+    r.run(300);
+    r.type("10 N=N+1:K$=INKEY$:IF K$=\"\" THEN 10\n20 PRINT \"GOT \";K$;N>10\nRUN");
+    r.run(300);
+    EXPECT_FALSE(r.shows("\nGOT")) << r.screen();
+    r.tap(kA);
+    EXPECT_TRUE(r.runToPrompt(500)) << r.screen();
+    EXPECT_TRUE(r.shows("\nGOT A-1\nReady")) << r.screen();
 }
 
 TEST(BasicRom, DeltaStopsARunningProgram) {
