@@ -205,6 +205,25 @@ TEST_F(Keys, KeysWithAltAreLeftToTheWindowSystem) {
     EXPECT_EQ(window.machine().ports.portLatch[0x80], 0xFF);
 }
 
+// The whole road: host keys, the matrix, the BASIC's keyboard scan, the
+// EF9345, the renderer and the window.
+TEST_F(Keys, TypedKeysReachTheBasicAndTheScreen) {
+    window.setPausedState(false);
+    waitMs(2000);  // the BASIC's start-up
+    QImage before = window.screen()->grab().toImage();
+    // P R I N T space 2 = 3 Return, by scan code (AZERTY positions; "=" is the VG5000 "+").
+    for (uint32_t evdev : {25u, 19u, 23u, 49u, 20u, 57u, 3u, 13u, 4u, 28u}) {
+        press(window, Qt::Key_unknown, evdev);
+        waitMs(70);
+        release(window, Qt::Key_unknown, evdev);
+        waitMs(70);
+    }
+    waitMs(300);
+    QImage after = window.screen()->grab().toImage();
+    EXPECT_TRUE(after.save(SHELL_TEST_OUTPUT_DIR "/typed-print.png"));
+    EXPECT_NE(before, after);
+}
+
 TEST_F(Keys, F12WritesTheNextNumberedScreenshotAndSaysSo) {
     test::writeBytes(dir.file("morvix01.bmp"), {1});
     test::writeBytes(dir.file("morvix03.bmp"), {1});
