@@ -8,7 +8,12 @@
 
 ; Wait until the chip is free. The wait is bounded: when nothing counts the
 ; busy time down (typing fed straight into the processor) we must go on.
+; The short bound (about 2600 cycles) covers every command but CLF plus a
+; display row; after CLF the long one (about 20000 cycles) is used.
 vwait:  push bc
+        ld bc,40
+        jr vwait1
+vwaitl: push bc
         ld bc,300
 vwait1: ld a,0x20
         out (0x8F),a
@@ -143,6 +148,7 @@ cls:    push bc
         ld a,0x05               ; CLF
         ld b,0x28
         call vout
+        call vwaitl
         ld hl,SHADOW
         ld (hl),' '
         ld de,SHADOW+1
