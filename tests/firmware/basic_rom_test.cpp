@@ -8,6 +8,8 @@
 #include <iterator>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "peripherals/cassette.h"
 #include "peripherals/printer.h"
 #include "peripherals/tape_listing.h"
@@ -23,8 +25,10 @@ enum Key { kCtrl = 0, kOne = 1, kDelta = 11, kA = 22, kZ = 23, kE = 24, kRun = 3
            kSpace = 59, kLeft = 61, kRight = 62, kP = 31, kR = 25, kI = 29, kN = 53, kT = 26,
            kTwo = 2, kK = 42 };
 
+// Unique per process: several builds may run these tests at once.
 std::string tempPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("morvix_fw_" + name)).string();
+    return (std::filesystem::temp_directory_path() /
+            ("morvix_fw_" + std::to_string(getpid()) + "_" + name)).string();
 }
 
 std::string readFile(const std::string& path) {
