@@ -67,6 +67,8 @@ kb5:    ld a,d
         ld a,(CASEMODE)
         xor 1
         ld (CASEMODE),a
+        call statcase
+        call setcur             ; the cursor lives on the main pointer
         ld a,0xFF               ; no repeat for the toggle
         ld (REPCNT),a
 kbnone: xor a

@@ -211,7 +211,31 @@ status4:
         ld a,l
         cp 40
         jr c,status4
+; "MIN" in the status line while letters are swapped to lower case.
+statcase:
+        push bc
+        push de
+        push hl
+        ld bc,mintxt
+        ld a,(CASEMODE)
+        rrca
+        jr c,statc1
+        ld bc,mintxt+3
+statc1: ld hl,27                ; memory row 0, column 27
+        ld e,0x07
+statc2: ld a,(bc)
+        call vputat
+        inc bc
+        inc l
+        ld a,l
+        cp 30
+        jr c,statc2
+        pop hl
+        pop de
+        pop bc
         ret
+
+mintxt: db "MIN   "
 
 stattxt:
         db " MORVIX BASIC 1."

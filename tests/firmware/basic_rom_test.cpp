@@ -204,8 +204,10 @@ TEST(BasicRom, ScreenEditorWorksFromTheKeyboardMatrix) {
     r.tap(kLeft);
     r.tap(kMinuscule);
     EXPECT_EQ(readMemory(*r.m, 0x47FE) & 1, 1);
+    EXPECT_NE(r.serviceRow().find("MIN"), std::string::npos) << r.serviceRow();
     r.tap(kA);
     r.tap(kMinuscule);
+    EXPECT_EQ(r.serviceRow().find("MIN"), std::string::npos) << r.serviceRow();
     shifted(kA);
     r.tap(kA);
     EXPECT_EQ(r.row(7), "aaA") << r.screen();
