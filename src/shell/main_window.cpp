@@ -66,6 +66,7 @@ void MainWindow::start(const QStringList& files) {
     resizeToZoom();
     show();
     resizeToZoom();  // again, now that the window system has placed the bars
+    shown_ = true;
     activateWindow();
     setFocus(Qt::ActiveWindowFocusReason);  // key events come to the window itself
     timer_.start();
@@ -189,6 +190,9 @@ void MainWindow::resizeToZoom() {
 }
 
 void MainWindow::zoomFromWindow() {
+    // Closed before it was ever sized (from behind the about box): the
+    // window says nothing about the zoom the user wants.
+    if (!shown_) return;
     PixelSize client;
     if (fullScreen_ || isMaximized() || isFullScreen()) {
         QRect normal = normalGeometry();

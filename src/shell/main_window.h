@@ -92,6 +92,7 @@ private:
     bool warningShowing_ = false;
     bool closed_ = false;
     bool firstFrameSeen_ = false;
+    bool shown_ = false;  // the window has had its real size at least once
     uint64_t ticks_ = 0;
 };
 

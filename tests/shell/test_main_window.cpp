@@ -101,6 +101,22 @@ TEST(MainWindow, FirstStartShowsTheAboutBoxRunsAndWritesTheSettingsAtExit) {
     EXPECT_EQ(back.zoomHeightPercent, 100);
 }
 
+TEST(MainWindow, ClosedFromBehindTheFirstAboutBoxItSavesDefaultsAndStops) {
+    ScratchFolder dir;
+    BoxWatcher boxes;
+    MainWindow w;
+    boxes.answer = [&](QDialog* d) {
+        w.close();  // as a SIGTERM would, while the about box is up
+        d->reject();
+        return true;
+    };
+    w.start();
+    EXPECT_TRUE(w.isClosed());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.audio().hasDevice());  // start-up went no further
+    EXPECT_EQ(readBytes(dir.file("morvix.ini")), encodeSettings(Settings{}));
+}
+
 TEST(MainWindow, AForeignSettingsFileShowsTheAboutBoxAndKeepsTheDefaults) {
     ScratchFolder dir;
     std::vector<uint8_t> v4 = iniWith([](Settings& s) { s.language = 1; });
