@@ -156,17 +156,31 @@ sum16c: ex de,hl
         pop de
         ret
 
-; Next tape byte; a time-out is a tape error, DELTA stops.
+; Next tape byte; a time-out is a tape error, DELTA stops. Either leaves an
+; empty program if the program area was being overwritten.
 rdb:    call rdbyte
-        jp c,e_tape
+        jr c,rdb1
         push af
         ld a,(BRKFLG)
         or a
-        jp nz,dobreak
+        jr nz,rdb2
         pop af
         ret
+rdb1:   call rdbdrop
+        jp e_tape
+rdb2:   call rdbdrop
+        jp dobreak
+rdbdrop:
+        ld a,(LDDATA)
+        or a
+        ret z
+        xor a
+        ld (LDDATA),a
+        jp donew
 
 stcload:
+        xor a
+        ld (LDDATA),a
         call getname
         ld a,0x02
         out (0xAF),a
@@ -216,7 +230,7 @@ cld5:   call rdb
         ld b,6
 cld6:   ld a,(de)
         cp (hl)
-        jr nz,cldskip
+        jp nz,cldskip
         inc hl
         inc de
         djnz cld6
@@ -239,6 +253,8 @@ cld7a:  ld de,PROGBASE
         or a
         sbc hl,de
         jp c,e_memory
+        ld a,1
+        ld (LDDATA),a
         ld hl,PROGBASE
         ld bc,(HDR+10)
         ld de,0
@@ -264,6 +280,8 @@ cld9:   call rdb
         ld hl,(HDR+12)
         sbc hl,de
         jr nz,cldbad
+        xor a
+        ld (LDDATA),a
         ld hl,(HDR+10)
         ld de,PROGBASE-2
         add hl,de

@@ -2,6 +2,7 @@
 // BASIC slots, the real Z80, EF9345, cassette traps and printer port.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -308,6 +309,21 @@ TEST(BasicRom, CsaveNewCloadRoundTripOnTape) {
         r.type("CLOAD \"NONE\"\n");
         r.run(3000);
         EXPECT_TRUE(r.shows("Tape error\nReady")) << r.screen();
+        // A tape cut in the middle of the data: the error leaves an empty,
+        // sound program rather than half of one.
+        morvix::TapeImage& media = r.m->tape.media;
+        const std::string name = "PROG2";
+        auto at = std::search(media.tapeImage.begin(), media.tapeImage.begin() + media.tapeLength,
+                              name.begin(), name.end());
+        ASSERT_NE(at, media.tapeImage.begin() + media.tapeLength);
+        media.tapeLength = int32_t(at - media.tapeImage.begin()) - 11 + 42 + 8;
+        morvix::windTape(*r.m, 0);
+        r.type("CLS:CLOAD \"PROG2\"\n");
+        r.run(3000);
+        r.type("LIST\n10 PRINT \"NEW\"\nRUN");
+        r.run(300);
+        EXPECT_TRUE(r.shows("Found PROG2\nTape error\nReady\nLIST\nReady\n10 PRINT \"NEW\"\nRUN\nNEW\nReady"))
+            << r.screen();
         std::remove(path.c_str());
     }
 }
