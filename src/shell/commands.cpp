@@ -8,29 +8,20 @@
 #include <QUrl>
 
 #include "peripherals/cassette.h"
+#include "persistence/screenshot.h"
 #include "shell/about_dialog.h"
 #include "shell/file_dialogs.h"
 #include "shell/main_window.h"
 #include "shell/message_boxes.h"
 #include "shell/texts.h"
 
-#if __has_include("persistence/screenshot.h")
-#include "persistence/screenshot.h"
-#define MORVIX_HAVE_SCREENSHOT 1
-#endif
 
 namespace morvix {
 
 namespace {
 
-bool writeScreenshot(const Machine& m, const std::string& path) {
-#ifdef MORVIX_HAVE_SCREENSHOT
-    return saveScreenshot(m.video.screen, m.video.dotWidth, path).written;
-#else
-    (void)m;
-    (void)path;
-    return false;
-#endif
+ScreenshotResult writeScreenshot(const Machine& m, const std::string& path) {
+    return saveScreenshot(m.video.screen, m.video.dotWidth, path);
 }
 
 bool isTapeFile(const QString& path) { return QFileInfo(path).suffix().compare("k7", Qt::CaseInsensitive) == 0; }
@@ -101,9 +92,13 @@ void MainWindow::quickScreenshot() {
     if (path.empty()) {
         titleRow = rowScreenshotError;
         text = messageUtf8(rowScreenshotLimit, m.settings.language);
-    } else if (writeScreenshot(m, path)) {
+    } else if (ScreenshotResult r = writeScreenshot(m, path); r.written) {
         titleRow = rowScreenshotSaved;
         text = path;
+    } else {
+        // A screenshot asked for and not written is said so, with the reason.
+        titleRow = rowScreenshotError;
+        text = r.reason;
     }
     if (titleRow && !fullScreen_) informationBox(titleRow, m.settings.language, text);
     setPausedState(wasPaused);
@@ -112,7 +107,11 @@ void MainWindow::quickScreenshot() {
 void MainWindow::menuScreenshot() {
     Machine& m = *m_;
     if (chooseFile(fileScreenshot, m.settings, m.exeFolder, sharedName_, m.settings.language) != 0) return;
-    if (writeScreenshot(m, sharedName_)) informationBox(rowScreenshotSaved, m.settings.language, sharedName_);
+    ScreenshotResult r = writeScreenshot(m, sharedName_);
+    if (r.written)
+        informationBox(rowScreenshotSaved, m.settings.language, sharedName_);
+    else
+        informationBox(rowScreenshotError, m.settings.language, r.reason);
 }
 
 // A recording that cannot be written back is not thrown away silently: the

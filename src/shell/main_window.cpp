@@ -7,6 +7,7 @@
 #include <QStatusBar>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "host/audio_samples.h"
@@ -318,7 +319,10 @@ void MainWindow::shutDown() {
     closed_ = true;
     Machine& m = *m_;
     zoomFromWindow();
-    saveSettingsFile(m.exeFolder + settingsFileName, m.settings);
+    // Nothing to show at this point; a terminal at least hears of it.
+    if (!saveSettingsFile(m.exeFolder + settingsFileName, m.settings))
+        std::fprintf(stderr, "morvix: cannot write %s%s: %s\n", m.exeFolder.c_str(), settingsFileName,
+                     std::strerror(errno));
     saveTapeIfDirty(m);
     // The SD image is written back here once the SD interface exists.
     timer_.stop();

@@ -260,6 +260,25 @@ TEST_F(Keys, F12WritesTheNextNumberedScreenshotAndSaysSo) {
     EXPECT_EQ(boxes.seen[0].text, "Le nombre maximum de copies d'\u00e9crans est 99");
 }
 
+TEST_F(Keys, AScreenshotThatCannotBeWrittenSaysWhy) {
+    boxes.seen.clear();
+    boxes.answer = [&](QDialog* d) {
+        if (d->objectName() == "morvixCreatePrompt") {
+            qobject_cast<QMessageBox*>(d)->button(QMessageBox::Yes)->click();
+            return true;
+        }
+        auto* fd = qobject_cast<QFileDialog*>(d);
+        if (!fd) return false;
+        fd->selectFile("/nonexistent-folder/x.bmp");
+        QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
+        return true;
+    };
+    window.command(cmdScreenshot);
+    ASSERT_FALSE(boxes.seen.empty());
+    EXPECT_EQ(boxes.seen.back().title, "Erreur de copie d'\u00e9cran");
+    EXPECT_TRUE(boxes.seen.back().text.contains("nonexistent-folder")) << boxes.seen.back().text.toStdString();
+}
+
 TEST_F(Keys, TheMenuScreenshotAsksForANameWithTheBitmapFilter) {
     boxes.seen.clear();
     std::string chosen = dir.file("picture");  // no extension: .bmp is added
