@@ -230,17 +230,19 @@ gl1:    ld a,c
         cp 0x0D
         jp z,glret
         cp 0x01
-        jr z,gllist
+        jp z,gllist
         cp 0x02
-        jr z,glrun
+        jp z,glrun
+        cp 0x04
+        jp z,glprt
         cp 0x08
-        jr z,glleft
+        jp z,glleft
         cp 0x09
-        jr z,glright
+        jp z,glright
         cp 0x0A
-        jr z,gldown
+        jp z,gldown
         cp 0x0B
-        jr z,glup
+        jp z,glup
         cp 0x0E
         jp z,glins
         cp 0x0F
@@ -248,6 +250,37 @@ gl1:    ld a,c
         cp 0x10
         jp c,gl0
         call putc
+        jp gl0
+
+; PRT: the text of the screen to the printer, a line per row.
+glprt:  ld hl,SHADOW
+        ld c,24
+glprt1: ld b,40                 ; last non-blank column of the row
+        push hl
+        ld de,39
+        add hl,de
+glprt2: ld a,(hl)
+        cp ' '
+        jr nz,glprt3
+        dec hl
+        djnz glprt2
+glprt3: pop hl
+        push hl
+glprt4: ld a,b
+        or a
+        jr z,glprt5
+        ld a,(hl)
+        call lptout
+        inc hl
+        dec b
+        jr glprt4
+glprt5: ld a,0x0D
+        call lptout
+        pop hl
+        ld de,40
+        add hl,de
+        dec c
+        jr nz,glprt1
         jp gl0
 
 gllist: ld hl,listtxt

@@ -1,7 +1,7 @@
 ; Keyboard matrix scan (ports 0x80-0x87, active low). The first key found
 ; outside SHIFT and CTRL gives the character; a key held repeats after 600 ms
 ; every 60 ms (the countdown runs in the interrupt).
-; Codes: 0x01 LIST, 0x02 RUN, 0x03 MINUSCULE (case toggle), 0x08 left,
+; Codes: 0x01 LIST, 0x02 RUN, 0x03 MINUSCULE (case toggle), 0x04 PRT, 0x08 left,
 ; 0x09 right, 0x0A down, 0x0B up, 0x0D RET, 0x0E INS, 0x0F EFF.
 
 kbody:  push bc
@@ -99,7 +99,7 @@ keytab: db 0x01,0,0,0x08,0x09,0x0A,0,0x0E           ; LIST - SHIFT left right do
         db 'S','E','3','4','5','6','2',';'
         db '/','*','F','G','U','I','O','P'
         db 0,'0',']','.',',','7','8','9'
-        db '-','+','R','T','Y','<',0,'D'
+        db '-','+','R','T','Y','<',0x04,'D'
         db '=',0x0F,'N','J','H','K','L','M'
 keytabs:
         db 0x01,0,0,0x08,0x09,0x0A,0,0x0E
@@ -108,5 +108,5 @@ keytabs:
         db 's','e','#','$','%','&','"','+'
         db '\\','^','f','g','u','i','o','p'
         db 0,'@','[','>','?',0x27,'(',')'
-        db '_','=','r','t','y','>',0,'d'
+        db '_','=','r','t','y','>',0x04,'d'
         db '=',0x0F,'n','j','h','k','l','m'

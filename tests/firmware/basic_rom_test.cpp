@@ -24,7 +24,7 @@ namespace {
 enum Key { kCtrl = 0, kOne = 1, kDelta = 11, kA = 22, kZ = 23, kE = 24, kRun = 34, kEff = 46,
            kIns = 47, kMinuscule = 54, kRet = 55, kUp = 56, kDown = 57, kShift = 58,
            kSpace = 59, kLeft = 61, kRight = 62, kP = 31, kR = 25, kI = 29, kN = 53, kT = 26,
-           kTwo = 2, kK = 42 };
+           kTwo = 2, kK = 42, kPrt = 18 };
 
 // Unique per process: several builds may run these tests at once.
 std::string tempPath(const std::string& name) {
@@ -341,6 +341,27 @@ TEST(BasicRom, LprintAndLlistReachThePrinterPort) {
         EXPECT_TRUE(r.shows("Ready")) << r.screen();
     }
     EXPECT_EQ(readFile(path), "10 PRINT \"L\";1\r\nHI42      X\r\n\r\n");
+    std::remove(path.c_str());
+}
+
+// The PRT key copies the screen's text to the printer, a line per row.
+TEST(BasicRom, PrtKeyPrintsTheScreen) {
+    std::string path = tempPath("screen.txt");
+    std::remove(path.c_str());
+    std::string expected;
+    {
+        Rom r;
+        r.m->printer.path = path;
+        r.run(300);
+        r.type("CLS:PRINT \"TOP\":PRINT:PRINT \"  THIRD\"");
+        r.run(200);
+        r.tap(kPrt);
+        morvix::printerClose(*r.m);
+        for (int y = 0; y < 24; ++y) expected += r.row(y) + "\r\n";
+    }
+    EXPECT_EQ(readFile(path), expected);
+    const std::string top = "TOP\r\n\r\n  THIRD\r\nReady\r\n";
+    EXPECT_EQ(expected.substr(0, top.size()), top);
     std::remove(path.c_str());
 }
 
