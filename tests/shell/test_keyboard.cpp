@@ -208,17 +208,23 @@ TEST_F(Keys, KeysWithAltAreLeftToTheWindowSystem) {
 // The whole road: host keys, the matrix, the BASIC's keyboard scan, the
 // EF9345, the renderer and the window.
 TEST_F(Keys, TypedKeysReachTheBasicAndTheScreen) {
+    // Waits on emulated time, so a loaded host only makes the test slower.
+    auto runFor = [this](uint64_t cycles) {
+        uint64_t until = window.machine().sched.totalCycles + cycles;
+        for (int i = 0; i < 3000 && window.machine().sched.totalCycles < until; ++i) waitMs(5);
+    };
     window.setPausedState(false);
-    waitMs(2000);  // the BASIC's start-up
+    runFor(8000000);  // the BASIC's start-up: 2 s at 4000 kHz
     QImage before = window.screen()->grab().toImage();
     // P R I N T space 2 = 3 Return, by scan code (AZERTY positions; "=" is the VG5000 "+").
     for (uint32_t evdev : {25u, 19u, 23u, 49u, 20u, 57u, 3u, 13u, 4u, 28u}) {
         press(window, Qt::Key_unknown, evdev);
-        waitMs(70);
+        runFor(280000);  // 70 ms: a few keyboard scans
         release(window, Qt::Key_unknown, evdev);
-        waitMs(70);
+        runFor(280000);
     }
-    waitMs(300);
+    runFor(1200000);
+    waitMs(20);  // the last frame painted
     QImage after = window.screen()->grab().toImage();
     EXPECT_TRUE(after.save(SHELL_TEST_OUTPUT_DIR "/typed-print.png"));
     EXPECT_NE(before, after);
