@@ -96,7 +96,7 @@ extern const uint8_t cyclesXYCB[256];
 // opcode. Instructions are charged their table cycles plus the extra of a
 // taken branch; HALT ends the call with 0.
 template <Z80Bus Bus>
-int32_t cpuExecute(Z80State& s, Bus& bus, int32_t budget);
+[[gnu::always_inline]] inline int32_t cpuExecute(Z80State& s, Bus& bus, int32_t budget);
 
 // Presents an interrupt between two cpuExecute calls: nmiCode, or in mode 0
 // an RST opcode (the machine's 0x00FF is RST 38). Leaves a HALT in any case.

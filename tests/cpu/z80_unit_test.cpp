@@ -162,6 +162,18 @@ TEST(Z80Charges, OneCallWithBudgetOne) {
     }
 }
 
+TEST(Z80Charges, FreeIndexedOpcodesActUnprefixed) {
+    Cpu cpu;
+    cpu.load(0, {0xDD, 0x01, 0x34, 0x12, 0xFD, 0xEB});
+    cpu.s.hl = 0x1111; cpu.s.de = 0x2222; cpu.s.ix = 0x3333; cpu.s.iy = 0x4444;
+    EXPECT_EQ(cpu.step(), -3);  // DD 01 and FD EB are free; the NOP after them is charged
+    EXPECT_EQ(cpu.s.bc, 0x1234);
+    EXPECT_EQ(cpu.s.de, 0x1111);
+    EXPECT_EQ(cpu.s.hl, 0x2222);
+    EXPECT_EQ(cpu.s.ix, 0x3333);
+    EXPECT_EQ(cpu.s.iy, 0x4444);
+}
+
 TEST(Z80Charges, BudgetZeroOrBelowRunsNothing) {
     for (int32_t budget : {0, -5}) {
         Cpu cpu;
