@@ -36,9 +36,9 @@ void zoomFromOuterSize(Settings& s, const WindowFrame& f, PixelSize outer);
 
 // Status-bar part 0: "VG5000 v1.1  16K  4000kHz".
 std::string statusMachineText(const Settings& s);
-// Part 1: "0003/0012 (R) GAMES.K7", empty without a tape.
+// Status-bar part 1: "0003/0012 (R) GAMES.K7", empty without a tape.
 std::string statusTapeText(const Settings& s, bool tapeLoaded, int tapePosition, int tapeLength);
-// Part 2: "0000/0064 CARD.SD", empty without an SD image path.
+// Status-bar part 2: "0000/0064 CARD.SD", empty without an SD image path.
 std::string statusSdText(const Settings& s, int cardAddress, int cardCapacity);
 
 // What follows the last '/' of `path`; empty when it has none.
