@@ -534,32 +534,107 @@ atoi5:  pop de
         scf
         ret
 
-; Variable at DE. Integer: A = 0, HL = address of the value. String:
-; A = 1, HL = address of the buffer pointer (0 until first assigned).
-varref: call skipsp
+; Variable names: a letter, then letters and digits; the first two
+; characters name the variable (SCORE and SC are the same), a final $ makes
+; it a string. Integers, strings and arrays are separate even with the same
+; name. Each variable has an entry in VARTAB: two name bytes (first
+; character, bit 7 for a string; second character or 0, bit 7 for an array)
+; and its value (integer, string buffer or array block pointer).
+
+; Name at DE -> B, C; A = 1 for a string ($ passed), 0 otherwise.
+parsevar:
+        call skipsp
         call isletter
         jp nc,e_syntax
-        sub 'A'
+        ld b,a
+        ld c,0
+parsev1:
         inc de
-        add a,a
-        ld c,a
-        ld b,0
         ld a,(de)
+        call isalnum
+        jr nc,parsev2
+        inc c                   ; keep the second character only
+        dec c
+        jr nz,parsev1
+        ld c,a
+        jr parsev1
+parsev2:
         cp '$'
-        jr z,varref2
+        ld a,0
+        ret nz
+        inc de
+        inc a
+        ret
+
+; Carry set when A is a letter or a digit.
+isalnum:
+        call isletter
+        ret c
+        jp isdigit
+
+; HL = the value of variable B, C (flags included), a new entry (0) if it has
+; none yet. Preserves BC, DE.
+findvar:
+        ld hl,VARTAB
+        ld a,(NVARS)
+        or a
+        jr z,findv3
+findv1: push af
+        ld a,(hl)
+        cp b
+        jr nz,findv2
+        inc hl
+        ld a,(hl)
+        dec hl
+        cp c
+        jr nz,findv2
+        pop af
+        inc hl
+        inc hl
+        ret
+findv2: inc hl
+        inc hl
+        inc hl
+        inc hl
+        pop af
+        dec a
+        jr nz,findv1
+findv3: ld a,(NVARS)
+        cp VARMAX
+        jp nc,e_memory
+        inc a
+        ld (NVARS),a
+        ld (hl),b
+        inc hl
+        ld (hl),c
+        inc hl
+        ld (hl),0
+        inc hl
+        ld (hl),0
+        dec hl
+        ret
+
+; Variable at DE. Integer: A = 0, HL = address of the value. String:
+; A = 1, HL = address of the buffer pointer (0 until first assigned).
+; Array element (integers only): A = 0, HL = address of the element.
+varref: call parsevar
+        or a
+        jr z,varref1
+        set 7,b
+varref1:
+        ld a,(de)
         cp '('
         jr z,varref3
-        ld hl,IVARS
-        add hl,bc
-        xor a
-        ret
-varref2:
-        inc de
-        ld hl,SVARS
-        add hl,bc
-        ld a,1
+        call findvar
+        bit 7,b
+        ld a,0
+        ret z
+        inc a
         ret
 varref3:
+        bit 7,b
+        jp nz,e_type
+        set 7,c
         inc de                  ; array element
         push bc
         call expr
@@ -567,8 +642,7 @@ varref3:
         db ')'
         pop bc
         push hl                 ; subscript
-        ld hl,AVARS
-        add hl,bc
+        call findvar
         ld a,(hl)
         inc hl
         or (hl)

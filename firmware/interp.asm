@@ -169,11 +169,8 @@ donew:  ld hl,PROGBASE
 ; Variables, arrays, strings and both stacks cleared.
 clrvars:
         push de
-        ld hl,IVARS
-        ld de,IVARS+1
-        ld bc,VAREND-IVARS-1
-        ld (hl),0
-        ldir
+        xor a
+        ld (NVARS),a
         ld hl,(PROGEND)
         inc hl
         inc hl

@@ -680,14 +680,10 @@ stcall: call expr
 jphl:   jp (hl)
 
 ; DIM v(n) [, w(m) ...]: subscripts 0..n.
-stdim:  call skipsp
-        call isletter
-        jp nc,e_syntax
-        sub 'A'
-        add a,a
-        ld c,a
-        ld b,0
-        inc de
+stdim:  call parsevar
+        or a
+        jp nz,e_type            ; arrays hold integers
+        set 7,c
         push bc
         call expect
         db '('
@@ -696,8 +692,7 @@ stdim:  call skipsp
         db ')'
         pop bc
         push hl
-        ld hl,AVARS
-        add hl,bc
+        call findvar
         ld a,(hl)
         inc hl
         or (hl)

@@ -14,12 +14,15 @@ isstr:  call skipsp
         ret                     ; carry for CHR$ .. INKEY$
 isstr2: call isletter
         ret nc
-        inc de
+        push de                 ; a name ending with $
+isstr3: inc de
         ld a,(de)
-        dec de
+        call isalnum
+        jr c,isstr3
         cp '$'
+        pop de
         jr z,isstr1
-        or a
+        and a
         ret
 isstr1: scf
         ret

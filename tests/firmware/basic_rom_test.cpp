@@ -44,13 +44,13 @@ std::string readFile(const std::string& path) {
 TEST(BasicRom, BootsInEveryRamSizeAndSlot) {
     struct Case { int ram; int slot; bool sd; const char* version; const char* freeBytes; const char* status; };
     const Case cases[] = {
-        {0, 1, false, "MORVIX BASIC 1.1", "12798 bytes free", "RAM 16K"},
-        {1, 1, false, "MORVIX BASIC 1.1", "29182 bytes free", "RAM 32K"},
-        {2, 1, false, "MORVIX BASIC 1.1", "45566 bytes free", "RAM 48K"},
-        {0, 0, false, "MORVIX BASIC 1.0", "12798 bytes free", "RAM 16K"},
+        {0, 1, false, "MORVIX BASIC 1.1", "12542 bytes free", "RAM 16K"},
+        {1, 1, false, "MORVIX BASIC 1.1", "28926 bytes free", "RAM 32K"},
+        {2, 1, false, "MORVIX BASIC 1.1", "45310 bytes free", "RAM 48K"},
+        {0, 0, false, "MORVIX BASIC 1.0", "12542 bytes free", "RAM 16K"},
         // With the SD interface all of the space is RAM but 0xE000-0xEFFF is
         // its ROM: the system stays below it.
-        {0, 1, true, "MORVIX BASIC 1.1", "37374 bytes free", "RAM 48K"},
+        {0, 1, true, "MORVIX BASIC 1.1", "37118 bytes free", "RAM 48K"},
     };
     for (const Case& c : cases) {
         Rom r(c.ram, c.slot, c.sd);
@@ -100,6 +100,9 @@ TEST(BasicRom, TypedProgramsGiveTheirOutput) {
         {"10 IF 0 THEN 30 ELSE 40\n30 PRINT \"THEN\":END\n40 PRINT \"ELSE\"\nRUN\n", {"ELSE"}},
         {"10 IF 0 THEN PRINT \"E ELSE\" ELSE PRINT \"QUOTED\"\nRUN\n", {"QUOTED"}},
         {"10 FOR I=1 TO 2:FOR J=1 TO 2:PRINT I;J;\" \";:NEXT J,I:PRINT\nRUN\n", {"11 12 21 22"}},
+        {"10 X1=3:X2=4:XY=5:SUM=X1*X2:NAME$=\"BOB\":DIM XS(3):XS(2)=XY\n"
+         "20 PRINT SU;\" \";XY;\" \";XS(2);\" \";NA$;X;\" \";X1+X2\nRUN\n", {"12 5 5 BOB0 7"}},
+        {"10 FOR CNT=1 TO 3:PRINT CN;:NEXT CNT:PRINT\nRUN\n", {"123"}},
         {"PRINT \"A\";TAB(5);\"B\";SPC(3);\"C\";TAB(2);\"D\"\n", {"A    B   CD"}},
     };
     for (const Case& c : cases) {
@@ -133,6 +136,7 @@ TEST(BasicRom, ErrorsNameTheirLine) {
         {"10 GOSUB 10\nRUN\n", "Nesting too deep in 10"},
         {"10 STOP\nRUN\n", "Break in 10"},
         {"PRINT RND(0)\n", "Illegal quantity"},
+        {"DIM A$(3)\n", "Type mismatch"},
         {"FOO\n", "Syntax error"},
     };
     for (const Case& c : cases) {
@@ -499,5 +503,25 @@ TEST(BasicRom, ArraysUseTheRamFound) {
         EXPECT_TRUE(r.runToPrompt(2000));
         EXPECT_EQ(r.shows("\n2\nReady"), c.fits) << c.ram << " " << n << "\n" << r.screen();
         EXPECT_EQ(r.shows("\nOut of memory\nReady"), !c.fits) << c.ram << " " << n << "\n" << r.screen();
+    }
+}
+
+// 64 names fit in the variable table; the 65th is refused.
+TEST(BasicRom, VariableTableHoldsSixtyFourNames) {
+    for (int names : {64, 65}) {
+        Rom r;
+        r.run(300);
+        std::string program;
+        for (int i = 0; i < names; ++i) {
+            if (i % 8 == 0) program += std::to_string(10 + i / 8 * 10) + " ";
+            program += std::string(1, char('A' + i / 10)) + char('0' + i % 10) + "=" + std::to_string(i);
+            program += (i % 8 == 7 || i == names - 1) ? "\n" : ":";
+        }
+        r.type(program + "100 PRINT A0+G3\nRUN");
+        EXPECT_TRUE(r.runToPrompt(2000));
+        if (names == 64)
+            EXPECT_TRUE(r.shows("\n63\nReady")) << r.screen();
+        else
+            EXPECT_TRUE(r.shows("\nOut of memory in 90\nReady")) << r.screen();
     }
 }
