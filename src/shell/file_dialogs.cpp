@@ -36,6 +36,18 @@ bool confirmCreate(const QString& path, int language) {
     return box.exec() == QMessageBox::Yes;
 }
 
+// Only screenshots are always written to the chosen name: an existing file
+// there is replaced only when the user says so.
+bool confirmReplace(const QString& path, int language) {
+    QString name = QFileInfo(path).fileName();
+    QString text = language == 1 ? QString("%1\nThis file already exists.\nReplace it?").arg(name)
+                                 : QString("%1\nCe fichier existe d\u00e9j\u00e0.\nVoulez-vous le remplacer ?").arg(name);
+    QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Yes | QMessageBox::No);
+    box.setObjectName("morvixReplacePrompt");
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 }  // namespace
 
 int chooseFile(int kind, Settings& s, const std::string& exeFolder, std::string& sharedName, int language) {
@@ -71,7 +83,9 @@ int chooseFile(int kind, Settings& s, const std::string& exeFolder, std::string&
         QStringList names = dialog.selectedFiles();
         if (names.isEmpty()) break;
         QString chosen = names.first();
-        if (!QFileInfo::exists(chosen) && !confirmCreate(chosen, language)) continue;
+        bool exists = QFileInfo::exists(chosen);
+        if (!exists && !confirmCreate(chosen, language)) continue;
+        if (exists && kind == fileScreenshot && !confirmReplace(chosen, language)) continue;
         QByteArray bytes = chosen.toUtf8();
         *target = std::string(bytes.constData(), size_t(bytes.size()));
         return 0;

@@ -303,6 +303,26 @@ TEST_F(Keys, TheMenuScreenshotAsksForANameWithTheBitmapFilter) {
     };
     window.command(cmdScreenshot);
     EXPECT_EQ(test::readBytes(chosen + ".bmp").size(), 362934u);
+
+    // An existing file is replaced only on a yes.
+    test::writeBytes(dir.file("keep.bmp"), {42});
+    chosen = dir.file("keep");
+    int asked = 0;
+    boxes.answer = [&](QDialog* d) {
+        if (d->objectName() == "morvixReplacePrompt") {
+            ++asked;
+            qobject_cast<QMessageBox*>(d)->button(asked == 1 ? QMessageBox::No : QMessageBox::Yes)->click();
+            return true;
+        }
+        auto* fd = qobject_cast<QFileDialog*>(d);
+        if (!fd) return false;
+        fd->selectFile(QString::fromStdString(chosen));
+        QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
+        return true;
+    };
+    window.command(cmdScreenshot);
+    EXPECT_EQ(asked, 2);  // no: the dialog again; yes: written
+    EXPECT_EQ(test::readBytes(dir.file("keep.bmp")).size(), 362934u);
     // Cancelled: nothing written, no box.
     boxes.answer = nullptr;
     boxes.seen.clear();
