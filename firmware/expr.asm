@@ -504,7 +504,8 @@ strarg: call expect
         ret
 
 ; Signed decimal at HL (spaces first) -> HL, AEND after it; carry set when
-; no digit. Preserves DE.
+; there is no digit or the number is above 65535 (typed answers must not
+; stop the program). Preserves DE.
 atoi:   push de
 atoi1:  ld a,(hl)
         cp ' '
@@ -519,17 +520,39 @@ atoi2:  ld b,0
 atoi3:  ld a,(hl)
         call isdigit
         jr nc,atoi5
+        ld de,0
+atoi4:  ld a,(hl)
+        call isdigit
+        jr nc,atoi6
+        push hl
+        ld h,d                  ; DE = DE * 10 + digit
+        ld l,e
+        add hl,hl
+        jr c,atoi7
+        add hl,hl
+        jr c,atoi7
+        add hl,de
+        jr c,atoi7
+        add hl,hl
+        jr c,atoi7
+        sub '0'
+        ld e,a
+        ld d,0
+        add hl,de
+        jr c,atoi7
         ex de,hl
-        push bc
-        call getnum
-        pop bc
-        ld (AEND),de
+        pop hl
+        inc hl
+        jr atoi4
+atoi6:  ld (AEND),hl
+        ex de,hl
         ld a,b
         or a
         call nz,neghl
         pop de
         or a
         ret
+atoi7:  pop hl
 atoi5:  pop de
         scf
         ret

@@ -78,6 +78,7 @@ TEST(BasicRom, TypedProgramsGiveTheirOutput) {
         {"10 A$=\"HELLO\":B$=A$+\" WORLD\"\n20 PRINT LEFT$(B$,2);MID$(B$,3,3);RIGHT$(B$,5);LEN(B$)\nRUN\n",
          {"HELLOWORLD11"}},
         {"PRINT STR$(-42)+\"!\";CHR$(65);ASC(\"B\");VAL(\"123\")+1\n", {"-42!A66124"}},
+        {"PRINT VAL(\" -12X\");VAL(\"X\");VAL(\"70000\");VAL(\"65535\")\n", {"-1200-1"}},
         {"PRINT 17 MOD 5;\" \";-17/5;\" \";ABS(-3);\" \";SGN(-9);\" \";2*3+4*5;\" \";(2+3)*4\n",
          {"2 -3 3 -1 26 20"}},
         {"PRINT 3>2;1=2;\"A\"<\"B\";NOT 0;5 AND 3;5 OR 3\n", {"-10-1-117"}},
@@ -151,9 +152,9 @@ TEST(BasicRom, ErrorsNameTheirLine) {
 TEST(BasicRom, InputReadsNumbersAndStrings) {
     Rom r;
     r.run(300);
-    r.type("10 INPUT \"NAME\";N$\n20 INPUT A\n30 PRINT N$;A*2\nRUN\nbob\nx\n21\n");
+    r.type("10 INPUT \"NAME\";N$\n20 INPUT A\n30 PRINT N$;A*2\nRUN\nbob\nx\n99999\n21\n");
     r.run(500);
-    EXPECT_TRUE(r.shows("NAME? bob\n? x\nRedo\n? 21\nbob42\nReady")) << r.screen();
+    EXPECT_TRUE(r.shows("NAME? bob\n? x\nRedo\n? 99999\nRedo\n? 21\nbob42\nReady")) << r.screen();
     // Several answers on a line, separated by commas; too few: another line.
     r.type("NEW\n10 INPUT A,B$,C\n20 PRINT A;\"/\";B$;\"/\";C\nRUN\n-1,  two words,3\nRUN\n7\nW\n8,9");
     r.run(500);
