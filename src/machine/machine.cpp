@@ -138,15 +138,17 @@ void runMachine(Machine& m, int32_t n) {
     int32_t soundOn = 0;
     uint32_t* trace = sc.pcTrace;
     int32_t traceIndex = sc.pcTraceIndex;
+    uint32_t lastPc = trace[traceIndex];
     while (total < target) {
         int32_t level = m.ports.soundLevel;
         int32_t charge = 2 - cpuExecute(cpu, bus, 1);
         total += charge;
         soundOn += level * charge;
         cpu.r = uint8_t(cpu.r + (total & 0xFF));
-        if (cpu.pc != trace[traceIndex]) {
+        if (cpu.pc != lastPc) {
+            lastPc = cpu.pc;
             if (++traceIndex == pcTraceSize) traceIndex = 0;
-            trace[traceIndex] = cpu.pc;
+            trace[traceIndex] = lastPc;
         }
     }
     sc.pcTraceIndex = traceIndex;
