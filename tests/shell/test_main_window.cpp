@@ -117,6 +117,30 @@ TEST(MainWindow, ClosedFromBehindTheFirstAboutBoxItSavesDefaultsAndStops) {
     EXPECT_EQ(readBytes(dir.file("morvix.ini")), encodeSettings(Settings{}));
 }
 
+TEST(MainWindow, OutOfRangeFieldsInTheFileAreReplacedByDefaultsAtStart) {
+    ScratchFolder dir;
+    std::vector<uint8_t> file = iniWith([](Settings& s) {
+        s.language = 1;
+        s.ramSizeIndex = 1;
+    });
+    file[4] = 0x01, file[5] = 0x8F;  // 399 kHz
+    file[7] = 0x03, file[8] = 0xE8;  // zoom width 1000 %
+    file[11] = 9;                    // volume 9
+    writeBytes(dir.file("morvix.ini"), file);
+    BoxWatcher boxes;
+    MainWindow w;
+    w.start();
+    EXPECT_EQ(boxes.count("morvixabout"), 0);
+    const Settings& s = w.machine().settings;
+    EXPECT_EQ(s.cpuKhz, 4000);
+    EXPECT_EQ(s.zoomWidthPercent, 200);
+    EXPECT_EQ(s.soundVolume, 4);
+    EXPECT_EQ(s.language, 1);
+    EXPECT_EQ(s.ramSizeIndex, 1);
+    EXPECT_EQ(w.statusParts()->partText(0), "VG5000 v1.1  32K  4000kHz");
+    closeWindow(w);
+}
+
 TEST(MainWindow, AForeignSettingsFileShowsTheAboutBoxAndKeepsTheDefaults) {
     ScratchFolder dir;
     std::vector<uint8_t> v4 = iniWith([](Settings& s) { s.language = 1; });
