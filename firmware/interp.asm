@@ -181,6 +181,8 @@ clrvars:
         ld (GOSP),hl
         ld hl,TEMPSTR
         ld (TSP),hl
+        ld hl,0
+        ld (DATAPTR),hl
         pop de
         ret
 
@@ -403,12 +405,13 @@ fndl3:  or 1
         ret
 
 ; Tokenise INBUF into CRBUF: keywords outside strings become one byte,
-; letters outside strings upper case, '?' is PRINT, REM keeps its text.
+; letters outside strings upper case, '?' is PRINT; REM keeps its text and
+; DATA its items, as typed.
 crunch: ld hl,INBUF
         ld de,CRBUF
 crn0:   ld a,(hl)
         or a
-        jr z,crnend
+        jp z,crnend
         cp '"'
         jr z,crnstr
         cp '?'
@@ -447,7 +450,30 @@ crnkc:  ld a,(hl)
         inc de
         cp T_REM
         jr z,crnrem
+        cp T_DATA
+        jr z,crndata
         jr crn0
+crndata:                        ; DATA items stay as typed up to the next ':'
+        ld a,(hl)
+        or a
+        jr z,crnend
+        cp ':'
+        jr z,crn0
+        ld (de),a
+        inc hl
+        inc de
+        cp '"'
+        jr nz,crndata
+crndat1:
+        ld a,(hl)
+        or a
+        jr z,crnend
+        ld (de),a
+        inc hl
+        inc de
+        cp '"'
+        jr nz,crndat1
+        jr crndata
 crnmiss:
         ld a,(de)
         inc de
@@ -477,7 +503,7 @@ crnstr1:
         inc de
         cp '"'
         jr nz,crnstr1
-        jr crn0
+        jp crn0
 crnrem: ld a,(hl)
         ld (de),a
         inc hl
@@ -620,7 +646,7 @@ stmttab:
         dw stend, stfor, stnext, stinput, stif, stgoto, stgosub, streturn
         dw strem, ststop, stprint, stlet, stlist, strun, stnew, stcls
         dw stpoke, stout, stcall, stdim, stcolor, stbeep, stsound, stcsave
-        dw stcload, stlprint, stllist
+        dw stcload, stlprint, stllist, stdata, stread, strestore
 
 ; --- Errors ----------------------------------------------------------------
 
@@ -653,6 +679,8 @@ e_nest:     ld a,13
 e_redim:    ld a,14
             jr error
 e_toolong:  ld a,15
+            jr error
+e_data:     ld a,17
             jr error
 dobreak:    ld a,16
 

@@ -16,3 +16,4 @@ errmsgs:
         db "Array already dimensioned",0 ; 14
         db "Line too long",0            ; 15
         db "Break",0                    ; 16
+        db "Out of DATA",0              ; 17

@@ -848,3 +848,133 @@ lptw1:  pop af
         out (0x10),a
         pop af
         ret
+
+; DATA items: skipped when run (up to the end of the statement).
+stdata: ld a,(de)
+        or a
+        ret z
+        cp ':'
+        ret z
+        inc de
+        cp '"'
+        jr nz,stdata
+stdata1:
+        ld a,(de)
+        or a
+        ret z
+        inc de
+        cp '"'
+        jr nz,stdata1
+        jr stdata
+
+strestore:
+        ld hl,0
+        ld (DATAPTR),hl
+        ret
+
+; READ v [, v ...]: the next DATA items of the program, in order.
+stread: call varref
+        ld (TMP1),hl
+        ld (TMP2),a
+        call nextdata           ; HL = the item
+        ld a,(TMP2)
+        or a
+        jr nz,strd2
+        call atoi
+        jp c,e_syntax
+        push de
+        ex de,hl
+        ld hl,(TMP1)
+        ld (hl),e
+        inc hl
+        ld (hl),d
+        pop de
+        ld hl,(AEND)
+        jr strd5
+strd2:  push de                 ; string: quoted, or up to , or :
+        ld de,(TSP)
+        push de
+        inc de
+        ld b,0
+        ld c,0
+        ld a,(hl)
+        cp '"'
+        jr nz,strd3
+        inc hl
+        ld c,a
+strd3:  ld a,(hl)
+        or a
+        jr z,strd4
+        cp c
+        jr z,strd3b
+        inc c
+        dec c
+        jr nz,strd3a
+        cp ','
+        jr z,strd4
+        cp ':'
+        jr z,strd4
+strd3a: ld (de),a
+        inc hl
+        inc de
+        inc b
+        jr strd3
+strd3b: inc hl                  ; closing quote
+strd4:  ld (AEND),hl
+        pop hl
+        ld (hl),b
+        pop de
+        ld bc,(TMP1)
+        call strstore
+        ld hl,(AEND)
+strd5:  ld a,(hl)               ; past a comma to the next item
+        cp ' '
+        jr nz,strd6
+        inc hl
+        jr strd5
+strd6:  cp ','
+        jr nz,strd7
+        inc hl
+strd7:  ld (DATAPTR),hl
+        call skipsp
+        cp ','
+        ret nz
+        inc de
+        jr stread
+
+; HL = the next DATA item: after DATAPTR, or in the next DATA statement of
+; the program. Tokens never occur inside strings or REM text, so a DATA
+; token byte in a line's text always starts a DATA statement.
+nextdata:
+        ld hl,(DATAPTR)
+        ld a,h
+        or l
+        jr z,nxd3
+nxd1:   ld a,(hl)
+        cp ' '
+        jr nz,nxd2
+        inc hl
+        jr nxd1
+nxd2:   or a
+        jr z,nxd5
+        cp ':'
+        ret nz                  ; an item
+nxd4:   ld a,(hl)               ; look for the next DATA in the line
+        or a
+        jr z,nxd5
+        inc hl
+        cp T_DATA
+        jr nz,nxd4
+        ld (DATAPTR),hl
+        jr nxd1
+nxd5:   inc hl                  ; next line record
+        jr nxd3a
+nxd3:   ld hl,PROGBASE
+nxd3a:  ld a,(hl)
+        inc hl
+        and (hl)
+        inc a
+        jp z,e_data
+        inc hl
+        inc hl
+        jr nxd4

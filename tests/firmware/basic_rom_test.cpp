@@ -105,6 +105,11 @@ TEST(BasicRom, TypedProgramsGiveTheirOutput) {
          "20 PRINT SU;\" \";XY;\" \";XS(2);\" \";NA$;X;\" \";X1+X2\nRUN\n", {"12 5 5 BOB0 7"}},
         {"10 FOR CNT=1 TO 3:PRINT CN;:NEXT CNT:PRINT\nRUN\n", {"123"}},
         {"PRINT \"A\";TAB(5);\"B\";SPC(3);\"C\";TAB(2);\"D\"\n", {"A    B   CD"}},
+        {"10 READ A,B$,C:PRINT A;B$;C\n20 DATA 5,\"X,Y\", -7\nRUN\n", {"5X,Y-7"}},
+        {"10 FOR I=1 TO 3:READ N:S=S+N:NEXT:PRINT S:RESTORE:READ M:PRINT M\n20 DATA 1,2\n30 DATA 3:REM\nRUN\n",
+         {"6", "1"}},
+        {"10 READ A$,B$:PRINT A$;\"/\";B$\n20 DATA hello,WORLD OR\nRUN\n", {"hello/WORLD OR"}},
+        {"10 DATA 1:PRINT \"AFTER\":READ X:PRINT X\nRUN\n", {"AFTER", "1"}},
     };
     for (const Case& c : cases) {
         Rom r;
@@ -138,6 +143,8 @@ TEST(BasicRom, ErrorsNameTheirLine) {
         {"10 STOP\nRUN\n", "Break in 10"},
         {"PRINT RND(0)\n", "Illegal quantity"},
         {"DIM A$(3)\n", "Type mismatch"},
+        {"10 READ A,B\n20 DATA 1\nRUN\n", "Out of DATA in 10"},
+        {"10 READ A\n20 DATA X\nRUN\n", "Syntax error in 10"},
         {"FOO\n", "Syntax error"},
     };
     for (const Case& c : cases) {
