@@ -183,6 +183,7 @@ clrvars:
         ld (TSP),hl
         ld hl,0
         ld (DATAPTR),hl
+        ld (CONTLN),hl
         pop de
         ret
 
@@ -568,7 +569,7 @@ isend:  or a
 runloop:
         ld a,(BRKFLG)
         or a
-        jp nz,dobreak
+        jp nz,brkstmt
         ld hl,TEMPSTR
         ld (TSP),hl
         call skipsp
@@ -610,7 +611,7 @@ setline:
         inc hl
         and (hl)
         inc a
-        jp z,ready
+        jp z,progend
         dec hl
         ld (LINEPTR),hl
         ld a,(hl)
@@ -646,7 +647,7 @@ stmttab:
         dw stend, stfor, stnext, stinput, stif, stgoto, stgosub, streturn
         dw strem, ststop, stprint, stlet, stlist, strun, stnew, stcls
         dw stpoke, stout, stcall, stdim, stcolor, stbeep, stsound, stcsave
-        dw stcload, stlprint, stllist, stdata, stread, strestore
+        dw stcload, stlprint, stllist, stdata, stread, strestore, stcont
 
 ; --- Errors ----------------------------------------------------------------
 
@@ -682,12 +683,27 @@ e_toolong:  ld a,15
             jr error
 e_data:     ld a,17
             jr error
-dobreak:    ld a,16
+e_cont:     ld a,18
+            jr error
+; A break between two statements (DELTA, STOP) can be continued from DE;
+; one in the middle of a statement cannot.
+brkstmt:    ld hl,(LINEPTR)
+            ld (CONTLN),hl
+            ld (CONTPTR),de
+            ld a,16
+            jr error
+dobreak:    ld hl,0
+            ld (CONTLN),hl
+            ld a,16
 
 ; Print "<message>" and " in <line>" when a program was running.
 error:  ld hl,(STKTOP)
         ld sp,hl
-        push af
+        cp 16
+        jr z,error0
+        ld hl,0
+        ld (CONTLN),hl
+error0: push af
         xor a
         out (0xAF),a            ; motor and sound off
         ld (PRDEV),a

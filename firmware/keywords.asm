@@ -30,6 +30,7 @@ kwtab:  db "EN",+'D'+0x80
         db "DAT",+'A'+0x80
         db "REA",+'D'+0x80
         db "RESTOR",+'E'+0x80
+        db "CON",+'T'+0x80
         db "THE",+'N'+0x80
         db "T",+'O'+0x80
         db "STE",+'P'+0x80

@@ -17,3 +17,4 @@ errmsgs:
         db "Line too long",0            ; 15
         db "Break",0                    ; 16
         db "Out of DATA",0              ; 17
+        db "Can't continue",0           ; 18

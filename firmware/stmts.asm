@@ -1,8 +1,22 @@
 ; Statements. Each is entered with DE after its keyword and returns to the
 ; statement loop with DE after its text; flow statements move DE instead.
 
-stend:  jp ready
-ststop: jp dobreak
+stend:
+progend:
+        ld hl,0                 ; a finished program cannot be continued
+        ld (CONTLN),hl
+        jp ready
+ststop: jp brkstmt
+
+; CONT: on from where a break between statements stopped the program.
+stcont: ld bc,(CONTLN)
+        ld a,b
+        or c
+        jp z,e_cont
+        ld de,(CONTPTR)
+        call resume
+        pop af                  ; on with the statement loop, in the program
+        jp runloop
 
 strem:  ld a,(de)
         or a

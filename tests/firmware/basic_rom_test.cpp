@@ -110,6 +110,7 @@ TEST(BasicRom, TypedProgramsGiveTheirOutput) {
          {"6", "1"}},
         {"10 READ A$,B$:PRINT A$;\"/\";B$\n20 DATA hello,WORLD OR\nRUN\n", {"hello/WORLD OR"}},
         {"10 DATA 1:PRINT \"AFTER\":READ X:PRINT X\nRUN\n", {"AFTER", "1"}},
+        {"10 I=I+1:IF I<3 THEN 10\n20 STOP:PRINT \"ON\";\n30 PRINT \"GO\";I\nRUN\nCONT\n", {"Break in 20", "ONGO3"}},
     };
     for (const Case& c : cases) {
         Rom r;
@@ -144,6 +145,10 @@ TEST(BasicRom, ErrorsNameTheirLine) {
         {"PRINT RND(0)\n", "Illegal quantity"},
         {"DIM A$(3)\n", "Type mismatch"},
         {"10 READ A,B\n20 DATA 1\nRUN\n", "Out of DATA in 10"},
+        {"CONT\n", "Can't continue"},
+        {"10 STOP\n20 END\nRUN\nCONT\nCONT\n", "Can't continue"},
+        {"10 STOP\nRUN\n20 REM\nCONT\n", "Can't continue"},
+        {"10 PRINT 1/0\nRUN\nCONT\n", "Can't continue"},
         {"10 READ A\n20 DATA X\nRUN\n", "Syntax error in 10"},
         {"FOO\n", "Syntax error"},
     };
@@ -260,6 +265,14 @@ TEST(BasicRom, DeltaStopsARunningProgram) {
     r.type("PRINT I>100\n");
     r.run(100);
     EXPECT_TRUE(r.shows("PRINT I>100\n-1\nReady")) << r.screen();
+    // CONT goes on with the loop, until the next DELTA.
+    r.type("CONT");
+    r.run(100);
+    EXPECT_EQ(r.m->video.videoRegs[9] & 0x70, 0x00) << r.screen();
+    vgKeyEvent(*r.m, kDelta, 0);
+    vgKeyEvent(*r.m, kDelta, 1);
+    EXPECT_TRUE(r.runToPrompt(200)) << r.screen();
+    EXPECT_TRUE(r.shows("CONT\nBreak in 10\nReady")) << r.screen();
     // Also while the program waits for an answer, plays a sound or lists.
     std::string longList;
     for (int n = 1; n <= 150; ++n) longList += std::to_string(n) + " REM LISTED AT LENGTH\n";
