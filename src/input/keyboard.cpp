@@ -75,6 +75,7 @@ void vgKeyEvent(Machine& m, int index, int state) {
 
 void pcKeyEvent(Machine& m, int32_t word, int state) {
     word &= 0x1FF;
+    if (word == 0) return;  // 0 marks the keys that have no PC key, it is no key itself
     for (int i = 0; i < keyCount; ++i) {
         if (m.keys.keyMap[i] == word) {
             vgKeyEvent(m, i, state);

@@ -66,6 +66,8 @@ TEST(Keyboard, UnknownKeysAndIndexesChangeNothing) {
     uint8_t before[256];
     std::memcpy(before, m->ports.portLatch, 256);
     pcKeyEvent(*m, 0x158, 0);  // F12: not in the map
+    pcKeyEvent(*m, 0x000, 0);  // not the unassigned entries (joystick buttons 2)
+    pcKeyEvent(*m, 0x200, 0);
     vgKeyEvent(*m, 75, 0);
     vgKeyEvent(*m, -1, 0);
     EXPECT_EQ(std::memcmp(before, m->ports.portLatch, 256), 0);
