@@ -13,6 +13,13 @@
         include 'sysvars.inc'
         include 'tokens.inc'
 
+; skipsp with the common case (no space) inline: A = byte at DE after spaces.
+SKIPSP: macro
+        ld a,(de)
+        cp ' '
+        call z,skipsp
+        endm
+
         org 0x0000
         di
         jp cold

@@ -3,7 +3,8 @@
 ; Relations give -1 (true) or 0 (false); they also compare strings.
 
 expr:   call andexpr
-expr1:  call skipsp
+expr1:
+        SKIPSP
         cp T_OR
         ret nz
         inc de
@@ -20,7 +21,8 @@ expr1:  call skipsp
 
 andexpr:
         call notexpr
-andex1: call skipsp
+andex1:
+        SKIPSP
         cp T_AND
         ret nz
         inc de
@@ -36,7 +38,7 @@ andex1: call skipsp
         jr andex1
 
 notexpr:
-        call skipsp
+        SKIPSP
         cp T_NOT
         jr nz,relexpr
         inc de
@@ -50,7 +52,8 @@ cplhl:  ld a,h
         ret
 
 ; Relation code in A: bit 0 less, bit 1 equal, bit 2 greater; 0 if none.
-getrel: call skipsp
+getrel:
+        SKIPSP
         ld c,0
 getrel1:
         cp '<'
@@ -155,7 +158,8 @@ strc3:  pop de
 
 addexpr:
         call mulexpr
-addex1: call skipsp
+addex1:
+        SKIPSP
         cp '+'
         jr z,addex2
         cp '-'
@@ -180,7 +184,8 @@ addex2: inc de
 
 mulexpr:
         call unary
-mulex1: call skipsp
+mulex1:
+        SKIPSP
         cp '*'
         jr z,mulex2
         cp '/'
@@ -208,7 +213,8 @@ mulex3: inc de
         call sdiv
         jr mulex1
 
-unary:  call skipsp
+unary:
+        SKIPSP
         cp '-'
         jr nz,unary1
         inc de
@@ -293,7 +299,7 @@ udiv3:  ex de,hl
 
 ; Primary values: numbers, variables, array elements, (expr), functions.
 primary:
-        call skipsp
+        SKIPSP
         cp '('
         jr nz,prim1
         inc de

@@ -572,7 +572,7 @@ runloop:
         jp nz,brkstmt
         ld hl,TEMPSTR
         ld (TSP),hl
-        call skipsp
+        SKIPSP
         or a
         jr z,rlend
         cp ':'
@@ -580,7 +580,7 @@ runloop:
         inc de
         jr runloop
 rl1:    call stmt
-        call skipsp
+        SKIPSP
         or a
         jr z,rlend
         cp T_ELSE               ; after the THEN part: the ELSE part is skipped
