@@ -8,6 +8,7 @@
 
 #include "input/keyboard.h"
 #include "machine/machine.h"
+#include "test_support.h"
 
 namespace morvix {
 namespace {
@@ -90,22 +91,7 @@ TEST(Keyboard, DeltaRaisesOneNmiPerPress) {
     for (int row = 0; row < 8; ++row) EXPECT_EQ(m->ports.portLatch[0x80 + row], 0xFF);
 }
 
-class KeyMapFile : public testing::Test {
-protected:
-    void SetUp() override {
-        old_ = std::filesystem::current_path();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("morvix-key-" + std::to_string(getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-        std::filesystem::current_path(dir_);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
-    }
-    std::filesystem::path old_, dir_;
-};
+using KeyMapFile = test::InScratchFolder;
 
 TEST_F(KeyMapFile, ShortFileReplacesOnlyItsLeadingEntries) {
     const uint8_t four[] = {0x10, 0x00, 0x00, 0x00};  // CTRL now on the A key

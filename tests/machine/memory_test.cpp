@@ -84,26 +84,13 @@ TEST(RomPatches, BuiltInImagesGetTrapsAtTheirPoints) {
 }
 
 // "morvix.rom" is opened by bare name: each case runs in its own folder.
-class CustomRom : public testing::Test {
+class CustomRom : public test::InScratchFolder {
 protected:
-    void SetUp() override {
-        old_ = std::filesystem::current_path();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("morvix-rom-" + std::to_string(getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-        std::filesystem::current_path(dir_);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
-    }
     static void writeRom(const std::vector<uint8_t>& bytes) {
         std::ofstream("morvix.rom", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                             std::streamsize(bytes.size()));
     }
     static std::vector<uint8_t> image(size_t size, uint8_t fill) { return std::vector<uint8_t>(size, fill); }
-    std::filesystem::path old_, dir_;
 };
 
 TEST_F(CustomRom, PointsAreReadBigEndianAndCutShortByTheEnd) {

@@ -1,8 +1,12 @@
 // Helpers shared by the machine tests: test ROMs assembled at build time.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,5 +38,25 @@ inline std::unique_ptr<Machine> machineWithRom(const std::string& name, int ramS
     hardReset(*m);
     return m;
 }
+
+// Runs each test in a fresh folder of its own: the machine opens "morvix.rom"
+// and "morvix.key" by bare name in the current directory.
+class InScratchFolder : public testing::Test {
+protected:
+    void SetUp() override {
+        old_ = std::filesystem::current_path();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("morvix-test-" + std::to_string(getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        std::filesystem::current_path(dir_);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(old_);
+        std::filesystem::remove_all(dir_);
+    }
+    std::filesystem::path old_, dir_;
+};
 
 }  // namespace morvix::test
