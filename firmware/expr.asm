@@ -343,7 +343,7 @@ prim3:  cp '"'
         jp z,e_type
         jp e_syntax
 
-fntab:  dw fnpeek, fninp, fnrnd, fnabs, fnlen, fnasc, fnval, fnsgn
+fntab:  dw fnpeek, fninp, fnrnd, fnabs, fnlen, fnasc, fnval, fnsgn, fnfre
 
 ; Decimal number at DE -> HL (0-65535).
 getnum: ld hl,0
@@ -475,6 +475,13 @@ fnsgn:  call parexpr
         ld hl,1
         ret
 fnsgn1: ld hl,-1
+        ret
+; FRE(x): bytes free for the program, arrays and strings, at most 32767.
+fnfre:  call parexpr
+        call freemem
+        bit 7,h
+        ret z
+        ld hl,32767
         ret
 fnlen:  call strarg
         ld l,(hl)

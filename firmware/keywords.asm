@@ -46,6 +46,7 @@ kwtab:  db "EN",+'D'+0x80
         db "AS",+'C'+0x80
         db "VA",+'L'+0x80
         db "SG",+'N'+0x80
+        db "FR",+'E'+0x80
         db "CHR",+'$'+0x80
         db "LEFT",+'$'+0x80
         db "MID",+'$'+0x80

@@ -58,6 +58,11 @@ TEST(BasicRom, BootsInEveryRamSizeAndSlot) {
         EXPECT_EQ(r.row(0), c.version) << r.screen();
         EXPECT_TRUE(r.shows(c.freeBytes)) << r.screen();
         EXPECT_TRUE(r.shows("Ready")) << r.screen();
+        // FRE agrees with the banner (and stops at the largest integer).
+        r.type("PRINT FRE(0)");
+        r.run(100);
+        std::string fre = std::min(std::string(c.freeBytes).substr(0, 5), std::string("32767"));
+        EXPECT_TRUE(r.shows("PRINT FRE(0)\n" + fre + "\nReady")) << r.screen();
         EXPECT_NE(r.serviceRow().find(c.version + 7), std::string::npos) << r.serviceRow();
         EXPECT_NE(r.serviceRow().find(c.status), std::string::npos) << r.serviceRow();
         // 40-column 24-bit code, service row and both halves of the bulk on,
