@@ -1,6 +1,7 @@
 #include "headless/options.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -153,6 +154,14 @@ bool parseOptions(int argc, char** argv, Options& opt, std::string& error) {
             return false;
         }
     }
+    for (int devicePort : {0x11, 0x8F, 0xAF, 0xCF, 0xF0})
+        if (opt.exitPort == devicePort) {
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "--exit-port 0x%02X is a device port; pick one the machine ignores",
+                          devicePort);
+            error = buf;
+            return false;
+        }
     if (opt.tapeList && opt.tapePath.empty()) {
         error = "--tape-list needs --tape FILE";
         return false;
