@@ -106,14 +106,16 @@ void BM_RunMachine(benchmark::State& state) {
     auto m = makeMachine();
     m->settings.ramSizeIndex = 2;
     hardReset(*m);
-    uint64_t steps = 0;
     for (auto _ : state) {
         std::memcpy(m->mem.ram, w.code.data(), w.code.size());
         m->cpu.iff = 0;
         m->cpu.pc = origin;
+        // The same timing every iteration: a maskable request landing on the
+        // final HALT would resume past it, interrupts disabled or not.
+        m->sched.cycleCarry = 0;
+        m->sched.interruptCounter = 0;
         while (!(m->cpu.iff & iffHalted)) runMachine(*m, 200);
     }
-    (void)steps;
     if (std::memcmp(m->mem.ram, w.results.data(), w.results.size()) != 0)
         state.SkipWithError("machine run disagrees with the flat bus");
     report(state, w.instructions);

@@ -80,15 +80,43 @@ concept Z80Bus = requires(B& bus, uint16_t a, uint8_t v, Z80State& s) {
     bus.trap(s);
 };
 
+// A bus that also books each one-instruction step (see cpuRunSteps).
+template <class B>
+concept Z80StepBus = Z80Bus<B> && std::copyable<B> && requires(B& bus, int32_t left, uint16_t pc, uint8_t& r) {
+    { bus.step(left, pc, r) } -> std::convertible_to<bool>;
+};
+
 // Constant tables (see z80_tables.cpp).
 extern const uint8_t zsTable[256];
 extern const uint8_t pzsTable[256];
 extern const uint16_t daaTable[2048];
-extern const uint8_t cyclesMain[256];
 extern const uint8_t cyclesCB[256];
 extern const uint8_t cyclesED[256];
 extern const uint8_t cyclesXY[256];
 extern const uint8_t cyclesXYCB[256];
+
+// Conditional JR, DJNZ, CALL and RET hold their not-taken cost; the
+// instruction adds the rest when the branch is taken. Prefixes cost 0. In
+// the header: the threaded handlers charge it as a constant.
+inline constexpr uint8_t cyclesMain[256] = {
+    //  0   1   2   3   4   5   6   7   8   9   A   B   C   D   E   F
+        4, 10,  7,  6,  4,  4,  7,  4,  4, 11,  7,  6,  4,  4,  7,  4,  // 0
+        8, 10,  7,  6,  4,  4,  7,  4, 12, 11,  7,  6,  4,  4,  7,  4,  // 1
+        7, 10, 16,  6,  4,  4,  7,  4,  7, 11, 16,  6,  4,  4,  7,  4,  // 2
+        7, 10, 13,  6, 11, 11, 10,  4,  7, 11, 13,  6,  4,  4,  7,  4,  // 3
+        4,  4,  4,  4,  4,  4,  7,  4,  4,  4,  4,  4,  4,  4,  7,  4,  // 4
+        4,  4,  4,  4,  4,  4,  7,  4,  4,  4,  4,  4,  4,  4,  7,  4,  // 5
+        4,  4,  4,  4,  4,  4,  7,  4,  4,  4,  4,  4,  4,  4,  7,  4,  // 6
+        7,  7,  7,  7,  7,  7,  4,  7,  4,  4,  4,  4,  4,  4,  7,  4,  // 7
+        4,  4,  4,  4,  4,  4,  7,  4,  4,  4,  4,  4,  4,  4,  7,  4,  // 8
+        4,  4,  4,  4,  4,  4,  7,  4,  4,  4,  4,  4,  4,  4,  7,  4,  // 9
+        4,  4,  4,  4,  4,  4,  7,  4,  4,  4,  4,  4,  4,  4,  7,  4,  // A
+        4,  4,  4,  4,  4,  4,  7,  4,  4,  4,  4,  4,  4,  4,  7,  4,  // B
+        5, 10, 10, 10, 10, 11,  7, 11,  5, 10, 10,  0, 10, 17,  7, 11,  // C
+        5, 10, 10, 11, 10, 11,  7, 11,  5,  4, 10, 11, 10,  0,  7, 11,  // D
+        5, 10, 10, 19, 10, 11,  7, 11,  5,  4, 10,  4, 10,  0,  7, 11,  // E
+        5, 10, 10,  4, 10, 11,  7, 11,  5,  6, 10,  4, 10,  0,  7, 11,  // F
+};
 
 // Runs instructions until the budget is spent; returns what is left (zero or
 // negative; a budget that is already zero or negative is returned as is).
@@ -97,6 +125,16 @@ extern const uint8_t cyclesXYCB[256];
 // taken branch; HALT ends the call with 0.
 template <Z80Bus Bus>
 [[gnu::always_inline]] inline int32_t cpuExecute(Z80State& s, Bus& bus, int32_t budget);
+
+// Runs budget-1 steps back to back, exactly as a loop of cpuExecute(s, bus, 1)
+// calls would, but with the registers held in host registers throughout.
+// After each step bus.step(left, pc, r) receives what that call would have
+// returned, the PC and the refresh register (which it may change), and
+// returns whether another step follows. At least one step runs. The bus is
+// worked on as a copy and assigned back at the end; the state is only
+// written back at the end and around bus.trap.
+template <Z80StepBus Bus>
+void cpuRunSteps(Z80State& s, Bus& bus);
 
 // Presents an interrupt between two cpuExecute calls: nmiCode, or in mode 0
 // an RST opcode (the machine's 0x00FF is RST 38). Leaves a HALT in any case.

@@ -4,10 +4,12 @@
 // The instruction code works on locals: PC and the budget always, the other
 // registers either as references into the state (cheap entry and exit, for
 // the one-instruction calls of the machine) or as copies held in host
-// registers (for long runs). Both come from the same source.
+// registers (for long runs and for runs of back-to-back single steps). All
+// come from the same source.
 #pragma once
 
 #include <bit>
+#include <cstdarg>
 #include <cstdio>
 #include <type_traits>
 
@@ -120,10 +122,20 @@ MORVIX_Z80_INLINE void bitTest(uint8_t& f, int bit, uint8_t v) {
     f = uint8_t((f & flagC) | flagH | pzsTable[v & (1 << bit)]);
 }
 
+// The unrecognised-opcode messages, kept out of the instruction code's way.
+[[gnu::cold, gnu::noinline, gnu::format(printf, 1, 2)]] inline void diagnose(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    std::vprintf(format, args);
+    va_end(args);
+}
+
 template <Z80Bus Bus>
 [[gnu::always_inline]] inline int32_t runStep(Z80State& s, Bus& bus, int32_t budget);
 template <Z80Bus Bus>
 [[gnu::noinline]] int32_t runLong(Z80State& s, Bus& bus, int32_t budget);
+template <Z80Bus Bus>
+[[gnu::noinline]] int32_t runSteps(Z80State& s, Bus& bus, int32_t budget);
 
 }  // namespace z80detail
 
@@ -135,6 +147,11 @@ template <Z80Bus Bus>
     // itself. Longer runs keep every register in a local.
     if (budget == 1) return z80detail::runStep(s, bus, budget);
     return z80detail::runLong(s, bus, budget);
+}
+
+template <Z80StepBus Bus>
+void cpuRunSteps(Z80State& s, Bus& bus) {
+    z80detail::runSteps(s, bus, 1);
 }
 
 template <Z80Bus Bus>
@@ -177,17 +194,31 @@ namespace morvix::z80detail {
 #define MORVIX_Z80_RUN runStep
 #define MORVIX_Z80_RUN_ATTRIBUTES [[gnu::always_inline]] inline
 #define MORVIX_Z80_THREADED 0
+#define MORVIX_Z80_STEPS 0
 #include "cpu/z80_run.inc"
 #undef MORVIX_Z80_RUN
 #undef MORVIX_Z80_RUN_ATTRIBUTES
 #undef MORVIX_Z80_THREADED
+#undef MORVIX_Z80_STEPS
 
 #define MORVIX_Z80_RUN runLong
 #define MORVIX_Z80_RUN_ATTRIBUTES [[gnu::noinline]]
 #define MORVIX_Z80_THREADED 1
+#define MORVIX_Z80_STEPS 0
 #include "cpu/z80_run.inc"
 #undef MORVIX_Z80_RUN
 #undef MORVIX_Z80_RUN_ATTRIBUTES
 #undef MORVIX_Z80_THREADED
+#undef MORVIX_Z80_STEPS
+
+#define MORVIX_Z80_RUN runSteps
+#define MORVIX_Z80_RUN_ATTRIBUTES [[gnu::noinline]]
+#define MORVIX_Z80_THREADED 1
+#define MORVIX_Z80_STEPS 1
+#include "cpu/z80_run.inc"
+#undef MORVIX_Z80_RUN
+#undef MORVIX_Z80_RUN_ATTRIBUTES
+#undef MORVIX_Z80_THREADED
+#undef MORVIX_Z80_STEPS
 
 }  // namespace morvix::z80detail

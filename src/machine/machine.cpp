@@ -1,5 +1,7 @@
 #include "machine/machine.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "input/keyboard.h"
@@ -123,10 +125,125 @@ void writePort(Machine& m, uint16_t port, uint8_t value) {
 
 // --- Scheduler -------------------------------------------------------------
 
+namespace {
+
+// What runMachine's memory map decides on by itself; everything else goes
+// through readMemory and writeMemory.
+struct MapView {
+    const uint8_t* rom;
+    // Offsets from 0x4000: [0, readSpan) reads RAM, [writeFrom, writeFrom +
+    // writeSpan) writes it.
+    uint32_t readSpan;
+    uint32_t writeFrom;
+    uint32_t writeSpan;
+
+    explicit MapView(const Machine& m) {
+        const Memory& mem = m.mem;
+        rom = mem.romImage;
+        int32_t top = m.settings.sdEnabled ? 0xDFFF : std::min(mem.ramTop, 0xFFFF);
+        int32_t lo = std::max(mem.romWriteFloor, 0x4000);
+        readSpan = top >= 0x4000 ? uint32_t(top - 0x3FFF) : 0;
+        writeFrom = uint32_t(lo - 0x4000);
+        writeSpan = top >= lo ? uint32_t(top - lo + 1) : 0;
+    }
+};
+
+[[gnu::cold, gnu::noinline]] uint8_t portIn(Machine& m, uint16_t p) { return readPort(m, p); }
+[[gnu::cold, gnu::noinline]] void portOut(Machine& m, uint16_t p, uint8_t v) { writePort(m, p, v); }
+[[gnu::cold, gnu::noinline]] void trapCall(Machine& m, Z80State& s) { dispatchTrap(m, s); }
+
+// What the step loop rarely changes: it stays in memory, reached through one
+// pointer, which leaves the host registers to the processor's.
+struct StepShared {
+    MapView map;
+    // A step end with total >= limit takes the slow path: at the target, after
+    // a port access or trap, and before the trace could reach its end (a step
+    // is charged 2 cycles at least, so the fast path stores fewer entries than
+    // half the cycles left to the limit).
+    int32_t limit;
+    int32_t target;
+    int32_t level;  // soundLevel before the current step
+    // soundOnCycles is soundBase + level * total: the sound line changes only
+    // at step ends, where soundBase takes up the difference.
+    int32_t soundBase;
+};
+
+// runMachine's view of the machine while it steps the processor, and the
+// scheduler's per-step bookkeeping. The step loop works on a copy that never
+// leaves it, so it can stay in host registers. The map and the sound line
+// can only change inside a port access or a trap; after each the view is
+// taken again and the step end takes the slow path.
+struct StepBus {
+    Machine* m;
+    StepShared* sh;
+    uint32_t* tracePos;  // the most recent pcTrace entry
+    int32_t total;
+
+    [[gnu::always_inline]] uint8_t read(uint16_t a) const {
+        uint32_t offset = uint32_t(a) - 0x4000;
+        uint32_t span = sh->map.readSpan;
+        if (span > uint32_t(ramSize)) __builtin_unreachable();
+        if (offset < span) [[likely]]
+            return m->mem.ram[offset];
+        if (a < 0x4000) return sh->map.rom[a];
+        return readMemory(*m, a);
+    }
+    [[gnu::always_inline]] void write(uint16_t a, uint8_t v) {
+        uint32_t offset = uint32_t(a) - 0x4000;
+        if (offset - sh->map.writeFrom < sh->map.writeSpan) [[likely]]
+            m->mem.ram[offset] = v;
+        else
+            writeMemory(*m, a, v);
+    }
+    void changed() {
+        sh->map = MapView(*m);
+        sh->limit = INT32_MIN;
+    }
+    uint8_t in(uint16_t p) {
+        uint8_t v = portIn(*m, p);
+        changed();
+        return v;
+    }
+    void out(uint16_t p, uint8_t v) {
+        portOut(*m, p, v);
+        changed();
+    }
+    void trap(Z80State& s) {
+        trapCall(*m, s);
+        changed();
+    }
+
+    // One step has ended with `left` of its budget of 1.
+    [[gnu::always_inline]] bool step(int32_t left, uint16_t pc, uint8_t& r) {
+        total += 2 - left;
+        r = uint8_t(r + total);  // the low byte of the running total
+        if (total >= sh->limit) [[unlikely]]
+            return stepEndSlow(pc);
+        if (*tracePos != pc) *++tracePos = pc;
+        return true;
+    }
+    [[gnu::always_inline]] bool stepEndSlow(uint16_t pc) {
+        if (*tracePos != pc) {
+            if (++tracePos == m->sched.pcTrace + pcTraceSize) tracePos = m->sched.pcTrace;
+            *tracePos = pc;
+        }
+        int32_t now = m->ports.soundLevel;
+        sh->soundBase += (sh->level - now) * total;
+        sh->level = now;
+        setLimit();
+        return total < sh->target;
+    }
+    [[gnu::always_inline]] void setLimit() {
+        int64_t room = m->sched.pcTrace + (pcTraceSize - 1) - tracePos;
+        sh->limit = int32_t(std::min(int64_t(total) + 2 * room, int64_t(sh->target)));
+    }
+};
+
+}  // namespace
+
 void runMachine(Machine& m, int32_t n) {
     Scheduler& sc = m.sched;
     Z80State& cpu = m.cpu;
-    MachineBus bus{m};
     sc.soundOnCycles = 0;
     int32_t target;
     if (sc.cycleCarry < n)
@@ -134,25 +251,15 @@ void runMachine(Machine& m, int32_t n) {
     else
         target = n > 0 ? n : 0;
 
-    int32_t total = 0;
-    int32_t soundOn = 0;
-    uint32_t* trace = sc.pcTrace;
-    int32_t traceIndex = sc.pcTraceIndex;
-    uint32_t lastPc = trace[traceIndex];
-    while (total < target) {
-        int32_t level = m.ports.soundLevel;
-        int32_t charge = 2 - cpuExecute(cpu, bus, 1);
-        total += charge;
-        soundOn += level * charge;
-        cpu.r = uint8_t(cpu.r + (total & 0xFF));
-        if (cpu.pc != lastPc) {
-            lastPc = cpu.pc;
-            if (++traceIndex == pcTraceSize) traceIndex = 0;
-            trace[traceIndex] = lastPc;
-        }
-    }
-    sc.pcTraceIndex = traceIndex;
-    sc.soundOnCycles = soundOn;
+    StepShared shared{MapView(m), 0, target, m.ports.soundLevel, 0};
+    StepBus steps{&m, &shared, sc.pcTrace + sc.pcTraceIndex, 0};
+    steps.setLimit();
+    if (target > 0) cpuRunSteps(cpu, steps);
+    int32_t total = steps.total;
+
+    MachineBus bus{m};
+    sc.pcTraceIndex = int32_t(steps.tracePos - sc.pcTrace);
+    sc.soundOnCycles = shared.soundBase + shared.level * total;
     sc.cycleCarry = total - target;
     sc.totalCycles += uint64_t(total);
 
