@@ -1,9 +1,9 @@
 #include "host/wav_writer.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
+
+#include "persistence/replace_file.h"
 
 namespace morvix {
 
@@ -43,7 +43,7 @@ WavWriter::~WavWriter() {
 
 bool WavWriter::open(const std::string& path, int sampleRate, std::string& error) {
     path_ = path;
-    tmp_ = path + ".tmp-" + std::to_string(getpid());
+    tmp_ = path + replaceFileSuffix;
     file_ = std::fopen(tmp_.c_str(), "wb");
     if (!file_) {
         error = path + ": " + std::strerror(errno);

@@ -13,6 +13,7 @@
 #endif
 
 #include "machine/machine.h"
+#include "persistence/replace_file.h"
 
 namespace morvix {
 
@@ -68,29 +69,9 @@ bool writeFileReplacing(const std::string& path, const uint8_t* data, size_t siz
     }
 #endif
 
-    const std::string temp = target.string() + ".morvix-tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
-        reason = "cannot write tape file " + inQuotes(path) + ": " + std::strerror(errno);
-        return false;
-    }
-    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    int err = ok ? 0 : errno;
-    if (ok && std::fflush(f) != 0) ok = false, err = errno;
-#if !defined(_WIN32)
-    if (ok && ::fsync(::fileno(f)) != 0 && errno != EINVAL) ok = false, err = errno;
-#endif
-    if (std::fclose(f) != 0 && ok) ok = false, err = errno;
-    if (ok) {
-        if (exists) fs::permissions(temp, st.permissions(), ec);  // keep the tape's own mode
-        fs::rename(temp, target, ec);
-        if (ec) ok = false, err = ec.value();
-    }
-    if (!ok) {
-        fs::remove(temp, ec);
-        reason = "cannot write tape file " + inQuotes(path) + ": " + std::strerror(err ? err : EIO);
-    }
-    return ok;
+    int err = replaceFile(target.string(), data, size);
+    if (err) reason = "cannot write tape file " + inQuotes(path) + ": " + std::strerror(err);
+    return err == 0;
 }
 
 // Makes room for a byte at `pos` by doubling the capacity. A tape that would

@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+#include <vector>
+
+#include "persistence/replace_file.h"
 
 #include "video/ef9345.h"
 
@@ -14,7 +15,6 @@ namespace morvix {
 namespace {
 
 constexpr int headerSize = 54;
-constexpr int maxDots = screenWidth / 2;
 
 void put16(uint8_t* p, uint32_t v) {
     p[0] = uint8_t(v);
@@ -41,7 +41,8 @@ ScreenshotResult saveScreenshot(const ScreenBuffer& screen, int dotWidth, const 
     const uint32_t width = uint32_t(screenWidth / dotWidth);
     const uint32_t pixelBytes = width * screenHeight * 4;
 
-    uint8_t header[headerSize] = {};
+    std::vector<uint8_t> image(headerSize + pixelBytes);
+    uint8_t* header = image.data();
     header[0] = 'B';
     header[1] = 'M';
     put32(header + 2, headerSize + pixelBytes);
@@ -52,34 +53,13 @@ ScreenshotResult saveScreenshot(const ScreenBuffer& screen, int dotWidth, const 
     put16(header + 26, 1);
     put16(header + 28, 32);
 
-    const std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) {
-        result.reason = failure("cannot create", temporary, errno);
-        return result;
-    }
-    bool ok = std::fwrite(header, 1, sizeof header, file) == sizeof header;
-    uint8_t line[maxDots * 4];
-    for (int row = screenHeight - 1; ok && row >= 0; --row) {
+    uint8_t* out = image.data() + headerSize;
+    for (int row = screenHeight - 1; row >= 0; --row) {
         const uint32_t* src = screen.pixels + row * screenWidth;
-        for (uint32_t x = 0; x < width; ++x) put32(line + 4 * x, src[x * uint32_t(dotWidth)]);
-        ok = std::fwrite(line, 4, width, file) == width;
+        for (uint32_t x = 0; x < width; ++x, out += 4) put32(out, src[x * uint32_t(dotWidth)]);
     }
-    int writeError = errno;
-    if (std::fclose(file) != 0 && ok) {
-        ok = false;
-        writeError = errno;
-    }
-    std::error_code ec;
-    if (!ok) {
-        std::filesystem::remove(temporary, ec);
-        result.reason = failure("cannot write", temporary, writeError);
-        return result;
-    }
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        result.reason = "cannot replace " + path + ": " + ec.message();
+    if (int err = replaceFile(path, image.data(), image.size())) {
+        result.reason = failure("cannot write", path, err);
         return result;
     }
     result.written = true;

@@ -1,13 +1,13 @@
 #include "persistence/settings_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+
+#include "persistence/replace_file.h"
 
 namespace morvix {
 
@@ -104,29 +104,7 @@ bool loadSettingsFile(const std::string& path, Settings& s) {
 
 bool saveSettingsFile(const std::string& path, const Settings& s) {
     std::vector<uint8_t> bytes = encodeSettings(s);
-    std::string temp = path + ".XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0) return false;
-    // mkstemp creates the file 0600; a settings file is an ordinary user file.
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    size_t done = 0;
-    bool ok = true;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        done += size_t(n);
-    }
-    if (ok && fsync(fd) != 0) ok = false;
-    if (close(fd) != 0) ok = false;
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) std::remove(temp.c_str());
-    return ok;
+    return replaceFile(path, bytes.data(), bytes.size()) == 0;
 }
 
 std::string workingFolder() {

@@ -170,7 +170,7 @@ TEST(Screenshot, FailuresAreReportedWithAReason) {
     r = saveScreenshot(pic.v.screen, pic.v.dotWidth, taken.string());
     EXPECT_FALSE(r.written);
     EXPECT_FALSE(r.reason.empty());
-    EXPECT_FALSE(fs::exists(dir / "taken.bmp.tmp")) << "the temporary file is removed";
+    EXPECT_FALSE(fs::exists(dir / "taken.bmp.morvix-tmp")) << "the temporary file is removed";
 
     r = saveScreenshot(pic.v.screen, 1, (dir / "odd.bmp").string());
     EXPECT_FALSE(r.written);

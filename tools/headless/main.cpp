@@ -22,6 +22,7 @@
 #include "peripherals/cassette.h"
 #include "peripherals/printer.h"
 #include "peripherals/tape_listing.h"
+#include "persistence/replace_file.h"
 #include "persistence/screenshot.h"
 
 using namespace morvix;
@@ -84,17 +85,8 @@ bool writeTextFile(const std::string& path, const std::string& text, std::string
         std::fflush(stdout);
         return true;
     }
-    std::string tmp = path + ".tmp-" + std::to_string(getpid());
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        error = path + ": " + std::strerror(errno);
-        std::remove(tmp.c_str());
+    if (int err = replaceFile(path, text.data(), text.size())) {
+        error = path + ": " + std::strerror(err);
         return false;
     }
     return true;
