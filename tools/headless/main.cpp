@@ -4,10 +4,7 @@
 #include <chrono>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <functional>
-#include <iostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -274,10 +271,7 @@ int main(int argc, char** argv) {
     }
     if (!opt.screenTextPath.empty()) {
         std::string text;
-        for (const std::string& row : screenText(m.video)) {
-            std::string trimmed = row;
-            text += trimmed + "\n";
-        }
+        for (const std::string& row : screenText(m.video)) text += row + "\n";
         if (writeTextFile(opt.screenTextPath, text, error)) {
             if (opt.screenTextPath != "-") run.filesWritten.push_back(opt.screenTextPath);
         } else {

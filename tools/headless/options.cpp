@@ -65,7 +65,7 @@ bool parseInt(const char* text, long low, long high, int& out) {
 }  // namespace
 
 bool parseOptions(int argc, char** argv, Options& opt, std::string& error) {
-    struct Spec {
+    struct OptionDef {
         const char* name;
         bool takesValue;
         std::function<bool(const char*)> apply;  // false: bad value
@@ -76,7 +76,7 @@ bool parseOptions(int argc, char** argv, Options& opt, std::string& error) {
     auto number = [](int& target, long low, long high) {
         return [&target, low, high](const char* v) { return parseInt(v, low, high, target); };
     };
-    const std::vector<Spec> specs = {
+    const std::vector<OptionDef> table = {
         {"--help", false, flag(opt.help), ""},
         {"--rom", true,
          [&](const char* v) {
@@ -127,30 +127,30 @@ bool parseOptions(int argc, char** argv, Options& opt, std::string& error) {
             arg = arg.substr(0, eq);
             inlineValue = true;
         }
-        const Spec* spec = nullptr;
-        for (const Spec& s : specs)
-            if (arg == s.name) spec = &s;
-        if (!spec) {
+        const OptionDef* def = nullptr;
+        for (const OptionDef& d : table)
+            if (arg == d.name) def = &d;
+        if (!def) {
             error = "unknown option '" + arg + "'";
             return false;
         }
-        if (!spec->takesValue) {
+        if (!def->takesValue) {
             if (inlineValue) {
                 error = arg + " takes no value";
                 return false;
             }
-            spec->apply(nullptr);
+            def->apply(nullptr);
             continue;
         }
         if (!inlineValue) {
             if (i + 1 >= argc) {
-                error = arg + " needs " + spec->valueHint;
+                error = arg + " needs " + def->valueHint;
                 return false;
             }
             value = argv[++i];
         }
-        if (!spec->apply(value.c_str())) {
-            error = "bad value '" + value + "' for " + arg + ": expected " + spec->valueHint;
+        if (!def->apply(value.c_str())) {
+            error = "bad value '" + value + "' for " + arg + ": expected " + def->valueHint;
             return false;
         }
     }
