@@ -16,7 +16,7 @@
 namespace morvix {
 namespace {
 
-// The scheduler's run, step by step as it is specified.
+// The scheduler's run, one plain cpuExecute call per step: the reference the fused loop must match.
 void referenceRun(Machine& m, int32_t n) {
     Scheduler& sc = m.sched;
     MachineBus bus{m};
