@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "persistence/replace_file.h"
 
 namespace morvix {
 
@@ -34,51 +33,50 @@ void header(uint8_t h[44], int sampleRate, uint32_t dataBytes) {
 
 }  // namespace
 
-WavWriter::~WavWriter() {
-    if (file_) {
-        std::fclose(file_);
-        std::remove(tmp_.c_str());
-    }
-}
-
 bool WavWriter::open(const std::string& path, int sampleRate, std::string& error) {
     path_ = path;
-    tmp_ = path + replaceFileSuffix;
-    file_ = std::fopen(tmp_.c_str(), "wb");
-    if (!file_) {
-        error = path + ": " + std::strerror(errno);
+    if (int err = file_.open(path)) {
+        error = path + ": " + std::strerror(err);
         return false;
     }
     uint8_t h[44];
-    header(h, sampleRate, 0);
-    failed_ = std::fwrite(h, 1, sizeof h, file_) != sizeof h;
+    header(h, sampleRate, file_.seekable() ? 0 : 0xFFFFFFFFu - 36);
+    failed_ = file_.write(h, sizeof h) != 0;
     count_ = 0;
     rate_ = sampleRate;
     return true;
 }
 
 void WavWriter::append(const uint8_t* samples, size_t count) {
-    if (!file_ || failed_) return;
+    if (!file_.isOpen() || failed_) return;
     // The RIFF sizes are 32-bit: stop before they would overflow.
     if (count_ + count > 0xFFFFFFF0u - 36) {
         failed_ = true;
         return;
     }
-    failed_ = std::fwrite(samples, 1, count, file_) != count;
+    failed_ = file_.write(samples, count) != 0;
     count_ += count;
 }
 
 bool WavWriter::close(std::string& error) {
-    if (!file_) return true;
-    uint8_t h[44];
-    header(h, rate_, uint32_t(count_));
-    bool ok = !failed_ && std::fseek(file_, 0, SEEK_SET) == 0 && std::fwrite(h, 1, sizeof h, file_) == sizeof h;
-    if (count_ & 1) ok = ok && std::fseek(file_, 0, SEEK_END) == 0 && std::fputc(0, file_) == 0;  // RIFF pad byte
-    ok = std::fclose(file_) == 0 && ok;
-    file_ = nullptr;
-    if (!ok || std::rename(tmp_.c_str(), path_.c_str()) != 0) {
-        error = path_ + ": " + (failed_ ? "write error (disk full or file too long)" : std::strerror(errno));
-        std::remove(tmp_.c_str());
+    if (!file_.isOpen()) return true;
+    int err = 0;
+    if (file_.seekable()) {
+        uint8_t h[44];
+        header(h, rate_, uint32_t(count_));
+        err = file_.rewrite(0, h, sizeof h);
+    }
+    if (!err && (count_ & 1)) {
+        const uint8_t pad = 0;  // RIFF pad byte
+        err = file_.write(&pad, 1);
+    }
+    if (err || failed_) {
+        file_.abandon();
+        error = path_ + ": " + (err ? std::strerror(err) : "write error (disk full or file too long)");
+        return false;
+    }
+    if ((err = file_.commit())) {
+        error = path_ + ": " + std::strerror(err);
         return false;
     }
     return true;

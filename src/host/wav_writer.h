@@ -1,25 +1,27 @@
 // 8-bit mono PCM WAV files, written through a temporary file that is renamed
 // into place when closed, so an interrupted run leaves no half-written file.
+// Into a pipe or device the stream goes straight, with the sizes of the
+// header left at their maximum, as streaming WAV readers expect.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
+
+#include "persistence/replace_file.h"
 
 namespace morvix {
 
 class WavWriter {
 public:
-    ~WavWriter();
     bool open(const std::string& path, int sampleRate, std::string& error);
     void append(const uint8_t* samples, size_t count);
     bool close(std::string& error);
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return file_.isOpen(); }
 
 private:
-    std::FILE* file_ = nullptr;
-    std::string path_, tmp_;
+    ReplacingFile file_;
+    std::string path_;
     uint64_t count_ = 0;
     int rate_ = 0;
     bool failed_ = false;

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "machine/machine.h"
+#include "persistence/read_file.h"
 
 namespace morvix {
 
@@ -91,14 +93,13 @@ void loadKeyMap(Machine& m) {
     std::memcpy(m.keys.keyMap, defaultKeyMap, sizeof m.keys.keyMap);
     // Looked up by bare name in the current directory. Entries are little-endian
     // whatever the host; a short file replaces only the leading entries.
-    if (std::FILE* f = std::fopen("morvix.key", "rb")) {
-        uint8_t bytes[keyCount * 4];
-        size_t got = std::fread(bytes, 1, sizeof bytes, f);
-        std::fclose(f);
+    std::vector<uint8_t> bytes;
+    if (readFileStart("morvix.key", keyCount * 4, bytes)) {
+        size_t got = bytes.size();
         uint8_t current[keyCount * 4];
         for (int i = 0; i < keyCount; ++i)
             for (int b = 0; b < 4; ++b) current[i * 4 + b] = uint8_t(uint32_t(m.keys.keyMap[i]) >> (8 * b));
-        std::memcpy(current, bytes, got);
+        std::memcpy(current, bytes.data(), got);
         for (int i = 0; i < keyCount; ++i)
             m.keys.keyMap[i] = int32_t(uint32_t(current[i * 4]) | uint32_t(current[i * 4 + 1]) << 8 |
                                        uint32_t(current[i * 4 + 2]) << 16 | uint32_t(current[i * 4 + 3]) << 24);

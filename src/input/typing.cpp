@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "machine/machine.h"
+#include "persistence/read_file.h"
 
 namespace morvix {
 
@@ -47,26 +48,11 @@ void loadTypingText(TypingFeeder& f, const void* bytes, size_t length) {
 bool loadTypingFile(TypingFeeder& f, const std::string& path, std::string* error) {
     f.text.clear();
     f.position = 0;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        if (error) *error = path + ": " + std::strerror(errno);
-        return false;
-    }
     std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    size_t got;
-    bool tooLarge = false;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        if (bytes.size() + got > (64u << 20)) {  // far beyond any listing
-            tooLarge = true;
-            break;
-        }
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    bool readError = std::ferror(file);
-    std::fclose(file);
-    if (tooLarge || readError) {
-        if (error) *error = path + (tooLarge ? ": file too large to type (over 64 MB)" : ": read error");
+    ReadResult r = readWholeFile(path, 64u << 20, bytes);  // far beyond any listing
+    if (!r) {
+        if (error)
+            *error = path + (r.status == ReadStatus::tooLarge ? ": file too large to type (over 64 MB)" : ": " + r.reason);
         return false;
     }
     loadTypingText(f, bytes.data(), bytes.size());

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "machine/machine.h"
+#include "persistence/read_file.h"
 
 #if MORVIX_HAVE_OPEN_BASIC
 namespace morvix::embedded {
@@ -45,27 +46,20 @@ namespace {
 // Reads `path` into `out` when it has exactly `size` bytes. Returns false with
 // no message when the file does not exist.
 bool readExact(const std::string& path, uint8_t* out, size_t size, std::vector<std::string>& messages) {
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) return false;
-    if (!S_ISREG(st.st_mode)) {
-        messages.push_back(path + ": not a regular file; ignored");
+    std::vector<uint8_t> buffer;
+    ReadResult r = readWholeFile(path, size, buffer);
+    if (r.status == ReadStatus::missing) return false;
+    if (r && buffer.size() != size) {
+        messages.push_back(path + ": " + std::to_string(buffer.size()) + " bytes, expected " + std::to_string(size) +
+                           "; ignored");
         return false;
     }
-    if (size_t(st.st_size) != size) {
-        messages.push_back(path + ": " + std::to_string(st.st_size) + " bytes, expected " +
-                           std::to_string(size) + "; ignored");
-        return false;
-    }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        messages.push_back(path + ": " + std::strerror(errno) + "; ignored");
-        return false;
-    }
-    std::vector<uint8_t> buffer(size);
-    size_t got = std::fread(buffer.data(), 1, size, f);
-    std::fclose(f);
-    if (got != size) {
-        messages.push_back(path + ": read error; ignored");
+    if (!r) {
+        messages.push_back(path + ": " +
+                           (r.status == ReadStatus::tooLarge ? "more than " + std::to_string(size) + " bytes, expected " +
+                                                                   std::to_string(size)
+                                                             : r.reason) +
+                           "; ignored");
         return false;
     }
     std::memcpy(out, buffer.data(), size);

@@ -9,6 +9,7 @@
 #include "peripherals/cassette.h"
 #include "peripherals/printer.h"
 #include "peripherals/sd_interface.h"
+#include "persistence/read_file.h"
 
 namespace morvix {
 
@@ -34,19 +35,14 @@ void selectRom(Machine& m) {
         mem.romImage = mem.customRom;
         mem.points = {};
         // Looked up by bare name in the current directory, as the machine always did.
-        if (std::FILE* f = std::fopen("morvix.rom", "rb")) {
-            size_t got = std::fread(mem.customRom, 1, romSize, f);
-            if (got == size_t(romSize)) {
-                int32_t* fields[5] = {&mem.points.readBytePoint, &mem.points.writeBytePoint,
-                                      &mem.points.syncPoint, &mem.points.trailerPoint,
-                                      &mem.points.leaderPoint};
-                for (int32_t* field : fields) {
-                    uint8_t b[2];
-                    if (std::fread(b, 1, 2, f) != 2) break;
-                    *field = (b[0] << 8) | b[1];
-                }
-            }
-            std::fclose(f);
+        std::vector<uint8_t> bytes;
+        // A short file replaces only the leading bytes; the points follow a whole image.
+        if (readFileStart("morvix.rom", romSize + 10, bytes)) {
+            std::memcpy(mem.customRom, bytes.data(), std::min(bytes.size(), size_t(romSize)));
+            int32_t* fields[5] = {&mem.points.readBytePoint, &mem.points.writeBytePoint, &mem.points.syncPoint,
+                                  &mem.points.trailerPoint, &mem.points.leaderPoint};
+            for (size_t i = 0; i < 5 && romSize + 2 * i + 2 <= bytes.size(); ++i)
+                *fields[i] = (bytes[romSize + 2 * i] << 8) | bytes[romSize + 2 * i + 1];
         }
     }
     applyRomPatches(m);

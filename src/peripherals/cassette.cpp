@@ -13,6 +13,7 @@
 #endif
 
 #include "machine/machine.h"
+#include "persistence/read_file.h"
 #include "persistence/replace_file.h"
 
 namespace morvix {
@@ -31,8 +32,6 @@ void tapeShown(Machine& m) {
     refreshStatusBar(m);
 }
 
-std::string inQuotes(const std::string& path) { return "'" + path + "'"; }
-
 void forgetImage(TapeImage& t) {
     std::vector<uint8_t>().swap(t.tapeImage);
     t.tapeLoaded = false;
@@ -40,36 +39,13 @@ void forgetImage(TapeImage& t) {
     t.tapePosition = t.tapeLength = t.tapeCapacity = 0;
 }
 
-// Writes `size` bytes to a temporary file beside `path` and renames it over
-// the target: whatever happens, the target holds either the old tape or the
-// new one, never a truncated mix.
+// The target holds either the old tape or the new one, never a truncated mix.
 bool writeFileReplacing(const std::string& path, const uint8_t* data, size_t size, std::string& reason) {
     if (path.empty()) {
         reason = "no tape file to write to";
         return false;
     }
-    std::error_code ec;
-    fs::path target = path;
-    // Replace what a link points at, not the link.
-    if (fs::is_symlink(fs::symlink_status(target, ec))) {
-        fs::path resolved = fs::canonical(target, ec);
-        if (!ec) target = resolved;
-    }
-    fs::file_status st = fs::status(target, ec);
-    bool exists = fs::exists(st);
-    if (exists && !fs::is_regular_file(st)) {
-        reason = "cannot write tape file " + inQuotes(path) + ": not a regular file";
-        return false;
-    }
-#if !defined(_WIN32)
-    // A read-only tape file stays untouched, although the rename could replace it.
-    if (exists && ::access(target.c_str(), W_OK) != 0) {
-        reason = "cannot write tape file " + inQuotes(path) + ": " + std::strerror(errno);
-        return false;
-    }
-#endif
-
-    int err = replaceFile(target.string(), data, size);
+    int err = replaceFile(path, data, size);
     if (err) reason = "cannot write tape file " + inQuotes(path) + ": " + std::strerror(err);
     return err == 0;
 }
@@ -102,50 +78,19 @@ bool makeRoom(Machine& m, int32_t pos) {
 }  // namespace
 
 TapeFileResult readTapeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& reason) {
-    bytes.clear();
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        int err = errno;
-        reason = "cannot open tape file " + inQuotes(path) + ": " + std::strerror(err);
-        return err == ENOENT ? TapeFileResult::missing : TapeFileResult::failed;
+    ReadResult r = readWholeFile(path, size_t(maxTapeLength), bytes);
+    switch (r.status) {
+        case ReadStatus::ok: return TapeFileResult::ok;
+        case ReadStatus::missing:
+            reason = "cannot open tape file " + inQuotes(path) + ": " + r.reason;
+            return TapeFileResult::missing;
+        case ReadStatus::tooLarge:
+            reason = "tape file " + inQuotes(path) + " is too large (over 64 MB), not a cassette image";
+            return TapeFileResult::failed;
+        default:
+            reason = "cannot open tape file " + inQuotes(path) + ": " + r.reason;
+            return TapeFileResult::failed;
     }
-    const std::string tooLarge = "tape file " + inQuotes(path) + " is too large (over 64 MB), not a cassette image";
-    std::error_code ec;
-    uintmax_t hint = fs::file_size(path, ec);
-    if (!ec && hint > uintmax_t(maxTapeLength)) {
-        std::fclose(f);
-        reason = tooLarge;
-        return TapeFileResult::failed;
-    }
-    // Read until the end rather than trusting the size: the file may change
-    // under us, or be something whose size is not known in advance.
-    TapeFileResult result = TapeFileResult::ok;
-    try {
-        if (!ec) bytes.reserve(size_t(hint));
-        uint8_t chunk[16384];
-        for (;;) {
-            size_t got = std::fread(chunk, 1, sizeof chunk, f);
-            if (bytes.size() + got > size_t(maxTapeLength)) {
-                reason = tooLarge;
-                result = TapeFileResult::failed;
-                break;
-            }
-            bytes.insert(bytes.end(), chunk, chunk + got);
-            if (got < sizeof chunk) {
-                if (std::ferror(f)) {
-                    reason = "cannot read tape file " + inQuotes(path) + ": " + std::strerror(errno);
-                    result = TapeFileResult::failed;
-                }
-                break;
-            }
-        }
-    } catch (const std::bad_alloc&) {
-        reason = "not enough memory to load tape file " + inQuotes(path);
-        result = TapeFileResult::failed;
-    }
-    std::fclose(f);
-    if (result != TapeFileResult::ok) std::vector<uint8_t>().swap(bytes);
-    return result;
 }
 
 bool loadTape(Machine& m, bool interactive, const std::string& chosenPath) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "persistence/read_file.h"
 #include "persistence/replace_file.h"
 
 namespace morvix {
@@ -88,17 +89,8 @@ bool decodeSettings(const uint8_t* data, size_t size, Settings& s) {
 }
 
 bool loadSettingsFile(const std::string& path, Settings& s) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
     std::vector<uint8_t> data;
-    uint8_t chunk[4096];
-    while (data.size() < settingsReadLimit) {
-        size_t want = std::min(sizeof chunk, settingsReadLimit - data.size());
-        size_t got = std::fread(chunk, 1, want, f);
-        data.insert(data.end(), chunk, chunk + got);
-        if (got < want) break;
-    }
-    std::fclose(f);
+    if (!readFileStart(path, settingsReadLimit, data)) return false;
     return decodeSettings(data.data(), data.size(), s);
 }
 

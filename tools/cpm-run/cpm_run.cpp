@@ -6,8 +6,10 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cpu/flat_bus.h"
+#include "persistence/read_file.h"
 
 using namespace morvix;
 
@@ -87,20 +89,15 @@ int main(int argc, char** argv) {
     }
 
     auto bus = std::make_unique<FlatBus>();
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) {
-        std::fprintf(stderr, "cpm-run: cannot open %s\n", path);
+    std::vector<uint8_t> program;
+    if (ReadResult r = readWholeFile(path, bdosEntry - tpa, program); !r) {
+        if (r.status == ReadStatus::tooLarge)
+            std::fprintf(stderr, "cpm-run: %s does not fit below 0x%04X\n", path, bdosEntry);
+        else
+            std::fprintf(stderr, "cpm-run: cannot read %s: %s\n", path, r.reason.c_str());
         return 1;
     }
-    size_t room = bdosEntry - tpa;
-    size_t size = std::fread(bus->mem + tpa, 1, room, f);
-    bool tooBig = std::fgetc(f) != EOF;
-    std::fclose(f);
-    if (tooBig) {
-        std::fprintf(stderr, "cpm-run: %s does not fit below 0x%04X\n", path, bdosEntry);
-        return 1;
-    }
-    (void)size;
+    std::memcpy(bus->mem + tpa, program.data(), program.size());
 
     // Page zero: a HALT at the warm-boot address, JP to the BDOS at 0x0005.
     uint8_t* m = bus->mem;

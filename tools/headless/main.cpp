@@ -19,6 +19,7 @@
 #include "peripherals/cassette.h"
 #include "peripherals/printer.h"
 #include "peripherals/tape_listing.h"
+#include "persistence/read_file.h"
 #include "persistence/replace_file.h"
 #include "persistence/screenshot.h"
 
@@ -55,31 +56,36 @@ std::string jsonString(const std::string& s) {
 }
 
 bool readWholeInput(const std::string& path, std::string& text, std::string& error) {
-    std::FILE* f = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
-    if (!f) {
-        error = path + ": " + std::strerror(errno);
-        return false;
+    constexpr size_t limit = 64u << 20;
+    if (path != "-") {
+        std::vector<uint8_t> bytes;
+        if (ReadResult r = readWholeFile(path, limit, bytes); !r) {
+            error = path + (r.status == ReadStatus::tooLarge ? ": more than 64 MB of text" : ": " + r.reason);
+            return false;
+        }
+        text.assign(bytes.begin(), bytes.end());
+        return true;
     }
     char buf[65536];
     size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    while ((got = std::fread(buf, 1, sizeof buf, stdin)) > 0) {
         text.append(buf, got);
-        if (text.size() > (64u << 20)) {
-            error = path + ": more than 64 MB of text";
-            if (f != stdin) std::fclose(f);
+        if (text.size() > limit) {
+            error = "-: more than 64 MB of text";
             return false;
         }
     }
-    bool bad = std::ferror(f);
-    if (f != stdin) std::fclose(f);
-    if (bad) error = path + ": read error";
-    return !bad;
+    if (std::ferror(stdin)) error = "-: read error";
+    return !std::ferror(stdin);
 }
 
 bool writeTextFile(const std::string& path, const std::string& text, std::string& error) {
     if (path == "-") {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
+        bool ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+        if (std::fflush(stdout) != 0 || !ok) {
+            error = std::string("standard output: ") + std::strerror(errno);
+            return false;
+        }
         return true;
     }
     if (int err = replaceFile(path, text.data(), text.size())) {
