@@ -77,3 +77,15 @@ if(NOT bmp_size EQUAL 362934)  # 54-byte header + 336 x 270 x 4
   message(SEND_ERROR "screenshot: ${bmp_size} bytes")
 endif()
 expect("unwritable screenshot" 3 "/nonexistent/boot.bmp" --run-ms 10 --screenshot /nonexistent/boot.bmp)
+
+# The trace: 10000 listing lines, oldest first; the program's last steps end it.
+expect("trace" 42 "" --rom custom --exit-port 0x42 --run-ms 100 --trace ${WORK}/trace.txt)
+file(STRINGS ${WORK}/trace.txt trace)
+list(LENGTH trace trace_lines)
+list(GET trace -2 before_last)
+list(GET trace -1 last)
+if(NOT trace_lines EQUAL 10000 OR NOT before_last STREQUAL "0002  d342     \tOUTA (42h)"
+   OR NOT last STREQUAL "0004  18fe     \tJR -02h")
+  message(SEND_ERROR "trace: ${trace_lines} lines, ending '${before_last}' '${last}'")
+endif()
+expect("unwritable trace" 3 "/nonexistent/trace.txt: No such file" --run-ms 10 --trace /nonexistent/trace.txt)

@@ -14,6 +14,7 @@
 #include "host/screen_text.h"
 #include "host/wav_writer.h"
 #include "input/typing.h"
+#include "machine/debug_view.h"
 #include "machine/firmware.h"
 #include "machine/machine.h"
 #include "peripherals/cassette.h"
@@ -280,6 +281,13 @@ int main(int argc, char** argv) {
         for (const std::string& row : screenText(m.video)) text += row + "\n";
         if (writeTextFile(opt.screenTextPath, text, error)) {
             if (opt.screenTextPath != "-") run.filesWritten.push_back(opt.screenTextPath);
+        } else {
+            fail(error);
+        }
+    }
+    if (!opt.tracePath.empty()) {
+        if (writeTextFile(opt.tracePath, traceText(m), error)) {
+            if (opt.tracePath != "-") run.filesWritten.push_back(opt.tracePath);
         } else {
             fail(error);
         }

@@ -43,6 +43,7 @@ const char* helpText() {
         "  --screen-text FILE|-           the text of the 25 displayed rows at the end\n"
         "  --wav FILE.wav                 every sample produced (8-bit mono, 20000 Hz)\n"
         "  --printer FILE                 printer output file; default ./morvix-printer.txt\n"
+        "  --trace FILE|-                 the last 10000 PC values at the end, disassembled\n"
         "  --result-json FILE             a JSON summary of the run\n"
         "  --stats                        emulated time, host time and their ratio on stderr\n"
         "  --help                         this text\n"
@@ -115,6 +116,7 @@ bool parseOptions(int argc, char** argv, Options& opt, std::string& error) {
         {"--screen-text", true, text(opt.screenTextPath), "a file name or -"},
         {"--wav", true, text(opt.wavPath), "a .wav file"},
         {"--printer", true, text(opt.printerPath), "a file name"},
+        {"--trace", true, text(opt.tracePath), "a file name or -"},
         {"--result-json", true, text(opt.resultJsonPath), "a file name"},
         {"--stats", false, flag(opt.stats), ""},
     };

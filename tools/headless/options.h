@@ -21,6 +21,7 @@ struct Options {
     std::string screenTextPath;
     std::string wavPath;
     std::string printerPath;
+    std::string tracePath;
     bool stats = false;
     int exitPort = -1;
     std::string resultJsonPath;
