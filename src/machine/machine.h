@@ -117,6 +117,7 @@ struct HostHooks {
     void (*presentFrame)(void* context) = nullptr;
     void (*refreshStatusBar)(void* context) = nullptr;
     void (*tapeChanged)(void* context) = nullptr;  // mounting or counter changed
+    void (*resizeToZoom)(void* context) = nullptr;  // the zoom settings changed (snapshot restore)
 };
 
 struct Machine {

@@ -25,6 +25,9 @@ ScreenshotResult writeScreenshot(const Machine& m, const std::string& path) {
 }
 
 bool isTapeFile(const QString& path) { return QFileInfo(path).suffix().compare("k7", Qt::CaseInsensitive) == 0; }
+bool isSnapshotFile(const QString& path) {
+    return QFileInfo(path).suffix().compare("mrx", Qt::CaseInsensitive) == 0;
+}
 
 std::string utf8(const QString& s) {
     QByteArray b = s.toUtf8();
@@ -39,6 +42,8 @@ void MainWindow::command(int id) {
         case cmdLoadTape: loadTapeCommand(); break;
         case cmdUnloadTape: unloadTape(m); break;
         case cmdScreenshot: menuScreenshot(); break;
+        case cmdSaveSnapshot: menuSaveSnapshot(); break;
+        case cmdRestoreSnapshot: menuRestoreSnapshot(); break;
         case cmdPause: setPausedState(!m.paused); break;
         case cmdInitProgram: initProgram(m); break;
         case cmdHardReset: hardReset(m); break;
@@ -60,6 +65,7 @@ void MainWindow::loadTapeCommand() {
 }
 
 bool MainWindow::mountFile(const QString& path) {
+    if (isSnapshotFile(path)) return restoreSnapshotFile(utf8(QFileInfo(path).absoluteFilePath()));
     if (!isTapeFile(path)) return false;
     bool mounted = loadTape(*m_, true, utf8(QFileInfo(path).absoluteFilePath()));
     refreshMenuStates();
@@ -68,7 +74,7 @@ bool MainWindow::mountFile(const QString& path) {
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
     for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile() && isTapeFile(url.toLocalFile())) {
+        if (url.isLocalFile() && (isTapeFile(url.toLocalFile()) || isSnapshotFile(url.toLocalFile()))) {
             event->acceptProposedAction();
             return;
         }
@@ -115,8 +121,9 @@ void MainWindow::menuScreenshot() {
 }
 
 // A recording that cannot be written back is not thrown away silently: the
-// user saves it elsewhere, drops it knowingly, or stays in the program.
-bool MainWindow::keepDirtyTape() {
+// user saves it elsewhere, drops it knowingly, or stays in the program (or
+// keeps the machine as it is rather than restoring a snapshot).
+bool MainWindow::keepDirtyTape(DirtyTapeFor purpose) {
     Machine& m = *m_;
     const bool english = m.settings.language == 1;
     for (;;) {
@@ -130,9 +137,14 @@ bool MainWindow::keepDirtyTape() {
         box.setInformativeText(fromUtf8(why));
         QPushButton* saveAs = box.addButton(english ? "Save elsewhere..." : "Enregistrer ailleurs...",
                                             QMessageBox::AcceptRole);
-        QPushButton* discard = box.addButton(english ? "Quit without saving" : "Quitter sans enregistrer",
-                                             QMessageBox::DestructiveRole);
-        QPushButton* cancel = box.addButton(english ? "Do not quit" : "Ne pas quitter", QMessageBox::RejectRole);
+        const bool exiting = purpose == DirtyTapeFor::exit;
+        QPushButton* discard =
+            box.addButton(exiting ? (english ? "Quit without saving" : "Quitter sans enregistrer")
+                                  : (english ? "Restore without saving" : "Restaurer sans enregistrer"),
+                          QMessageBox::DestructiveRole);
+        QPushButton* cancel = box.addButton(exiting ? (english ? "Do not quit" : "Ne pas quitter")
+                                                    : (english ? "Do not restore" : "Ne pas restaurer"),
+                                            QMessageBox::RejectRole);
         saveAs->setObjectName("saveElsewhere");
         discard->setObjectName("discardTape");
         cancel->setObjectName("cancelExit");

@@ -36,8 +36,8 @@ bool confirmCreate(const QString& path, int language) {
     return box.exec() == QMessageBox::Yes;
 }
 
-// Only screenshots are always written to the chosen name: an existing file
-// there is replaced only when the user says so.
+// Screenshots and saved snapshots are always written to the chosen name: an
+// existing file there is replaced only when the user says so.
 bool confirmReplace(const QString& path, int language) {
     QString name = QFileInfo(path).fileName();
     QString text = language == 1 ? QString("%1\nThis file already exists.\nReplace it?").arg(name)
@@ -50,7 +50,8 @@ bool confirmReplace(const QString& path, int language) {
 
 }  // namespace
 
-int chooseFile(int kind, Settings& s, const std::string& exeFolder, std::string& sharedName, int language) {
+int chooseFile(int kind, Settings& s, const std::string& exeFolder, std::string& sharedName, int language,
+               bool forSaving) {
     KindInfo info = kindInfo(kind);
     if (!info.filters) return -1;
     std::string* target = &sharedName;
@@ -85,7 +86,7 @@ int chooseFile(int kind, Settings& s, const std::string& exeFolder, std::string&
         QString chosen = names.first();
         bool exists = QFileInfo::exists(chosen);
         if (!exists && !confirmCreate(chosen, language)) continue;
-        if (exists && kind == fileScreenshot && !confirmReplace(chosen, language)) continue;
+        if (exists && (kind == fileScreenshot || forSaving) && !confirmReplace(chosen, language)) continue;
         QByteArray bytes = chosen.toUtf8();
         *target = std::string(bytes.constData(), size_t(bytes.size()));
         return 0;

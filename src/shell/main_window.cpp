@@ -46,6 +46,7 @@ MainWindow::MainWindow() : m_(makeMachine()) {
     m_->hooks.presentFrame = [](void* self) { static_cast<MainWindow*>(self)->presentFrame(); };
     m_->hooks.refreshStatusBar = [](void* self) { static_cast<MainWindow*>(self)->refreshStatusBar(); };
     m_->hooks.tapeChanged = [](void* self) { static_cast<MainWindow*>(self)->refreshMenuStates(); };
+    m_->hooks.resizeToZoom = [](void* self) { static_cast<MainWindow*>(self)->resizeToZoom(); };
 
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(1);
@@ -228,8 +229,7 @@ void MainWindow::refreshStatusBar() {
 
 void MainWindow::refreshMenuStates() {
     // Commands whose features are not there yet stay greyed.
-    static const int later[] = {cmdLoadSd, cmdUnloadSd, cmdSimulateKeyboard, cmdSaveSnapshot,
-                                cmdRestoreSnapshot, cmdSettings, cmdKeyboardMapping,
+    static const int later[] = {cmdLoadSd, cmdUnloadSd, cmdSimulateKeyboard, cmdSettings, cmdKeyboardMapping,
                                 cmdGraphicKeyboard, cmdTapeUnit, cmdDebugger, cmdHelp};
     for (int id : later) menu_.item(id)->setEnabled(false);
     menu_.item(cmdLoadTape)->setEnabled(true);
@@ -267,8 +267,10 @@ bool MainWindow::shortcutKey(int key) {
         case Qt::Key_PageDown: setFullScreen(false); return true;
         case Qt::Key_F1: m_->video.plainColours = true; return true;
         case Qt::Key_F12: quickScreenshot(); return true;
-        // Quick restore, debugger and quick snapshot come with their features.
-        case Qt::Key_F8: case Qt::Key_F9: case Qt::Key_F11: return true;
+        case Qt::Key_F8: quickRestore(); return true;
+        case Qt::Key_F11: quickSnapshot(); return true;
+        // The debugger comes with its feature.
+        case Qt::Key_F9: return true;
         default: return false;
     }
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/sdl_audio.h"
 #include "machine/machine.h"
@@ -55,6 +56,14 @@ public:
     bool mountFile(const QString& path);
     void quickScreenshot();
     void menuScreenshot();
+    void quickSnapshot();
+    void quickRestore();
+    void menuSaveSnapshot();
+    void menuRestoreSnapshot();
+    // Restores a file given by name (dropped or on the command line); a
+    // refused file is reported in a box. True when restored.
+    bool restoreSnapshotFile(const std::string& path);
+    const std::string& lastQuickSnapshot() const { return lastQuickSnapshot_; }
 
     // Called once, when the first frame has been presented (benchmarks).
     std::function<void()> onFirstFrame;
@@ -77,7 +86,9 @@ private:
     bool shortcutKey(int key);
     int barsHeight() const;
     void loadTapeCommand();
-    bool keepDirtyTape();
+    enum class DirtyTapeFor { exit, restore };
+    bool keepDirtyTape(DirtyTapeFor purpose = DirtyTapeFor::exit);
+    bool restoreCheckedSnapshot(std::vector<uint8_t>& bytes);
     void shutDown();
 
     std::unique_ptr<Machine> m_;
@@ -87,7 +98,8 @@ private:
     MainMenu menu_;
     QTimer timer_;
     std::string versionText_;
-    std::string sharedName_;  // the file-name buffer of the screenshot dialog
+    std::string sharedName_;  // the file-name buffer of the screenshot and snapshot dialogs
+    std::string lastQuickSnapshot_;  // written by F11, restored by F8; empty at start
     bool fullScreen_ = false;
     bool warningShowing_ = false;
     bool closed_ = false;

@@ -29,6 +29,10 @@ enum MessageRow : int {
     rowScreenshotSaved = 132,
     rowScreenshotLimit = 133,
     rowScreenshotError = 134,
+    rowSnapshotSaved = 135,
+    rowSnapshotLimit = 136,
+    rowSnapshotError = 137,
+    rowSnapshotLoaded = 138,
 };
 
 // The Windows-1252 text of `row` in `language` (0 French, 1 English); an

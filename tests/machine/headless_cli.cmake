@@ -89,3 +89,29 @@ if(NOT trace_lines EQUAL 10000 OR NOT before_last STREQUAL "0002  d342     \tOUT
   message(SEND_ERROR "trace: ${trace_lines} lines, ending '${before_last}' '${last}'")
 endif()
 expect("unwritable trace" 3 "/nonexistent/trace.txt: No such file" --run-ms 10 --trace /nonexistent/trace.txt)
+
+# Snapshots across two runs: a program saved part way comes back on the same
+# screen and runs to its end.
+file(WRITE ${WORK}/count.bas "10 FOR I=1 TO 300\n20 PRINT I\n30 NEXT\n40 PRINT \"D\";\"ONE\"\nRUN")
+expect("save snapshot" 0 "" --type ${WORK}/count.bas --run-ms 200 --screen-text ${WORK}/saved.txt
+       --save-snapshot ${WORK}/count.mrx)
+file(SIZE ${WORK}/count.mrx mrx_size)
+if(NOT mrx_size EQUAL 66349)
+  message(SEND_ERROR "snapshot: ${mrx_size} bytes, expected 66349")
+endif()
+file(READ ${WORK}/saved.txt saved_screen)
+if(saved_screen MATCHES "\nDONE" OR NOT saved_screen MATCHES "\n[0-9]+ *\n")
+  message(SEND_ERROR "snapshot taken at the wrong moment:\n${saved_screen}")
+endif()
+expect("load snapshot" 0 "" --load-snapshot ${WORK}/count.mrx --screen-text ${WORK}/restored.txt)
+file(READ ${WORK}/restored.txt restored_screen)
+if(NOT restored_screen STREQUAL saved_screen)
+  message(SEND_ERROR "restored screen:\n${restored_screen}\nsaved:\n${saved_screen}")
+endif()
+expect("restored program runs on" 0 "" --load-snapshot ${WORK}/count.mrx --until-text DONE --timeout-ms 20000)
+file(WRITE ${WORK}/truncated.mrx "MRX")
+expect("refused snapshot" 3 "truncated.mrx' cannot be restored: it is only 3 bytes long"
+       --load-snapshot ${WORK}/truncated.mrx --run-ms 10)
+expect("missing snapshot" 3 "Cannot read the snapshot '/nonexistent/s.mrx'" --load-snapshot /nonexistent/s.mrx)
+expect("unwritable snapshot" 3 "Cannot write the snapshot '/nonexistent/s.mrx'" --run-ms 10
+       --save-snapshot /nonexistent/s.mrx)

@@ -23,6 +23,7 @@
 #include "persistence/read_file.h"
 #include "persistence/replace_file.h"
 #include "persistence/screenshot.h"
+#include "persistence/snapshot.h"
 
 using namespace morvix;
 
@@ -182,6 +183,14 @@ int main(int argc, char** argv) {
     }
 
     hardReset(m);
+    if (!opt.loadSnapshotPath.empty()) {
+        bool fullScreen = false;
+        if (SnapshotError e = loadSnapshot(m, opt.loadSnapshotPath, fullScreen)) {
+            std::fprintf(stderr, "morvix-headless: %s\n", snapshotErrorText(e, 1).c_str());
+            return exitFile;
+        }
+        run.drainNotifications();
+    }
     if (!opt.tapePath.empty()) {
         if (!loadTape(m, true, opt.tapePath)) {
             std::fprintf(stderr, "morvix-headless: %s: %s\n", opt.tapePath.c_str(),
@@ -210,7 +219,9 @@ int main(int argc, char** argv) {
             return exitFile;
         }
         // Let the ROM boot with its interrupts and picture before typing fast.
-        for (uint64_t n = 0; n < uint64_t(opt.bootMs) * 20 && !stopped; n += audioBufferSamples)
+        // A restored snapshot has booted already.
+        const int bootMs = opt.bootMs >= 0 ? opt.bootMs : opt.loadSnapshotPath.empty() ? 1000 : 0;
+        for (uint64_t n = 0; n < uint64_t(bootMs) * 20 && !stopped; n += audioBufferSamples)
             stopped = !run.runBuffer();
         TypingFeeder feeder;
         beginTyping(m, feeder);
@@ -297,6 +308,14 @@ int main(int argc, char** argv) {
             run.filesWritten.push_back(opt.wavPath);
         else
             fail(error);
+    }
+    // Taken before the tape is written back: the snapshot holds the machine
+    // as the run left it.
+    if (!opt.saveSnapshotPath.empty()) {
+        if (SnapshotError e = saveSnapshot(m, false, opt.saveSnapshotPath))
+            fail(snapshotErrorText(e, 1));
+        else
+            run.filesWritten.push_back(opt.saveSnapshotPath);
     }
     if (m.tape.media.tapeLoaded && m.tape.media.tapeDirty) {
         if (saveTapeIfDirty(m, &error))

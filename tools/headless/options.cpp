@@ -25,6 +25,7 @@ const char* helpText() {
         "Input and running:\n"
         "  --type FILE|-                  after boot, type the text (Windows-1252) at full speed\n"
         "  --boot-ms N                    emulated time given to the ROM before typing; default 1000\n"
+        "                                 (0 after --load-snapshot)\n"
         "  --run-ms N                     run N ms of emulated time (after typing)\n"
         "  --until-text TEXT              then run until the screen shows TEXT ...\n"
         "  --timeout-ms N                 ... for at most N ms (default 10000); exit 1 if not found\n"
@@ -37,6 +38,11 @@ const char* helpText() {
         "  --tape-actual-speed            tape transfers take their real time\n"
         "  --tape-silent                  no audible tape output\n"
         "  --tape-list                    print the programs on the tape and exit\n"
+        "\n"
+        "Snapshots:\n"
+        "  --load-snapshot FILE.mrx       restore a snapshot after start-up, before --tape, typing and\n"
+        "                                 running; a file that cannot be restored exits with status 3\n"
+        "  --save-snapshot FILE.mrx       write a snapshot of the machine at the end of the run\n"
         "\n"
         "Output:\n"
         "  --screenshot FILE.bmp          the picture at the end\n"
@@ -112,6 +118,8 @@ bool parseOptions(int argc, char** argv, Options& opt, std::string& error) {
         {"--tape-actual-speed", false, flag(opt.tapeActualSpeed), ""},
         {"--tape-silent", false, flag(opt.tapeSilent), ""},
         {"--tape-list", false, flag(opt.tapeList), ""},
+        {"--load-snapshot", true, text(opt.loadSnapshotPath), "a .mrx file"},
+        {"--save-snapshot", true, text(opt.saveSnapshotPath), "a .mrx file"},
         {"--screenshot", true, text(opt.screenshotPath), "a .bmp file"},
         {"--screen-text", true, text(opt.screenTextPath), "a file name or -"},
         {"--wav", true, text(opt.wavPath), "a .wav file"},

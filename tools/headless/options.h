@@ -13,7 +13,7 @@ struct Options {
     bool sdEnabled = false;
     int volume = 4;
     std::string typePath;
-    int bootMs = 1000;
+    int bootMs = -1;  // -1: 1000, or 0 after a restored snapshot
     int runMs = 0;
     std::string untilText;
     int timeoutMs = 10000;
@@ -31,6 +31,8 @@ struct Options {
     bool tapeActualSpeed = false;
     bool tapeSilent = false;
     bool tapeList = false;
+    std::string loadSnapshotPath;
+    std::string saveSnapshotPath;
 };
 
 bool parseOptions(int argc, char** argv, Options& opt, std::string& error);

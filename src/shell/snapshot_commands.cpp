@@ -1,0 +1,105 @@
+// Snapshots from the desktop: F11 writes the next numbered file, F8 restores
+// the one F11 wrote last, and the menu saves and restores through the file
+// dialog. A file is read and checked whole before the machine is touched.
+#include <QStatusBar>
+
+#include "persistence/snapshot.h"
+#include "shell/file_dialogs.h"
+#include "shell/main_window.h"
+#include "shell/message_boxes.h"
+#include "shell/texts.h"
+
+namespace morvix {
+
+namespace {
+
+// How long a refusal stays in the status bar.
+constexpr int statusMessageMs = 10000;
+
+}  // namespace
+
+void MainWindow::quickSnapshot() {
+    Machine& m = *m_;
+    bool wasPaused = m.paused;
+    setPausedState(true);
+    std::string path = nextFreeNumber(m.exeFolder, ".mrx");
+    int titleRow;
+    std::string text;
+    if (path.empty()) {
+        titleRow = rowSnapshotError;
+        text = messageUtf8(rowSnapshotLimit, m.settings.language);
+    } else {
+        lastQuickSnapshot_ = path;
+        SnapshotError e = saveSnapshot(m, fullScreen_, path);
+        titleRow = e ? rowSnapshotError : rowSnapshotSaved;
+        text = e ? snapshotErrorText(e, m.settings.language) : path;
+    }
+    if (!fullScreen_) informationBox(titleRow, m.settings.language, text);
+    setPausedState(wasPaused);
+}
+
+void MainWindow::quickRestore() {
+    if (lastQuickSnapshot_.empty()) return;
+    Machine& m = *m_;
+    bool wasPaused = m.paused;
+    setPausedState(true);
+    bool restoredFullScreen = fullScreen_;
+    // No box: a refusal (or a changed tape that cannot be written back
+    // first) is said in the status bar, and the machine goes on as it was.
+    if (SnapshotError e = loadSnapshot(m, lastQuickSnapshot_, restoredFullScreen))
+        statusBar()->showMessage(fromUtf8(snapshotErrorText(e, m.settings.language)), statusMessageMs);
+    else
+        fullScreen_ = restoredFullScreen;  // the flag only; the presentation stays
+    refreshMenuStates();
+    setPausedState(wasPaused);
+}
+
+void MainWindow::menuSaveSnapshot() {
+    // The machine runs on behind the dialog: what is saved is the state at
+    // the moment the name is confirmed.
+    Machine& m = *m_;
+    if (chooseFile(fileSnapshot, m.settings, m.exeFolder, sharedName_, m.settings.language, true) != 0) return;
+    if (SnapshotError e = saveSnapshot(m, fullScreen_, sharedName_))
+        informationBox(rowSnapshotError, m.settings.language, snapshotErrorText(e, m.settings.language));
+    else
+        informationBox(rowSnapshotSaved, m.settings.language, sharedName_);
+}
+
+// The changed tape is written back first or, when it cannot be, the user
+// decides; false when the machine was left as it was.
+bool MainWindow::restoreCheckedSnapshot(std::vector<uint8_t>& bytes) {
+    if (!keepDirtyTape(DirtyTapeFor::restore)) return false;
+    fullScreen_ = applySnapshot(*m_, std::move(bytes));  // the flag only; the presentation stays
+    return true;
+}
+
+void MainWindow::menuRestoreSnapshot() {
+    Machine& m = *m_;
+    if (chooseFile(fileSnapshot, m.settings, m.exeFolder, sharedName_, m.settings.language) != 0) return;
+    std::vector<uint8_t> bytes;
+    SnapshotError e = readSnapshotFile(sharedName_, bytes);
+    bool loaded = !e && restoreCheckedSnapshot(bytes);
+    redrawScreen();
+    refreshStatusBar();
+    refreshMenuStates();
+    if (loaded)
+        informationBox(rowSnapshotLoaded, m.settings.language, sharedName_);
+    else if (e)
+        informationBox(rowSnapshotError, m.settings.language, snapshotErrorText(e, m.settings.language));
+}
+
+bool MainWindow::restoreSnapshotFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    SnapshotError e = readSnapshotFile(path, bytes);
+    if (e) {
+        informationBox(rowSnapshotError, m_->settings.language, snapshotErrorText(e, m_->settings.language));
+        return false;
+    }
+    bool loaded = restoreCheckedSnapshot(bytes);
+    redrawScreen();
+    refreshStatusBar();
+    refreshMenuStates();
+    return loaded;
+}
+
+}  // namespace morvix
