@@ -234,7 +234,6 @@ bool applySnapshot(Machine& m, std::vector<uint8_t>&& bytes) {
     std::memmove(bytes.data(), bytes.data() + snapshotHeaderSize, size_t(t.tapeLength));
     t.tapeCapacity = t.tapeLength + restoredTapeHeadroom;
     bytes.resize(size_t(t.tapeCapacity));  // smaller than the file: never allocates
-    std::fill(bytes.begin() + t.tapeLength, bytes.end(), uint8_t(0));
     t.tapeImage.swap(bytes);
     std::vector<uint8_t>().swap(bytes);
     if (m.hooks.tapeChanged) m.hooks.tapeChanged(m.hooks.context);

@@ -115,3 +115,15 @@ expect("refused snapshot" 3 "truncated.mrx' cannot be restored: it is only 3 byt
 expect("missing snapshot" 3 "Cannot read the snapshot '/nonexistent/s.mrx'" --load-snapshot /nonexistent/s.mrx)
 expect("unwritable snapshot" 3 "Cannot write the snapshot '/nonexistent/s.mrx'" --run-ms 10
        --save-snapshot /nonexistent/s.mrx)
+# A snapshot at the prompt takes typing at once: it has booted already.
+expect("snapshot at the prompt" 0 "" --run-ms 1500 --save-snapshot ${WORK}/prompt.mrx)
+file(WRITE ${WORK}/product.bas "PRINT 6*7")
+expect("typing after a restore" 0 "" --load-snapshot ${WORK}/prompt.mrx --type ${WORK}/product.bas --run-ms 100
+       --screen-text ${WORK}/product.txt --result-json ${WORK}/product.json)
+file(READ ${WORK}/product.txt product_screen)
+file(READ ${WORK}/product.json json)
+string(REGEX MATCH "\"emulatedMs\": ([0-9]+)" _ "${json}")
+set(typed_ms ${CMAKE_MATCH_1})
+if(NOT product_screen MATCHES "\n42 *\n" OR typed_ms GREATER 500)
+  message(SEND_ERROR "typing after a restore (${typed_ms} ms):\n${product_screen}")
+endif()

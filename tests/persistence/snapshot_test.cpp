@@ -64,8 +64,8 @@ TEST_F(Snapshots, EveryAreaIsAtItsOffset) {
     m.settings.cpuKhz = 8000;
     m.settings.zoomWidthPercent = 150;
     m.settings.zoomHeightPercent = 120;
-    m.settings.tapeWriteProtected = false;
-    m.settings.tapeSound = true;
+    m.settings.tapeWriteProtected = true;
+    m.settings.tapeSound = false;
     m.settings.typingPath = "/home/user/listing.txt";
 
     std::vector<uint8_t> noTape = encodeSnapshot(m, false);
@@ -87,7 +87,7 @@ TEST_F(Snapshots, EveryAreaIsAtItsOffset) {
         size_t at;
         uint32_t value;
     } words[] = {{4, 1},       {8, 0},       {12, 8000},   {16, 150},    {20, 120},   {24, 0xFFFF},
-                 {65797, 1},   {65801, 0},   {65805, 0},   {65809, 1},   {65813, 600}, {65817, 1000},
+                 {65797, 1},   {65801, 0},   {65805, 1},   {65809, 0},   {65813, 600}, {65817, 1000},
                  {65821, 1},   {65825, 1}};
     for (auto w : words) EXPECT_EQ(at32(b, w.at), w.value) << "offset " << w.at;
     EXPECT_TRUE(std::equal(m.mem.ram, m.mem.ram + ramSize, b.begin() + 28));
@@ -108,6 +108,13 @@ TEST_F(Snapshots, EveryAreaIsAtItsOffset) {
     // Saving the same state again gives the same file.
     ASSERT_FALSE(saveSnapshot(m, true, file("again.mrx")));
     EXPECT_EQ(fileBytes(file("again.mrx")), b);
+
+    // Restored into a machine in its start-up state, every area comes back.
+    fwtest::Rom fresh;
+    bool fullScreen = false;
+    ASSERT_FALSE(loadSnapshot(*fresh.m, file("s.mrx"), fullScreen));
+    EXPECT_TRUE(fullScreen);
+    EXPECT_EQ(encodeSnapshot(*fresh.m, true), b);
 }
 
 TEST_F(Snapshots, ABasicSessionComesBackAndRunsOn) {
@@ -144,6 +151,8 @@ TEST_F(Snapshots, TheConfigurationFollowsTheFile) {
     saved.m->settings.language = 1;
     hardReset(*saved.m);
     saved.run(100);
+    saved.m->video.palette[1] = 0x123456;
+    saved.m->video.palette[2] = 0xFF00FF00;  // a top byte no pixel may carry
     ASSERT_FALSE(saveSnapshot(*saved.m, false, file("big.mrx")));
 
     fwtest::Rom rom;  // 16 KB, BASIC 1.1, 4000 kHz
@@ -178,6 +187,8 @@ TEST_F(Snapshots, TheConfigurationFollowsTheFile) {
     EXPECT_EQ(m.settings.zoomWidthPercent, 150);
     EXPECT_EQ(m.settings.zoomHeightPercent, 300);
     EXPECT_EQ(m.settings.language, 1);
+    EXPECT_EQ(m.video.palette[1], 0x123456u);
+    EXPECT_EQ(m.video.palette[2], 0x00FF00u);
     writeMemory(m, 0xF000, 0x77);
     EXPECT_EQ(readMemory(m, 0xF000), 0x77);  // 48 KB reachable
 }
@@ -186,6 +197,7 @@ TEST_F(Snapshots, AChangedTapeIsWrittenBackBeforeTheFilesTapeReplacesIt) {
     fwtest::Rom rom;
     Machine& m = *rom.m;
     giveTape(m, {1, 2, 3}, file("snap-tape.k7"));
+    m.tape.media.tapePosition = 2;
     ASSERT_FALSE(saveSnapshot(m, false, file("s.mrx")));
 
     putFile(file("mine.k7"), {9, 9});
@@ -202,6 +214,8 @@ TEST_F(Snapshots, AChangedTapeIsWrittenBackBeforeTheFilesTapeReplacesIt) {
     EXPECT_EQ(fileBytes(file("mine.k7")), (std::vector<uint8_t>{0x42, 9}));
     EXPECT_EQ(m.settings.tapePath, file("snap-tape.k7"));
     EXPECT_EQ(m.tape.media.tapeLength, 3);
+    EXPECT_EQ(m.tape.media.tapePosition, 2);  // not rewound by the hard reset
+    EXPECT_TRUE(m.tape.media.tapeLoaded);
     EXPECT_EQ(m.tape.media.tapeCapacity, 3 + 256);
     EXPECT_EQ(m.tape.media.tapeImage[2], 3);
 

@@ -125,6 +125,13 @@ TEST_F(Snapshots, F11WritesNumberedFilesAndF8RestoresTheLastOne) {
     EXPECT_EQ(readBytes(numbered(4)).size(), 66349u);
     EXPECT_TRUE(boxes.seen.empty());
     window.setFullScreen(false);
+    // Restored in a window, its full-screen flag is back but not the
+    // presentation: Page Down returns to the window.
+    press(window, Qt::Key_F8);
+    EXPECT_TRUE(window.fullScreenMode());
+    EXPECT_FALSE(window.isFullScreen());
+    press(window, Qt::Key_PageDown);
+    EXPECT_FALSE(window.fullScreenMode());
 
     // With all 99 taken: the limit box, nothing written.
     for (int n = 5; n <= 99; ++n) writeBytes(numbered(n), {1});
