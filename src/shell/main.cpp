@@ -1,5 +1,6 @@
 // morvix: the VG5000 emulator's desktop program. Files named on the command
-// line (".k7" tapes) are mounted once the machine has started.
+// line (".k7" tapes, ".mrx" snapshots) are mounted or restored once the
+// machine has started.
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
