@@ -1,6 +1,8 @@
 #include "shell/message_boxes.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QString>
 
 #include "shell/texts.h"
@@ -21,6 +23,12 @@ int runBox(QMessageBox::Icon icon, const QString& title, const QString& text,
     if (!detail.isEmpty()) box.setDetailedText(detail);
     if (onTop) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box.setObjectName("morvixMessageBox");
+    // A box as narrow as a short file name would cut its title short.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        int wanted = box.fontMetrics().horizontalAdvance(title) + 120;
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(),
+                      0, 1, grid->columnCount());
+    }
     return box.exec();
 }
 

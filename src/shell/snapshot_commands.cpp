@@ -46,10 +46,13 @@ void MainWindow::quickRestore() {
     bool restoredFullScreen = fullScreen_;
     // No box: a refusal (or a changed tape that cannot be written back
     // first) is said in the status bar, and the machine goes on as it was.
-    if (SnapshotError e = loadSnapshot(m, lastQuickSnapshot_, restoredFullScreen))
+    // The file is always one of ours in exeFolder: its name is enough there.
+    if (SnapshotError e = loadSnapshot(m, lastQuickSnapshot_, restoredFullScreen)) {
+        e.path = baseName(e.path);
         statusBar()->showMessage(fromUtf8(snapshotErrorText(e, m.settings.language)), statusMessageMs);
-    else
+    } else {
         fullScreen_ = restoredFullScreen;  // the flag only; the presentation stays
+    }
     refreshMenuStates();
     setPausedState(wasPaused);
 }
