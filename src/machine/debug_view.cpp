@@ -30,7 +30,7 @@ std::string hexDumpLine(uint16_t address, const uint8_t bytes[16]) {
         line += buffer;
     }
     line += "  ";
-    for (int i = 0; i < 16; ++i) line += bytes[i] < 0x20 || bytes[i] >= 0x80 ? '.' : char(bytes[i]);
+    for (int i = 0; i < 16; ++i) line += bytes[i] < 0x20 || bytes[i] >= 0x7F ? '.' : char(bytes[i]);
     return line;
 }
 

@@ -19,7 +19,8 @@ void peekInstruction(const Machine& m, uint16_t address, uint8_t bytes[4]);
 // The listing line of the instruction at `address`; returns its length.
 int machineListingLine(const Machine& m, uint16_t address, std::string& line);
 // "%04x", then a tab and "%02x" for each of the 16 bytes, two spaces and the
-// bytes as characters ("." below 0x20 and from 0x80 up).
+// bytes as characters ("." for the control characters, DEL included, and
+// from 0x80 up).
 std::string hexDumpLine(uint16_t address, const uint8_t bytes[16]);
 
 // The dump range: from `address` up to 4096 bytes further, never beyond 0xFFFF.

@@ -10,6 +10,7 @@
 #include "peripherals/cassette.h"
 #include "persistence/screenshot.h"
 #include "shell/about_dialog.h"
+#include "shell/debugger_dialog.h"
 #include "shell/file_dialogs.h"
 #include "shell/main_window.h"
 #include "shell/message_boxes.h"
@@ -48,11 +49,20 @@ void MainWindow::command(int id) {
         case cmdInitProgram: initProgram(m); break;
         case cmdHardReset: hardReset(m); break;
         case cmdExit: QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); break;
+        case cmdDebugger: openDebugger(); break;
         case cmdAbout: showAboutBox(this, m.settings.language, versionText_); break;
         default: break;  // the other commands arrive with their features
     }
     refreshMenuStates();
 }
+
+void MainWindow::openDebugger() {
+    if (debugger_) return;  // one window at a time
+    debugger_ = new DebuggerDialog(*this);
+    debugger_->show();
+}
+
+DebuggerDialog* MainWindow::debugger() const { return debugger_; }
 
 void MainWindow::loadTapeCommand() {
     Machine& m = *m_;

@@ -17,6 +17,7 @@
 #include "peripherals/cassette.h"
 #include "persistence/settings_file.h"
 #include "shell/about_dialog.h"
+#include "shell/debugger_dialog.h"
 #include "shell/message_boxes.h"
 #include "shell/status_bar.h"
 #include "shell/texts.h"
@@ -54,6 +55,7 @@ MainWindow::MainWindow() : m_(makeMachine()) {
 }
 
 MainWindow::~MainWindow() {
+    delete debugger_;  // before the machine it shows
     timer_.stop();
     m_->hooks = {};
 }
@@ -230,7 +232,7 @@ void MainWindow::refreshStatusBar() {
 void MainWindow::refreshMenuStates() {
     // Commands whose features are not there yet stay greyed.
     static const int later[] = {cmdLoadSd, cmdUnloadSd, cmdSimulateKeyboard, cmdSettings, cmdKeyboardMapping,
-                                cmdGraphicKeyboard, cmdTapeUnit, cmdDebugger, cmdHelp};
+                                cmdGraphicKeyboard, cmdTapeUnit, cmdHelp};
     for (int id : later) menu_.item(id)->setEnabled(false);
     menu_.item(cmdLoadTape)->setEnabled(true);
     menu_.item(cmdUnloadTape)->setEnabled(m_->tape.media.tapeLoaded);
@@ -269,8 +271,7 @@ bool MainWindow::shortcutKey(int key) {
         case Qt::Key_F12: quickScreenshot(); return true;
         case Qt::Key_F8: quickRestore(); return true;
         case Qt::Key_F11: quickSnapshot(); return true;
-        // The debugger comes with its feature.
-        case Qt::Key_F9: return true;
+        case Qt::Key_F9: command(cmdDebugger); return true;
         default: return false;
     }
 }
@@ -320,6 +321,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::shutDown() {
     closed_ = true;
     Machine& m = *m_;
+    if (debugger_) debugger_->close();  // its values go into the settings
     zoomFromWindow();
     // Nothing to show at this point; a terminal at least hears of it.
     if (!saveSettingsFile(m.exeFolder + settingsFileName, m.settings))

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -18,6 +19,7 @@
 
 namespace morvix {
 
+class DebuggerDialog;
 class QtScreen;
 class StatusParts;
 
@@ -64,6 +66,8 @@ public:
     // refused file is reported in a box. True when restored.
     bool restoreSnapshotFile(const std::string& path);
     const std::string& lastQuickSnapshot() const { return lastQuickSnapshot_; }
+    void openDebugger();
+    DebuggerDialog* debugger() const;
 
     // Called once, when the first frame has been presented (benchmarks).
     std::function<void()> onFirstFrame;
@@ -96,6 +100,7 @@ private:
     QtScreen* screen_ = nullptr;
     StatusParts* status_ = nullptr;
     MainMenu menu_;
+    QPointer<DebuggerDialog> debugger_;  // while the debugger window is open
     QTimer timer_;
     std::string versionText_;
     std::string sharedName_;  // the file-name buffer of the screenshot and snapshot dialogs

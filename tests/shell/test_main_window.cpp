@@ -218,7 +218,7 @@ TEST(MainWindow, TheFileMenuHasItsItemsAndSeparatorsInOrder) {
     };
     for (Case c : {Case{9001, true}, Case{9002, false}, Case{9003, false}, Case{9004, false},
                    Case{9010, true}, Case{9011, true}, Case{9012, true}, Case{9020, true}, Case{9021, true}, Case{9022, true},
-                   Case{9099, true}, Case{9101, false}, Case{9203, false}, Case{9302, true}})
+                   Case{9099, true}, Case{9101, false}, Case{9203, true}, Case{9302, true}})
         EXPECT_EQ(w.mainMenu().item(c.id)->isEnabled(), c.enabled) << c.id;
     closeWindow(w);
 }

@@ -1,0 +1,480 @@
+#include "shell/debugger_dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "machine/debug_view.h"
+#include "shell/file_dialogs.h"
+#include "shell/main_window.h"
+#include "shell/message_boxes.h"
+#include "shell/texts.h"
+
+namespace morvix {
+
+namespace {
+
+// Rows of the bilingual table.
+enum : int {
+    rowClipboardQuestion = 25,
+    rowTitle = 90,
+    rowRegisters = 91,
+    rowPorts = 94,
+    rowAtPc = 95,
+    rowExecution = 96,
+    rowBreakpoint = 97,
+    rowStop = 99,
+    rowDisabled = 100,
+    rowRunToBreakpoint = 101,
+    rowNextStep = 102,
+    rowSubroutineJump = 103,
+    rowDumpPatch = 104,
+    rowAddress = 105,
+    rowValue = 106,
+    rowRefresh = 107,
+    rowModify = 108,
+    rowLoadBinary = 109,
+    rowByte = 110,
+    rowLoad4K = 111,
+    rowCopyHint = 112,
+};
+
+constexpr int runSlice = 5000;       // instructions per tick of a run
+constexpr int runTickMs = 100;
+constexpr size_t clipboardLimit = 64996;
+
+QString hex(unsigned value, int digits) { return QString::asprintf("%0*x", digits, value); }
+
+// The lists show their tab-separated lines in columns; the line itself is
+// kept for the copies.
+QString expandTabs(const std::string& line, int width) {
+    QString out;
+    for (char c : line) {
+        if (c == '\t') {
+            do out += ' ';
+            while (out.size() % width);
+        } else {
+            out += QLatin1Char(c);
+        }
+    }
+    return out;
+}
+
+void fillList(QListWidget* list, const std::vector<std::string>& lines, bool upper) {
+    int tabWidth = list->property("tabWidth").toInt();
+    list->setUpdatesEnabled(false);
+    list->clear();
+    for (const std::string& line : lines) {
+        QString shown = expandTabs(line, tabWidth);
+        auto* item = new QListWidgetItem(upper ? shown.toUpper() : shown);
+        QString kept = QString::fromLatin1(line.data(), qsizetype(line.size()));
+        item->setData(Qt::UserRole, upper ? kept.toUpper() : kept);
+        list->addItem(item);
+    }
+    if (list->count() > 0) {
+        list->setCurrentRow(0);
+        list->item(0)->setSelected(true);
+    }
+    list->setUpdatesEnabled(true);
+}
+
+void messageBox(QMessageBox::Icon icon, const QString& title, const QString& text) {
+    QMessageBox box(icon, title, text, QMessageBox::Ok);
+    box.setObjectName("morvixMessageBox");
+    box.exec();
+}
+
+std::string utf8(const QString& s) {
+    QByteArray b = s.toUtf8();
+    return std::string(b.constData(), size_t(b.size()));
+}
+
+}  // namespace
+
+DebuggerDialog::DebuggerDialog(MainWindow& window)
+    : QDialog(&window), window_(window), m_(window.machine()), language_(window.machine().settings.language) {
+    setObjectName("morvixdebug");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    // The pause is taken while setPaused still acts, then the window owns it.
+    wasPaused_ = m_.paused;
+    window_.setPausedState(true);
+    m_.debuggerOpen = true;
+
+    runTimer_.setInterval(runTickMs);
+    connect(&runTimer_, &QTimer::timeout, this, [this] { runTick(); });
+
+    buildWindow();
+    refreshRegisters();
+    refreshDisassembly();
+    breakpoint_->setText(hex(m_.settings.debugBreakpoint, 4));
+    refreshDumps();
+}
+
+QLineEdit* DebuggerDialog::addBox(QGridLayout* grid, int row, int column, const QString& label, const char* name,
+                                  bool readOnly, int digits) {
+    auto* caption = new QLabel(label);
+    auto* box = new QLineEdit;
+    box->setObjectName(name);
+    box->setReadOnly(readOnly);
+    box->setMaxLength(readOnly ? 8 : digits);
+    box->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(std::max(digits, 5), '0')) + 12);
+    caption->setBuddy(box);
+    grid->addWidget(caption, row, column, Qt::AlignRight);
+    grid->addWidget(box, row, column + 1, Qt::AlignLeft);
+    return box;
+}
+
+QListWidget* DebuggerDialog::addList(const char* name, int tabWidth) {
+    auto* list = new QListWidget;
+    list->setObjectName(name);
+    list->setProperty("tabWidth", tabWidth);
+    list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setUniformItemSizes(true);
+    connect(list, &QListWidget::itemDoubleClicked, this, [this, list] { copyList(list); });
+    return list;
+}
+
+void DebuggerDialog::buildWindow() {
+    auto text = [this](int row) { return qtText(row, language_); };
+    setWindowTitle(text(rowTitle));
+
+    // Z80 registers: labels of the resource, boxes in display order.
+    auto* registers = new QGroupBox(text(rowRegisters));
+    auto* registerGrid = new QGridLayout(registers);
+    struct Box {
+        const char* label;
+        const char* name;
+        int digits;
+    };
+    const Box z80Boxes[15] = {
+        {"PC", "pc", 4},     {"SP", "sp", 4},     {"IY", "iy", 4},     {"IX", "ix", 4},     {"IFF", "iff", 2},
+        {"AF", "af", 4},     {"BC", "bc", 4},     {"DE", "de", 4},     {"HL", "hl", 4},     {" I", "i", 2},
+        {"A'F'", "af2", 4},  {"B'C'", "bc2", 4},  {"D'E'", "de2", 4},  {"H'L'", "hl2", 4},  {" R", "r", 2},
+    };
+    for (int k = 0; k < 15; ++k)
+        registers_[k] = addBox(registerGrid, k / 5, 2 * (k % 5), z80Boxes[k].label, z80Boxes[k].name, true,
+                               z80Boxes[k].digits);
+
+    // Port latches, scheduler counters and the trace.
+    auto* ports = new QGroupBox(text(rowPorts));
+    auto* portsLayout = new QVBoxLayout(ports);
+    ports_ = addList("ports", 3);
+    ports_->setFixedHeight(ports_->fontMetrics().lineSpacing() * 3 + 2 * ports_->frameWidth() + 6);
+    portsLayout->addWidget(ports_);
+    auto* countersRow = new QHBoxLayout;
+    countersRow->addWidget(new QLabel("Cycles"));
+    auto* countersGrid = new QGridLayout;
+    const Box counterBoxes[3] = {{"IRQ cycle", "irqCycle", 6}, {"Line cycle", "lineCycle", 6},
+                                 {"Line number", "lineNumber", 6}};
+    for (int k = 0; k < 3; ++k)
+        counters_[k] = addBox(countersGrid, 0, 2 * k, counterBoxes[k].label, counterBoxes[k].name, true, 6);
+    countersRow->addLayout(countersGrid);
+    countersRow->addStretch(1);
+    auto* trace = new QPushButton("TRACE");
+    trace->setObjectName("trace");
+    trace->setAutoDefault(false);
+    connect(trace, &QPushButton::clicked, this, [this] { traceClicked(); });
+    countersRow->addWidget(trace);
+    portsLayout->addLayout(countersRow);
+
+    // The code at PC.
+    auto* atPc = new QGroupBox(text(rowAtPc));
+    auto* atPcLayout = new QVBoxLayout(atPc);
+    atPc_ = addList("codeAtPc", 8);
+    atPc_->setMinimumHeight(atPc_->fontMetrics().lineSpacing() * 8);
+    atPcLayout->addWidget(atPc_);
+
+    // Run controls.
+    auto* execution = new QGroupBox(text(rowExecution));
+    auto* executionLayout = new QGridLayout(execution);
+    auto* breakpointGrid = new QGridLayout;
+    breakpoint_ = addBox(breakpointGrid, 0, 0, text(rowBreakpoint), "breakpoint", false, 4);
+    executionLayout->addLayout(breakpointGrid, 0, 0);
+    disabled_ = new QCheckBox(text(rowDisabled));
+    disabled_->setObjectName("disabled");
+    executionLayout->addWidget(disabled_, 0, 1);
+    auto button = [this](const QString& label, const char* name, void (DebuggerDialog::*action)()) {
+        auto* b = new QPushButton(label);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, action] { (this->*action)(); });
+        return b;
+    };
+    QPushButton* run = button(text(rowRunToBreakpoint), "runToBreakpoint", &DebuggerDialog::runClicked);
+    run->setDefault(true);
+    executionLayout->addWidget(run, 1, 0);
+    executionLayout->addWidget(button(text(rowNextStep), "nextStep", &DebuggerDialog::nextStepClicked), 1, 1);
+    executionLayout->addWidget(button(text(rowSubroutineJump), "subroutineJump",
+                                      &DebuggerDialog::subroutineJumpClicked), 2, 0);
+    executionLayout->addWidget(button(text(rowStop), "stop", &DebuggerDialog::stopClicked), 2, 1);
+
+    // EF9345 registers and memory.
+    auto* video = new QGroupBox("EF9345");
+    auto* videoLayout = new QVBoxLayout(video);
+    auto* videoGrid = new QGridLayout;
+    const char* videoLabels[15] = {"R0", "R1", "R2", "R3", "R4", "R5", "R6", "R7",
+                                   "TGS", "MAT", "PAT", "DOR", "ROR", "Status", "Index"};
+    const char* videoNames[15] = {"r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7",
+                                  "tgs", "mat", "pat", "dor", "ror", "status", "index"};
+    for (int k = 0; k < 15; ++k)
+        videoBoxes_[k] = addBox(videoGrid, k < 8 ? 0 : 1, 2 * (k < 8 ? k : k - 8), videoLabels[k], videoNames[k], true,
+                                k == 14 ? 4 : 2);
+    videoLayout->addLayout(videoGrid);
+    videoMemory_ = addList("videoMemory", 3);
+    videoLayout->addWidget(videoMemory_, 1);
+
+    // Memory listing, hex dump, patching and loading.
+    auto* dump = new QGroupBox(text(rowDumpPatch));
+    auto* dumpLayout = new QVBoxLayout(dump);
+    auto* dumpControls = new QGridLayout;
+    dumpAddress_ = addBox(dumpControls, 0, 0, text(rowAddress), "dumpAddress", false, 4);
+    dumpControls->addWidget(button(text(rowRefresh), "refresh", &DebuggerDialog::refreshClicked), 0, 2);
+    value_ = addBox(dumpControls, 0, 3, text(rowValue), "value", false, 2);
+    dumpControls->addWidget(button(text(rowModify), "modify", &DebuggerDialog::modifyClicked), 0, 5);
+    loadAddress_ = addBox(dumpControls, 1, 0, text(rowAddress), "loadAddress", false, 4);
+    dumpControls->addWidget(button(text(rowLoadBinary), "loadBinary", &DebuggerDialog::loadBinaryClicked), 1, 2);
+    fillByte_ = addBox(dumpControls, 1, 3, text(rowByte), "fillByte", false, 2);
+    dumpControls->addWidget(button(text(rowLoad4K), "load4K", &DebuggerDialog::load4KClicked), 1, 5);
+    dumpControls->setColumnStretch(6, 1);
+    dumpLayout->addLayout(dumpControls);
+    auto* dumpLists = new QHBoxLayout;
+    listing_ = addList("listing", 8);
+    hexDump_ = addList("hexDump", 3);
+    dumpLists->addWidget(listing_, 2);
+    dumpLists->addWidget(hexDump_, 3);
+    dumpLayout->addLayout(dumpLists, 1);
+
+    auto* hint = new QLabel(text(rowCopyHint));
+    hint->setObjectName("copyHint");
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(registers, 0, 0);
+    grid->addWidget(ports, 0, 1);
+    grid->addWidget(atPc, 1, 0, 2, 1);
+    grid->addWidget(execution, 1, 1);
+    grid->addWidget(video, 2, 1);
+    grid->addWidget(dump, 3, 0, 1, 2);
+    grid->addWidget(hint, 4, 0, 1, 2);
+    grid->setRowStretch(2, 1);
+    grid->setRowStretch(3, 1);
+    grid->setColumnStretch(1, 1);
+
+    int charWidth = listing_->fontMetrics().horizontalAdvance('0');
+    hexDump_->setMinimumWidth(charWidth * 72);
+    videoMemory_->setMinimumWidth(charWidth * 72);
+    listing_->setMinimumWidth(charWidth * 40);
+    atPc_->setMinimumWidth(charWidth * 40);
+    listing_->setMinimumHeight(listing_->fontMetrics().lineSpacing() * 6);
+    videoMemory_->setMinimumHeight(videoMemory_->fontMetrics().lineSpacing() * 4);
+
+    // Room for the twenty lines at PC where the screen allows it.
+    QSize wanted = sizeHint() + QSize(0, atPc_->fontMetrics().lineSpacing() * 14);
+    if (QScreen* screen = window_.QWidget::screen()) wanted = wanted.boundedTo(screen->availableGeometry().size() * 0.95);
+    resize(wanted);
+    breakpoint_->setFocus();
+}
+
+// --- Display ---------------------------------------------------------------------
+
+void DebuggerDialog::refreshRegisters() {
+    const Z80State& s = m_.cpu;
+    const unsigned z80Values[15] = {s.pc,  s.sp,  s.iy,  s.ix,  s.iff, s.af,  s.bc, s.de,
+                                    s.hl,  s.i,   s.af2, s.bc2, s.de2, s.hl2, s.r};
+    const int z80Digits[15] = {4, 4, 4, 4, 2, 4, 4, 4, 4, 2, 4, 4, 4, 4, 2};
+    for (int k = 0; k < 15; ++k) registers_[k]->setText(hex(z80Values[k], z80Digits[k]));
+
+    const Ef9345& v = m_.video;
+    for (int k = 0; k < 13; ++k) videoBoxes_[k]->setText(hex(v.videoRegs[k], 2));
+    videoBoxes_[13]->setText(hex(v.videoStatus, 2));
+    videoBoxes_[14]->setText(hex(memoryAddress(v, true), 4));
+
+    fillList(ports_, portLines(m_), false);
+    const int32_t counters[3] = {m_.sched.interruptCounter, m_.sched.rowCounter, m_.sched.rowIndex};
+    for (int k = 0; k < 3; ++k) counters_[k]->setText(QString::number(counters[k]));
+}
+
+void DebuggerDialog::refreshDisassembly() {
+    std::vector<std::string> lines;
+    std::string line;
+    uint16_t a = m_.cpu.pc;
+    for (int k = 0; k < 20; ++k) {
+        a = uint16_t(a + machineListingLine(m_, a, line));
+        lines.push_back(line);
+    }
+    fillList(atPc_, lines, true);
+    stepOver_ = stepOverAddress(m_);
+}
+
+void DebuggerDialog::refreshDumps() {
+    const Settings& s = m_.settings;
+    dumpAddress_->setText(hex(s.debugAddress, 4));
+    value_->setText(hex(readMemory(m_, s.debugAddress), 2));
+    loadAddress_->setText(hex(s.debugLoadAddress, 4));
+    fillByte_->setText(hex(s.debugFillByte, 2));
+    fillList(listing_, listingLines(m_, s.debugAddress), true);
+    fillList(hexDump_, hexLines(m_, s.debugAddress), false);
+    fillList(videoMemory_, videoRamLines(m_.video), false);
+}
+
+void DebuggerDialog::refreshClicked() {
+    m_.settings.debugAddress = uint16_t(leadingHex(utf8(dumpAddress_->text()), 4));
+    refreshDumps();
+}
+
+// --- Execution ---------------------------------------------------------------------
+
+void DebuggerDialog::readBreakpoint() {
+    m_.settings.debugBreakpoint = uint16_t(leadingHex(utf8(breakpoint_->text()), 4));
+    stopAddress_ = m_.settings.debugBreakpoint;
+    breakpoint_->setText(hex(m_.settings.debugBreakpoint, 4));
+    refreshDisassembly();
+}
+
+void DebuggerDialog::startRun(int stopAddress) {
+    stopAddress_ = stopAddress;
+    runTimer_.start();
+}
+
+void DebuggerDialog::runClicked() {
+    mode_ = disabled_->isChecked() ? runIgnoringBreakpoint : runToBreakpoint;
+    readBreakpoint();
+    startRun(stopAddress_);
+}
+
+void DebuggerDialog::nextStepClicked() {
+    mode_ = singleStep;
+    readBreakpoint();
+    runTimer_.stop();
+    runMachine(m_, 1);
+    refreshRegisters();
+    refreshDisassembly();
+    window_.redrawScreen();
+}
+
+void DebuggerDialog::subroutineJumpClicked() {
+    mode_ = stepOver;
+    readBreakpoint();
+    if (stepOver_ < 0) {
+        nextStepClicked();
+        return;
+    }
+    startRun(stepOver_);
+}
+
+void DebuggerDialog::stopClicked() {
+    runTimer_.stop();
+    refreshDisassembly();
+}
+
+void DebuggerDialog::runTick() {
+    if (debugRun(m_, runSlice, mode_ > runIgnoringBreakpoint ? stopAddress_ : -1)) {
+        runTimer_.stop();
+        refreshDisassembly();
+    }
+    refreshRegisters();
+}
+
+// --- Memory ----------------------------------------------------------------------
+
+void DebuggerDialog::modifyClicked() {
+    uint16_t address = uint16_t(leadingHex(utf8(dumpAddress_->text()), 4));
+    uint8_t value = uint8_t(leadingHex(utf8(value_->text()), 2));
+    patchByte(m_, address, value);
+    m_.settings.debugAddress = uint16_t(address + 1);
+    refreshDumps();
+    refreshDisassembly();
+}
+
+void DebuggerDialog::loadBinaryClicked() {
+    m_.settings.debugLoadAddress = uint16_t(leadingHex(utf8(loadAddress_->text()), 4));
+    loadAddress_->setText(hex(m_.settings.debugLoadAddress, 4));
+    if (chooseFile(fileBinary, m_.settings, m_.exeFolder, fileName_, language_) != 0) return;
+    BinaryLoad load = loadBinaryFile(m_, fileName_, m_.settings.debugLoadAddress);
+    refreshClicked();
+    refreshDisassembly();
+    const bool english = language_ == 1;
+    if (!load.loaded) {
+        messageBox(QMessageBox::Warning, qtText(rowWarningTitle, language_),
+                   (english ? "The file could not be loaded:\n" : "Le fichier n'a pas pu \u00eatre charg\u00e9 :\n") +
+                       fromUtf8(load.error));
+    } else if (load.truncated) {
+        messageBox(QMessageBox::Information, "MORVIX - Info",
+                   (english ? "Only the first 65536 bytes of this file were loaded (it is larger than the "
+                              "address space):\n"
+                            : "Seuls les 65536 premiers octets de ce fichier ont \u00e9t\u00e9 charg\u00e9s (il "
+                              "d\u00e9passe l'espace d'adressage) :\n") +
+                       fromUtf8(fileName_));
+    }
+}
+
+void DebuggerDialog::load4KClicked() {
+    Settings& s = m_.settings;
+    s.debugLoadAddress = uint16_t(leadingHex(utf8(loadAddress_->text()), 4));
+    s.debugFillByte = uint8_t(leadingHex(utf8(fillByte_->text()), 2));
+    fillMemory(m_, s.debugLoadAddress, s.debugFillByte);
+    refreshClicked();
+    refreshDisassembly();
+}
+
+void DebuggerDialog::traceClicked() {
+    // In the working folder, as the file has always been written.
+    std::string path = utf8(QDir::current().absoluteFilePath(traceFileName));
+    std::string error;
+    if (writeTraceFile(m_, path, error))
+        messageBox(QMessageBox::Information, "MORVIX - Info", "TRACE: " + fromUtf8(path));
+    else
+        messageBox(QMessageBox::Warning, qtText(rowWarningTitle, language_), "TRACE: " + fromUtf8(error));
+}
+
+// --- Copies ------------------------------------------------------------------------
+
+void DebuggerDialog::copyList(QListWidget* list) {
+    if (!confirmationBox(rowClipboardQuestion, language_)) return;
+    std::string text;
+    for (int row = 0; row < list->count(); ++row) {
+        QListWidgetItem* item = list->item(row);
+        if (!item->isSelected()) continue;
+        std::string line = item->data(Qt::UserRole).toString().toStdString();
+        std::replace(line.begin(), line.end(), '\t', ' ');
+        line += "\r\n";
+        if (text.size() + line.size() > clipboardLimit) break;
+        text += line;
+    }
+    QApplication::clipboard()->setText(QString::fromLatin1(text.data(), qsizetype(text.size())));
+}
+
+// --- Closing -----------------------------------------------------------------------
+
+void DebuggerDialog::closeEvent(QCloseEvent* event) {
+    runTimer_.stop();
+    Settings& s = m_.settings;
+    s.debugAddress = uint16_t(leadingHex(utf8(dumpAddress_->text()), 4));
+    s.debugLoadAddress = uint16_t(leadingHex(utf8(loadAddress_->text()), 4));
+    s.debugFillByte = uint8_t(leadingHex(utf8(fillByte_->text()), 2));
+    m_.debuggerOpen = false;
+    window_.setPausedState(wasPaused_);
+    event->accept();
+}
+
+void DebuggerDialog::reject() { close(); }
+
+}  // namespace morvix
