@@ -182,8 +182,7 @@ TEST_F(Debugger, RunsToTheBreakpointOrUntilStop) {
     uint64_t cycles = mach.sched.totalCycles;
     waitMs(400);
     EXPECT_TRUE(window.debugger()->running());
-    EXPECT_GT(mach.cpu.a(), uint8_t(a + 2));
-    EXPECT_GT(mach.sched.totalCycles, cycles + 5000);
+    EXPECT_GT(mach.sched.totalCycles, cycles + 50000);  // many rounds of the loop (some 300 cycles)
     click("stop");
     EXPECT_FALSE(window.debugger()->running());
     cycles = mach.sched.totalCycles;
