@@ -37,6 +37,11 @@ std::string getPath(const uint8_t* field) { return reinterpret_cast<const char*>
 
 bool hasZero(const uint8_t* field) { return std::memchr(field, 0, snapshotPathField) != nullptr; }
 
+bool namesTapeImage(const std::string& path) {
+    return path.size() > 3 && path[path.size() - 3] == '.' && (path[path.size() - 2] | 0x20) == 'k' &&
+           path.back() == '7';
+}
+
 std::string hex(int64_t v) {
     char text[24];
     std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(uint32_t(v)));
@@ -227,6 +232,14 @@ bool applySnapshot(Machine& m, std::vector<uint8_t>&& bytes) {
     t.tapeDirty = get32(p + snap::tapeDirty) != 0;
     s.tapePath = getPath(p + snap::tapePath);
     s.typingPath = getPath(p + snap::typingPath);
+    // A snapshot may come from anywhere, and its tape is written back over
+    // the file it names. Only a tape image (".k7") is written as the file
+    // says; any other file is mounted protected and unchanged, so that it is
+    // never overwritten unless the user enables writing.
+    if (!s.tapePath.empty() && !namesTapeImage(s.tapePath)) {
+        s.tapeWriteProtected = true;
+        t.tapeDirty = false;
+    }
     updateDisplayMode(m.video);
 
     // The file's buffer becomes the tape: its bytes move to the front, with

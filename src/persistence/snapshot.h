@@ -22,7 +22,10 @@
 //    66349     n   the first tapeLength bytes of the tape image
 //
 // Reading is all or nothing: the whole file is read and checked before the
-// machine is touched, and a file that is not sound changes nothing.
+// machine is touched, and a file that is not sound changes nothing. A tape
+// path that does not name a ".k7" file is restored write-protected and
+// clean: a file from elsewhere cannot have the program overwrite, say, a
+// shell start-up file with its tape.
 #pragma once
 
 #include <cstddef>

@@ -230,6 +230,29 @@ TEST_F(Snapshots, AChangedTapeIsWrittenBackBeforeTheFilesTapeReplacesIt) {
     EXPECT_EQ(encodeSnapshot(m, false), before);
 }
 
+TEST_F(Snapshots, OnlyATapeImageIsWrittenBackAsTheFileSays) {
+    putFile(file("notes.txt"), {'h', 'i'});
+    for (const char* name : {"notes.txt", "GAME.K7"}) {
+        SCOPED_TRACE(name);
+        fwtest::Rom source;
+        giveTape(*source.m, {6, 6, 6}, file(name));
+        source.m->tape.media.tapeDirty = true;
+        source.m->settings.tapeWriteProtected = false;
+        ASSERT_FALSE(saveSnapshot(*source.m, false, file("s.mrx")));
+
+        fwtest::Rom rom;
+        bool fullScreen = false;
+        ASSERT_FALSE(loadSnapshot(*rom.m, file("s.mrx"), fullScreen));
+        const bool tapeImage = std::string(name) == "GAME.K7";
+        EXPECT_EQ(rom.m->tape.media.tapeDirty, tapeImage);
+        EXPECT_EQ(rom.m->settings.tapeWriteProtected, !tapeImage);
+        EXPECT_EQ(rom.m->tape.media.tapeLength, 3);  // the tape itself is there
+        hardReset(*rom.m);                           // writes back what is dirty
+    }
+    EXPECT_EQ(fileBytes(file("notes.txt")), (std::vector<uint8_t>{'h', 'i'}));
+    EXPECT_EQ(fileBytes(file("GAME.K7")), (std::vector<uint8_t>{6, 6, 6}));
+}
+
 TEST_F(Snapshots, SoundFilesAreRestoredAndOthersRefusedWithoutTouchingTheMachine) {
     fwtest::Rom source;
     giveTape(*source.m, std::vector<uint8_t>(10, 0xAA), "/tape.k7");
