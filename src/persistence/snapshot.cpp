@@ -121,8 +121,10 @@ std::vector<uint8_t> encodeSnapshot(const Machine& m, bool fullScreen) {
     put32(p + snap::language, uint32_t(s.language));
     put32(p + snap::romChoice, uint32_t(s.romChoice));
     put32(p + snap::cpuKhz, uint32_t(s.cpuKhz));
-    put32(p + snap::zoomWidth, uint32_t(s.zoomWidthPercent));
-    put32(p + snap::zoomHeight, uint32_t(s.zoomHeightPercent));
+    // A window dragged beyond 999 % (or below 1 %) measures a zoom that no
+    // reader accepts: the nearest one is stored, so the file stays readable.
+    put32(p + snap::zoomWidth, uint32_t(std::clamp(s.zoomWidthPercent, 1, 999)));
+    put32(p + snap::zoomHeight, uint32_t(std::clamp(s.zoomHeightPercent, 1, 999)));
     put32(p + snap::ramTop, uint32_t(m.mem.ramTop));
     std::memcpy(p + snap::ram, m.mem.ram, ramSize);
     std::memcpy(p + snap::videoRam, m.video.videoRam, sizeof m.video.videoRam);

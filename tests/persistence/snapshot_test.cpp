@@ -72,6 +72,16 @@ TEST_F(Snapshots, EveryAreaIsAtItsOffset) {
     EXPECT_EQ(noTape.size(), 66349u);
     EXPECT_EQ(at32(noTape, snap::tapeLength), 0u);
 
+    // A zoom measured from a window dragged out of range is stored readable.
+    m.settings.zoomWidthPercent = 1200;
+    m.settings.zoomHeightPercent = 0;
+    std::vector<uint8_t> dragged = encodeSnapshot(m, false);
+    EXPECT_EQ(at32(dragged, snap::zoomWidth), 999u);
+    EXPECT_EQ(at32(dragged, snap::zoomHeight), 1u);
+    EXPECT_FALSE(checkSnapshot(dragged.data(), dragged.size()));
+    m.settings.zoomWidthPercent = 150;
+    m.settings.zoomHeightPercent = 120;
+
     std::vector<uint8_t> tape(1000);
     for (size_t i = 0; i < tape.size(); ++i) tape[i] = uint8_t(i ^ 0x5A);
     giveTape(m, tape, "/home/user/games.k7");
