@@ -1,6 +1,11 @@
 #include "host/qt_keys.h"
 
 #include <QKeyEvent>
+#include <QKeySequence>
+
+#include <map>
+
+#include "host/key_names.h"
 
 namespace morvix {
 
@@ -130,6 +135,35 @@ int32_t scanCodeFromQtKey(int key, bool keypad) {
 int32_t scanCodeWord(const QKeyEvent& event) {
     if (event.nativeScanCode() != 0) return scanCodeFromXkb(event.nativeScanCode());
     return scanCodeFromQtKey(event.key(), (event.modifiers() & Qt::KeypadModifier) != 0);
+}
+
+bool isWindowSystemKey(const QKeyEvent& event) {
+    Qt::KeyboardModifiers mods = event.modifiers();
+    return event.key() == Qt::Key_Alt || event.key() == Qt::Key_F10 ||
+           ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier));
+}
+
+namespace {
+std::map<int32_t, QString>& seenLabels() {
+    static std::map<int32_t, QString> labels;
+    return labels;
+}
+}  // namespace
+
+void rememberKeyLabel(int32_t word, const QKeyEvent& event) {
+    // Character keys only: Qt names the others alike on both sides (Shift,
+    // Ctrl) or by what NumLock makes of them, where our table is exact.
+    int key = event.key();
+    if (!pcKeyLabelFollowsLayout(word) || key <= Qt::Key_Space || key >= Qt::Key_Escape) return;
+    QString label = QKeySequence(key).toString(QKeySequence::NativeText);
+    if (!label.isEmpty()) seenLabels()[word] = label;
+}
+
+QString hostKeyName(int32_t word, int language) {
+    auto seen = seenLabels().find(word);
+    if (seen != seenLabels().end()) return seen->second;
+    const char* name = pcKeyName(word, language);
+    return name ? QString::fromUtf8(name) : QString();
 }
 
 }  // namespace morvix

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class QKeyEvent;
+class QString;
 
 namespace morvix {
 
@@ -16,5 +17,14 @@ int32_t scanCodeFromXkb(uint32_t xkbKeycode);
 int32_t scanCodeFromQtKey(int qtKey, bool keypad);
 // The native code when there is one, the Qt key otherwise.
 int32_t scanCodeWord(const QKeyEvent& event);
+// Alt, F10 and keys pressed with Alt (not AltGr, which comes with Ctrl on
+// some systems): the window system's and the menu's, never the machine's.
+bool isWindowSystemKey(const QKeyEvent& event);
+
+// The host's name of a PC key: for a character key the label the host's
+// layout gave it in the last key event seen (rememberKeyLabel), otherwise
+// our table; empty when neither knows the code.
+void rememberKeyLabel(int32_t scanCodeWord, const QKeyEvent& event);
+QString hostKeyName(int32_t scanCodeWord, int language);
 
 }  // namespace morvix

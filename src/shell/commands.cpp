@@ -12,7 +12,9 @@
 #include "shell/about_dialog.h"
 #include "shell/debugger_dialog.h"
 #include "shell/file_dialogs.h"
+#include "shell/graphic_keyboard.h"
 #include "shell/main_window.h"
+#include "shell/mapping_dialog.h"
 #include "shell/message_boxes.h"
 #include "shell/texts.h"
 
@@ -51,6 +53,8 @@ void MainWindow::command(int id) {
         case cmdExit: QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); break;
         case cmdDebugger: openDebugger(); break;
         case cmdAbout: showAboutBox(this, m.settings.language, versionText_); break;
+        case cmdKeyboardMapping: openKeyboardMapping(); break;
+        case cmdGraphicKeyboard: openGraphicKeyboard(); break;
         default: break;  // the other commands arrive with their features
     }
     refreshMenuStates();
@@ -72,6 +76,22 @@ void MainWindow::loadTapeCommand() {
     std::string chosen;
     if (chooseFile(fileTape, choice, m.exeFolder, sharedName_, m.settings.language) == 0) chosen = choice.tapePath;
     loadTape(m, true, chosen);
+}
+
+void MainWindow::openKeyboardMapping() {
+    if (!mapping_) {
+        mapping_ = new MappingDialog(*m_, this);
+        mapping_->onClosed = [this] { refreshMenuStates(); };
+    }
+    mapping_->showMapping();
+}
+
+void MainWindow::openGraphicKeyboard() {
+    if (!graphicKeyboard_) {
+        graphicKeyboard_ = new GraphicKeyboard(*m_, m_->settings.language, this);
+        graphicKeyboard_->show();
+    }
+    graphicKeyboard_->raise();  // one already open comes to the front
 }
 
 bool MainWindow::mountFile(const QString& path) {

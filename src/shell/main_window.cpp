@@ -18,6 +18,7 @@
 #include "persistence/settings_file.h"
 #include "shell/about_dialog.h"
 #include "shell/debugger_dialog.h"
+#include "shell/mapping_dialog.h"
 #include "shell/message_boxes.h"
 #include "shell/status_bar.h"
 #include "shell/texts.h"
@@ -56,6 +57,8 @@ MainWindow::MainWindow() : m_(makeMachine()) {
 
 MainWindow::~MainWindow() {
     delete debugger_;  // before the machine it shows
+    delete mapping_;
+    delete graphicKeyboard_;
     timer_.stop();
     m_->hooks = {};
 }
@@ -66,7 +69,7 @@ void MainWindow::start(const QStringList& files) {
     if (closed_) return;  // closed from behind the about box
     openAudio();
     if (closed_) return;
-    // Host joysticks are captured here once they are supported.
+    joysticks_.open();  // without it, the keypad alone drives the joysticks
     resizeToZoom();
     show();
     resizeToZoom();  // again, now that the window system has placed the bars
@@ -101,6 +104,7 @@ void MainWindow::openAudio() {
 
 void MainWindow::tick() {
     ++ticks_;
+    joysticks_.poll(*m_);
     fillAudioBuffer();
     queueNotifications();
 }
@@ -231,9 +235,12 @@ void MainWindow::refreshStatusBar() {
 
 void MainWindow::refreshMenuStates() {
     // Commands whose features are not there yet stay greyed.
-    static const int later[] = {cmdLoadSd, cmdUnloadSd, cmdSimulateKeyboard, cmdSettings, cmdKeyboardMapping,
-                                cmdGraphicKeyboard, cmdTapeUnit, cmdHelp};
+    static const int later[] = {cmdLoadSd, cmdUnloadSd, cmdSimulateKeyboard, cmdSettings, cmdTapeUnit, cmdHelp};
     for (int id : later) menu_.item(id)->setEnabled(false);
+    // Both edit what the mapping dialog shows: greyed while it is open.
+    bool mapping = mapping_ && mapping_->isOpen();
+    menu_.item(cmdKeyboardMapping)->setEnabled(!mapping);
+    if (mapping) menu_.item(cmdSettings)->setEnabled(false);
     menu_.item(cmdLoadTape)->setEnabled(true);
     menu_.item(cmdUnloadTape)->setEnabled(m_->tape.media.tapeLoaded);
     menu_.item(cmdPause)->setChecked(m_->paused);
@@ -280,10 +287,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     event->accept();
     if (event->isAutoRepeat()) return;
     Qt::KeyboardModifiers mods = event->modifiers();
-    // Keys pressed with Alt (but not AltGr, which comes with Ctrl on some
-    // systems), Alt itself and F10 belong to the window system and the menu.
-    if (event->key() == Qt::Key_Alt || event->key() == Qt::Key_F10 ||
-        ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier))) {
+    if (isWindowSystemKey(*event)) {
         event->ignore();
         QMainWindow::keyPressEvent(event);
         return;
@@ -293,7 +297,10 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (!(mods & Qt::KeypadModifier) && shortcutKey(event->key())) return;
     setPausedState(false);
     // 0 is no key; the key map uses 0 for its unassigned entries.
-    if (int32_t word = scanCodeWord(*event)) pcKeyEvent(*m_, word, 0);
+    if (int32_t word = scanCodeWord(*event)) {
+        rememberKeyLabel(word, *event);  // the mapping dialog names keys by the host's labels
+        pcKeyEvent(*m_, word, 0);
+    }
 }
 
 void MainWindow::keyReleaseEvent(QKeyEvent* event) {

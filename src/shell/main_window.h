@@ -13,8 +13,11 @@
 #include <vector>
 
 #include "host/sdl_audio.h"
+#include "host/sdl_joysticks.h"
 #include "machine/machine.h"
+#include "shell/graphic_keyboard.h"
 #include "shell/main_menu.h"
+#include "shell/mapping_dialog.h"
 #include "shell/shell_logic.h"
 
 namespace morvix {
@@ -33,6 +36,9 @@ public:
 
     Machine& machine() { return *m_; }
     SdlAudio& audio() { return audio_; }
+    SdlJoysticks& joysticks() { return joysticks_; }
+    MappingDialog* mappingDialog() const { return mapping_; }
+    GraphicKeyboard* graphicKeyboard() const { return graphicKeyboard_; }
     QtScreen* screen() const { return screen_; }
     StatusParts* statusParts() const { return status_; }
     const MainMenu& mainMenu() const { return menu_; }
@@ -93,10 +99,15 @@ private:
     enum class DirtyTapeFor { exit, restore };
     bool keepDirtyTape(DirtyTapeFor purpose = DirtyTapeFor::exit);
     bool restoreCheckedSnapshot(std::vector<uint8_t>& bytes);
+    void openKeyboardMapping();
+    void openGraphicKeyboard();
     void shutDown();
 
     std::unique_ptr<Machine> m_;
     SdlAudio audio_;
+    SdlJoysticks joysticks_;
+    QPointer<MappingDialog> mapping_;  // kept once made: it remembers the selected key
+    QPointer<GraphicKeyboard> graphicKeyboard_;
     QtScreen* screen_ = nullptr;
     StatusParts* status_ = nullptr;
     MainMenu menu_;
