@@ -236,8 +236,7 @@ void DebuggerDialog::buildWindow() {
     const char* videoNames[15] = {"r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7",
                                   "tgs", "mat", "pat", "dor", "ror", "status", "index"};
     for (int k = 0; k < 15; ++k)
-        videoBoxes_[k] = addBox(videoGrid, k < 8 ? 0 : 1, 2 * (k < 8 ? k : k - 8), videoLabels[k], videoNames[k], true,
-                                k == 14 ? 4 : 2);
+        videoBoxes_[k] = addBox(videoGrid, k / 5, 2 * (k % 5), videoLabels[k], videoNames[k], true, k == 14 ? 4 : 2);
     videoLayout->addLayout(videoGrid);
     videoMemory_ = addList("videoMemory", 3);
     videoLayout->addWidget(videoMemory_, 1);
@@ -278,16 +277,15 @@ void DebuggerDialog::buildWindow() {
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(1, 1);
 
+    // Wide enough for whole lines where the screen allows it (see below),
+    // scrolled sideways on a small one.
     int charWidth = listing_->fontMetrics().horizontalAdvance('0');
-    hexDump_->setMinimumWidth(charWidth * 72);
-    videoMemory_->setMinimumWidth(charWidth * 72);
-    listing_->setMinimumWidth(charWidth * 40);
-    atPc_->setMinimumWidth(charWidth * 40);
+    for (QListWidget* list : {hexDump_, videoMemory_, ports_, listing_, atPc_}) list->setMinimumWidth(charWidth * 30);
     listing_->setMinimumHeight(listing_->fontMetrics().lineSpacing() * 6);
     videoMemory_->setMinimumHeight(videoMemory_->fontMetrics().lineSpacing() * 4);
 
-    // Room for the twenty lines at PC where the screen allows it.
-    QSize wanted = sizeHint() + QSize(0, atPc_->fontMetrics().lineSpacing() * 14);
+    // Room for the twenty lines at PC and whole hex lines where the screen allows it.
+    QSize wanted = sizeHint().expandedTo(QSize(charWidth * 150, 0)) + QSize(0, atPc_->fontMetrics().lineSpacing() * 14);
     if (QScreen* screen = window_.QWidget::screen()) wanted = wanted.boundedTo(screen->availableGeometry().size() * 0.95);
     resize(wanted);
     breakpoint_->setFocus();
