@@ -45,7 +45,9 @@ QString hexText(int value, int digits) {
 
 }  // namespace
 
-MappingDialog::MappingDialog(Machine& m, QWidget* owner) : QWidget(owner, Qt::Dialog), m_(m) {
+MappingDialog::MappingDialog(Machine& m, QWidget* owner)
+    : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_(m) {
     setObjectName("morvixkeybcustomisation");
     setFocusPolicy(Qt::StrongFocus);
 

@@ -59,6 +59,11 @@ constexpr int padUpButton = 11;
 
 class Controllers : public Input {
 protected:
+    // A few ticks of the main window, which polls the controllers on each.
+    void settle() {
+        uint64_t until = window.tickCount() + 2;
+        for (int i = 0; i < 1000 && window.tickCount() < until; ++i) waitMs(1);
+    }
     int attach() {
         int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
         EXPECT_GE(index, 0) << SDL_GetError();
@@ -67,7 +72,7 @@ protected:
         opened.push_back(j);
         SDL_JoystickSetVirtualAxis(j, 4, -32768);  // the triggers at rest
         SDL_JoystickSetVirtualAxis(j, 5, -32768);
-        waitMs(10);  // a few ticks: the main window polls the controllers
+        settle();
         return index;
     }
     void detach(SDL_Joystick* j) {
@@ -76,7 +81,7 @@ protected:
         opened.erase(std::find(opened.begin(), opened.end(), j));
         for (int i = 0; i < SDL_NumJoysticks(); ++i)
             if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
-        waitMs(10);
+        settle();
     }
     void TearDown() override {
         while (!opened.empty()) detach(opened.back());
@@ -98,32 +103,32 @@ TEST_F(Controllers, TheFirstTwoControllersDriveTheTwoJoysticksAndMayComeAndGo) {
 
     SDL_JoystickSetVirtualAxis(first, 0, -32768);  // left stick fully left
     SDL_JoystickSetVirtualAxis(first, 1, 32767);   // and down
-    waitMs(10);
+    settle();
     EXPECT_EQ(machine().ports.portLatch[7], 0xF3);
     EXPECT_EQ(machine().ports.portLatch[8], 0xFF);
 
     // Any button is button 1, on the controller's own joystick: port 8 and port 0.
     SDL_JoystickSetVirtualButton(second, 3, 1);
-    waitMs(10);
+    settle();
     EXPECT_EQ(readPort(machine(), 8), 0xEF);
     EXPECT_EQ(readPort(machine(), 0), 0xEF);
     SDL_JoystickSetVirtualButton(second, padUpButton, 1);  // the d-pad is the stick
-    waitMs(10);
+    settle();
     EXPECT_EQ(readPort(machine(), 8), 0xEE);
     SDL_JoystickSetVirtualButton(second, 3, 0);
-    waitMs(10);
+    settle();
     EXPECT_EQ(readPort(machine(), 8), 0xFE);
 
     // The keypad keeps working beside a controller at rest, and mixes with it.
     SDL_JoystickSetVirtualAxis(first, 0, 0);
     SDL_JoystickSetVirtualAxis(first, 1, 0);
-    waitMs(10);
+    settle();
     EXPECT_EQ(machine().ports.portLatch[7], 0xFF);
     pcKeyEvent(machine(), 0x04C, 0);  // keypad 5: up on joystick 0
-    waitMs(10);
+    settle();
     EXPECT_EQ(machine().ports.portLatch[7], 0xFE);
     SDL_JoystickSetVirtualAxis(first, 0, 32767);  // moved: the stick writes all four
-    waitMs(10);
+    settle();
     EXPECT_EQ(machine().ports.portLatch[7], 0xFD);
 
     // Unplugged: what it held is released, and the waiting one takes its joystick.
@@ -134,7 +139,7 @@ TEST_F(Controllers, TheFirstTwoControllersDriveTheTwoJoysticksAndMayComeAndGo) {
     EXPECT_EQ(machine().ports.portLatch[8], 0xFF);
     EXPECT_EQ(window.joysticks().instanceId(1), -1);
     SDL_JoystickSetVirtualButton(third, 0, 1);
-    waitMs(10);
+    settle();
     EXPECT_EQ(machine().ports.portLatch[7], 0xEF);
 }
 
