@@ -13,6 +13,8 @@
 #include <QDialog>
 #include <QTimer>
 
+#include <string>
+
 class QCheckBox;
 class QGridLayout;
 class QLineEdit;
