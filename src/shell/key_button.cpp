@@ -8,7 +8,6 @@ namespace morvix {
 
 KeyButton::KeyButton(int pictureKey, QWidget* parent) : QAbstractButton(parent), picture_(pictureKey) {
     setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 void KeyButton::setShownPressed(bool on) {

@@ -188,8 +188,9 @@ QImage paintKey(int k, bool pressed) {
                    Qt::AlignRight | Qt::AlignVCenter, QString::fromUtf8(legend.main));
     } else if (legend.main) {
         QString text = QString::fromUtf8(legend.main);
-        int size = text.size() == 1 ? 11 : text.contains('\n') ? 5 : text.size() >= 5 ? 7 : 7;
-        if (k == 55 || k == 0) size = 9;
+        // One character large, words smaller, the two-line MINUSCULE smallest;
+        // the wide CTRL and RET have room for more.
+        int size = text.size() == 1 ? 11 : text.contains('\n') ? 5 : (k == 0 || k == 55) ? 9 : 7;
         QFont f = legendFont(size);
         if (text.size() >= 3 && !text.contains('\n')) f.setLetterSpacing(QFont::PercentageSpacing, 92);
         p.setFont(f);

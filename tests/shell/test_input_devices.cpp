@@ -497,6 +497,12 @@ TEST_F(Input, BothKeyboardsCanBeLookedAt) {
     waitMs(20);
     EXPECT_TRUE(d->grab().save(SHELL_TEST_OUTPUT_DIR "/mapping-dialog.png"));
     d->close();
+    machine().settings.language = 1;
+    window.command(cmdKeyboardMapping);
+    QTest::mouseClick(d->keyButton(471), Qt::LeftButton);
+    waitMs(20);
+    EXPECT_TRUE(d->grab().save(SHELL_TEST_OUTPUT_DIR "/mapping-dialog-en.png"));
+    d->close();
     g->close();
 }
 
