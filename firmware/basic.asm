@@ -1,4 +1,4 @@
-; MORVIX BASIC - an integer BASIC for the VG5000 (Z80, EF9345).
+; MORVIX BASIC - a BASIC for the VG5000 (Z80, EF9345).
 ;
 ; The image is 16 KB. Some entry points are fixed because the machine and
 ; its tools rely on them: 0x0033 re-initialisation, 0x0038 interrupt, 0x0066
@@ -7,8 +7,8 @@
 ; 0x1FAF. Code is laid out around them; `defs ADDR-$` fails the assembly if
 ; anything would overlap.
 ;
-; Register conventions in the interpreter: DE is the text pointer, HL the
-; integer value of an expression, BC scratch.
+; Register conventions in the interpreter: DE is the text pointer, HL a
+; whole number or a string, FAC (memory) a number, BC scratch.
 
         include 'sysvars.inc'
         include 'tokens.inc'
@@ -71,6 +71,8 @@ keyret: ret
         include 'editor.asm'
         include 'interp.asm'
         include 'stmts.asm'
+        include 'float.asm'
+        include 'numio.asm'
 
         defs 0x1DFF-$
 ; End of a tape block: A holds 0xFF, the trailer routine writes it and the

@@ -1,61 +1,154 @@
-; Integer expressions: 16-bit signed, result in HL, text pointer in DE.
-; Precedence, lowest first: OR, AND, NOT, relations, + -, * / MOD, unary -.
+; Expressions. A value is a number (in FAC, VALTYP 0) or a string (HL =
+; the string, in the scratch area at TSP, VALTYP 1). Operators, lowest
+; precedence first: OR; AND; NOT; relations; + -; * / \ MOD; unary -; ^.
 ; Relations give -1 (true) or 0 (false); they also compare strings.
 
-expr:   call andexpr
-expr1:
-        SKIPSP
-        cp T_OR
-        ret nz
-        inc de
-        push hl
-        call andexpr
-        pop bc
-        ld a,h
-        or b
-        ld h,a
-        ld a,l
-        or c
-        ld l,a
-        jr expr1
+P_NOT:  equ 3
+P_REL:  equ 4
+P_NEG:  equ 7
 
-andexpr:
-        call notexpr
-andex1:
-        SKIPSP
-        cp T_AND
+; Operator codes: 1-7 relations (bit 0 less, bit 1 equal, bit 2 greater),
+; then the others in the order of optab.
+OP_OR:  equ 8
+OP_AND: equ 9
+OP_ADD: equ 10
+OP_SUB: equ 11
+OP_MUL: equ 12
+OP_DIV: equ 13
+OP_IDIV: equ 14
+OP_MOD: equ 15
+OP_POW: equ 16
+
+; Whole-number expression: HL, -32768 to 65535 as 16 bits (see toaddr).
+expr:   call numexpr
+        jp toaddr
+
+; Number expression in FAC.
+numexpr:
+        call eval
+        ret z
+        jp e_type
+
+; String expression: HL = the string.
+strexpr:
+        call eval
         ret nz
-        inc de
+        jp e_type
+
+; Any expression: Z for a number (FAC), NZ for a string (HL).
+eval:   xor a
+; Operators binding tighter than precedence A, with their operands.
+evalp:  push af
+        call operand
+evl1:   SKIPSP
+        call getop
+        jr z,evl9
+        pop af
+        push af
+        cp b
+        jr nc,evl9              ; for the caller, which binds tighter
+        ld a,c
+        or a
+        jr nz,evl2
+        call getrel
+        ld c,a
+        jr evl3
+evl2:   inc de
+evl3:   ld a,(VALTYP)
+        or a
+        jr nz,evstr
+        ld hl,(FAC+2)           ; left operand kept on the stack
         push hl
-        call notexpr
+        ld hl,(FAC)
+        push hl
+        push bc
+        ld a,b
+        call evalp
+        jp nz,e_type
         pop bc
-        ld a,h
-        and b
-        ld h,a
-        ld a,l
+        pop hl
+        ld (ARG),hl
+        pop hl
+        ld (ARG+2),hl
+        call numop
+        jr evl1
+evstr:  call protect            ; string operand: + or a relation
+        push hl
+        push bc
+        ld a,b
+        call evalp
+        jp z,e_type
+        pop bc
+        ld a,c
+        cp OP_ADD
+        jr z,evcat
+        cp 8
+        jp nc,e_type
+        ex de,hl                ; DE = right, text on the stack
+        ex (sp),hl              ; HL = left
+        call strcmp
+        pop de
         and c
-        ld l,a
-        jr andex1
-
-notexpr:
-        SKIPSP
-        cp T_NOT
-        jr nz,relexpr
-        inc de
-        call notexpr
-cplhl:  ld a,h
-        cpl
-        ld h,a
-        ld a,l
-        cpl
-        ld l,a
+        call fbool
+        xor a
+        ld (VALTYP),a
+        jr evl1
+evcat:  pop hl                  ; left; the right string follows it
+        call concat
+        jr evl1
+evl9:   pop af
+        ld a,(VALTYP)
+        or a
         ret
 
-; Relation code in A: bit 0 less, bit 1 equal, bit 2 greater; 0 if none.
-getrel:
-        SKIPSP
-        ld c,0
+; Operator at A (not passed): Z if none; else B = its precedence and C its
+; code (0 for a relation, whose signs getrel reads). Preserves DE, HL.
+getop:  cp '*'
+        jr c,gopno
+        cp '>'+1
+        jr nc,gop3
+        cp '<'
+        jr nc,goprel
+        ld bc,0x060C
+        cp '*'
+        jr z,gopyes
+        ld bc,0x050A
+        cp '+'
+        jr z,gopyes
+        inc c
+        cp '-'
+        jr z,gopyes
+        ld bc,0x060D
+        cp '/'
+        jr z,gopyes
+gopno:  cp a
+        ret
+goprel: ld bc,0x0400
+gopyes: or a                    ; never 0 here
+        ret
+gop3:   ld bc,0x060E
+        cp '\\'
+        jr z,gopyes
+        ld bc,0x0810
+        cp '^'
+        jr z,gopyes
+        ld bc,0x0108
+        cp T_OR
+        jr z,gopyes
+        inc b
+        inc c
+        cp T_AND
+        jr z,gopyes
+        ld bc,0x060F
+        cp T_MOD
+        jr z,gopyes
+        cp a
+        ret
+
+; Relation signs at DE, passed: A = code (bit 0 less, 1 equal, 2 greater).
+getrel: ld c,0
 getrel1:
+        ld a,(de)
         cp '<'
         jr nz,getrel2
         set 0,c
@@ -71,59 +164,50 @@ getrel3:
         set 2,c
 getrel4:
         inc de
-        ld a,(de)
+        call skipsp
         jr getrel1
 getrel5:
         ld a,c
-        or a
         ret
 
-relexpr:
-        call isstr
-        jr c,relstr
-        call addexpr
-relex1: call getrel             ; relations chain from the left: (a<b)=c
-        ret z
-        push hl
-        push af
-        call addexpr
-        pop af
-        ld (RELOP),a
-        pop bc                  ; left in BC, right in HL
-        ld a,b                  ; signed compare: flip the sign bits
-        xor 0x80
-        ld b,a
-        ld a,h
-        xor 0x80
-        ld h,a
-        push hl
-        ld h,b
-        ld l,c
-        pop bc
-        or a
-        sbc hl,bc               ; left - right
-        ld a,2
-        jr z,relres
-        ld a,1
-        jr c,relres
-        ld a,4
-relres: ld hl,RELOP
-        and (hl)
-        ld hl,0
-        jr z,relex1
-        dec hl
-        jr relex1
+; FAC = ARG op FAC for operator code C.
+numop:  ld a,c
+        cp 8
+        jr c,numrel
+        sub 8
+        ld hl,optab
+jptab:  add a,a                 ; jump to entry A of the table at HL
+        add a,l
+        ld l,a
+        jr nc,jptab1
+        inc h
+jptab1: ld a,(hl)
+        inc hl
+        ld h,(hl)
+        ld l,a
+        jp (hl)
 
-relstr: call strexpr            ; left string at HL
-        push hl
-        call protect
-        call getrel
-        jp z,e_type
-        ld (RELOP),a
-        call strexpr            ; right string
-        ex de,hl                ; DE = right, HL = text
-        ex (sp),hl              ; HL = left, text saved
-        ld (TSP),hl
+optab:  dw fnor, fnand, fadd, fsub, fmul, fdiv, fidiv, fmod, fpow
+fpow:   jp e_syntax
+
+numrel: push bc
+        call fcmp               ; -1, 0, 1 -> 1, 2, 4
+        inc a
+        ld b,a
+        ld a,1
+        jr z,numrel1
+numrel0:
+        add a,a
+        djnz numrel0
+numrel1:
+        pop bc
+        and c
+        jp fbool
+
+; Compare the string at HL with the one at DE: A = 1 (less), 2 (equal)
+; or 4 (greater); TSP = HL. Preserves BC.
+strcmp: ld (TSP),hl
+        push bc
         ld b,(hl)               ; left length
         ld a,(de)
         ld c,a                  ; right length
@@ -145,7 +229,7 @@ strc1:  ld a,b
         cp (hl)
         jr z,strc2
         ld a,1
-        jr nc,strc3             ; right char greater: less
+        jr nc,strc3             ; right character greater: less
         ld a,4
         jr strc3
 strc2:  inc hl
@@ -153,72 +237,635 @@ strc2:  inc hl
         dec b
         dec c
         jr strc1
-strc3:  pop de
-        jr relres
+strc3:  pop bc
+        ret
 
-addexpr:
-        call mulexpr
-addex1:
-        SKIPSP
-        cp '+'
-        jr z,addex2
-        cp '-'
-        ret nz
-        inc de
+; Join the string that follows the string at HL to it: HL = the result
+; (255 characters at most), TSP = HL.
+concat: ld (TSP),hl
+        push de
+        ld c,(hl)               ; left length
+        ld b,0
         push hl
-        call mulexpr
-        pop bc
-        ld a,c                  ; HL = BC - HL
-        sub l
-        ld l,a
-        ld a,b
-        sbc a,h
-        ld h,a
-        jr addex1
-addex2: inc de
-        push hl
-        call mulexpr
-        pop bc
         add hl,bc
-        jr addex1
+        inc hl                  ; the right string's length byte
+        ld a,c
+        add a,(hl)
+        jr nc,concat1
+        ld a,255
+concat1:
+        sub c
+        ld c,a                  ; characters taken from the right string
+        ld d,h
+        ld e,l
+        inc hl
+        push bc
+        ld a,c
+        or a
+        jr z,concat2
+        ldir                    ; over the right string's length byte
+concat2:
+        pop bc
+        pop hl
+        ld a,(hl)
+        add a,c
+        ld (hl),a
+        pop de
+        ret
 
-mulexpr:
-        call unary
-mulex1:
-        SKIPSP
-        cp '*'
-        jr z,mulex2
-        cp '/'
-        jr z,mulex3
-        cp T_MOD
-        ret nz
-        inc de
-        push hl
-        call unary
-        pop bc
-        call sdiv
-        ld h,b                  ; remainder
-        ld l,c
-        jr mulex1
-mulex2: inc de
-        push hl
-        call unary
-        pop bc
-        call mul16
-        jr mulex1
-mulex3: inc de
-        push hl
-        call unary
-        pop bc
-        call sdiv
-        jr mulex1
-
-unary:
+; An operand: a primary value, or one with -, + or NOT before it.
+operand:
         SKIPSP
         cp '-'
-        jr nz,unary1
+        jr z,opneg
+        cp '+'
+        jr z,oppos
+        cp T_NOT
+        jr z,opnot
+        cp '('
+        jr z,opparen
+        cp '"'
+        jp z,strlit
+        cp '.'
+        jr z,opnum
+        cp '9'+1
+        jr nc,opvar
+        cp '0'
+        jr nc,opnum
+        cp '&'
+        jp z,gethex
+        jp e_syntax
+opneg:  inc de
+        ld a,P_NEG
+        call evalp
+        jp nz,e_type
+        jp fneg
+oppos:  inc de
+        jr operand
+opnot:  inc de
+        ld a,P_NOT
+        call evalp
+        jp nz,e_type
+        call toaddr
+        call cplhl
+        jp fltint
+opparen:
         inc de
-        call unary
+        call eval
+        call expect
+        db ')'
+        ret
+opnum:  call fin
+        jr nc,retnum
+finerr: or a
+        jp z,e_syntax
+        jp e_overflow
+retnum: xor a
+        ld (VALTYP),a
+        ret
+opvar:  cp 0x80
+        jr nc,opfn
+        call isletter
+        jp nc,e_syntax
+        call varref
+        or a
+        jp nz,strvar
+        call fload
+        jr retnum
+opfn:   cp T_PEEK
+        jp c,e_syntax
+        cp T_TAB
+        jr c,opfn1
+        cp T_INT
+        jp c,e_syntax
+        cp T_LASTFN+1
+        jp nc,e_syntax
+        sub T_INT-T_TAB
+opfn1:  inc de
+        sub T_PEEK
+        cp T_CHRS-T_PEEK
+        jr c,opfn2
+        cp T_INKEYS-T_PEEK+1
+        jr nc,opfn2
+        ld hl,retstr            ; string functions: a string value
+        push hl
+opfn2:  ld hl,fntab
+        jp jptab
+
+fntab:  dw fnpeek, fninp, fnrnd, fnabs, fnlen, fnasc, fnval, fnsgn, fnfre
+        dw fnchr, fnleft, fnmid, fnright, fnstr, fninkey
+        dw fnint
+
+; &H followed by hexadecimal digits: 0 to 65535.
+gethex: inc de
+        ld a,(de)
+        call toupper
+        cp 'H'
+        jp nz,e_syntax
+        inc de
+        ld hl,0
+        ld b,0
+gethx1: ld a,(de)
+        call toupper
+        call isdigit
+        jr c,gethx2
+        cp 'A'
+        jr c,gethx3
+        cp 'F'+1
+        jr nc,gethx3
+        sub 7
+gethx2: sub '0'
+        add hl,hl
+        jp c,e_overflow
+        add hl,hl
+        jp c,e_overflow
+        add hl,hl
+        jp c,e_overflow
+        add hl,hl
+        jp c,e_overflow
+        or l
+        ld l,a
+        inc de
+        inc b
+        jr gethx1
+gethx3: ld a,b
+        or a
+        jp z,e_syntax
+; FAC = HL (0-65535).
+fltuns: bit 7,h
+        jr z,fltun1
+        res 7,h
+        call fltint
+        ld hl,fc32768
+        call aload
+        call fadd
+        jp retnum
+fltun1: call fltint
+        jp retnum
+
+fc32768: db 0x00,0x00,0x00,0x90
+
+; Decimal line number at DE -> HL (0-65535).
+getnum: ld hl,0
+getn1:  ld a,(de)
+        call isdigit
+        ret nc
+        push de
+        ld d,h
+        ld e,l
+        add hl,hl
+        jr c,getn2
+        add hl,hl
+        jr c,getn2
+        add hl,de
+        jr c,getn2
+        add hl,hl
+        jr c,getn2
+        pop de
+        sub '0'
+        add a,l
+        ld l,a
+        jr nc,getn3
+        inc h
+        jp z,e_overflow
+getn3:  inc de
+        jr getn1
+getn2:  jp e_overflow
+
+; (number) argument of a function: FAC; as a whole number: HL.
+numarg: call expect
+        db '('
+        call numexpr
+        call expect
+        db ')'
+        ret
+parexpr:
+        call numarg
+        jp toaddr
+
+fnpeek: call parexpr
+        ld a,(hl)
+        jr fnbyte
+fninp:  call parexpr
+        ld b,h
+        ld c,l
+        in a,(c)
+fnbyte: call fltbyte
+        jp retnum
+
+; RND(1): a fraction from 0 to just below 1; RND(n), n above 1: a whole
+; number from 0 to n-1 (the fraction times n, without its fraction).
+fnrnd:  call numarg
+        ld a,(FAC+2)
+        or a
+        jp m,e_illegal
+        ld a,(FAC+3)
+        or a
+        jp z,e_illegal
+        ld hl,(FAC)             ; n into ARG
+        ld (ARG),hl
+        ld hl,(FAC+2)
+        ld (ARG+2),hl
+        call rndnext
+        ld hl,fcone
+        push de
+        ld de,ARG
+        call fcmpm
+        pop de
+        jp z,retnum             ; RND(1)
+        call fmul
+        call ftrunc
+        call fcmp               ; n itself only by rounding: n-1
+        or a
+        jp nz,retnum
+        ld hl,fcmone
+        call aload
+        call fadd
+        jp retnum
+
+; Compare the four bytes at HL and DE: Z when equal.
+fcmpm:  ld b,4
+fcmpm1: ld a,(de)
+        cp (hl)
+        ret nz
+        inc hl
+        inc de
+        djnz fcmpm1
+        ret
+
+; Next number of the generator (32-bit xorshift) -> FAC, 0 <= FAC < 1.
+; Preserves DE.
+rndnext:
+        push de
+        call rndld              ; x ^= x << 13
+        ld d,e
+        ld e,h
+        ld h,l
+        ld l,0
+        ld b,5
+        call rndshl
+        ld hl,(SEED+2)          ; x ^= x >> 17
+        ld de,0
+        srl h
+        rr l
+        call rndx
+        call rndld              ; x ^= x << 5
+        ld b,5
+        call rndshl
+        ld c,d                  ; the top 24 bits as the fraction
+        ld d,e
+        ld e,h
+        ld l,0
+        ld b,128
+        xor a
+        ld (FACSGN),a
+        call fnorm
+        pop de
+        ret
+rndld:  ld hl,(SEED)
+        ld de,(SEED+2)
+        ret
+; SEED ^= D E H L << B.
+rndshl: add hl,hl
+        rl e
+        rl d
+        djnz rndshl
+; SEED ^= D E H L; D E H L = SEED.
+rndx:   ld a,(SEED)
+        xor l
+        ld l,a
+        ld a,(SEED+1)
+        xor h
+        ld h,a
+        ld (SEED),hl
+        ld a,(SEED+2)
+        xor e
+        ld e,a
+        ld a,(SEED+3)
+        xor d
+        ld d,a
+        ld (SEED+2),de
+        ret
+
+fnabs:  call numarg
+        call fabs
+        jp retnum
+fnsgn:  call numarg
+        ld a,(FAC+3)
+        or a
+        jp z,retnum
+        ld a,(FAC+2)            ; +-1
+        and 0x80
+        ld hl,0
+        ld (FAC),hl
+        ld l,a
+        ld h,0x81
+        ld (FAC+2),hl
+        jp retnum
+fnint:  call numarg
+        call fint
+        jp retnum
+; FRE(x): bytes free for the program, arrays and strings.
+fnfre:  call numarg
+        call freemem
+        jp fltuns
+fnlen:  call strarg
+        ld a,(hl)
+        jp fnbyte
+fnasc:  call strarg
+        ld a,(hl)
+        or a
+        jp z,e_illegal
+        inc hl
+        ld a,(hl)
+        jp fnbyte
+; VAL(s$): the number at the start of the string, 0 if none.
+fnval:  call strarg
+        ld c,(hl)               ; zero-terminate the copy in scratch space
+        ld b,0
+        inc hl
+        push hl
+        add hl,bc
+        ld (hl),0
+        pop hl
+        call atof
+        jp nc,retnum
+        or a
+        jp nz,e_overflow
+        call fzero
+        jp retnum
+
+; (string) argument of a function: HL = the string.
+strarg: call expect
+        db '('
+        call strexpr
+        call expect
+        db ')'
+        ret
+
+; Number text at HL (spaces first, then an optional sign) -> FAC, AEND
+; after it; carry set when there is none. Preserves DE.
+atof:   push de
+        ex de,hl
+        call skipsp
+        ld b,0
+        cp '-'
+        jr z,atof1
+        cp '+'
+        jr nz,atof2
+        dec b
+atof1:  inc b
+        inc de
+atof2:  push bc
+        call fin
+        pop bc
+        jr c,atof3
+        ld (AEND),de
+        dec b
+        call z,fneg
+        or a
+atof3:  pop de
+        ret
+
+; Variable names: a letter, then letters and digits; the first two
+; characters name the variable (SPEED and SP are the same), a final $ makes
+; it a string. Numbers, strings and arrays are separate even with the same
+; name. A variable has two name bytes in NAMETAB (first character, bit 7 for
+; a string; second character or 0, bit 7 for an array) and four value bytes
+; at the same place of VALTAB (a number, a string buffer or an array block).
+; The place is found by hashing the name and looking further on from there.
+
+; Name at DE -> B, C; A = 1 for a string ($ passed), 0 otherwise.
+parsevar:
+        call skipsp
+        call isletter
+        jp nc,e_syntax
+        ld b,a
+        ld c,0
+parsev1:
+        inc de
+        ld a,(de)
+        call isalnum
+        jr nc,parsev2
+        inc c                   ; keep the second character only
+        dec c
+        jr nz,parsev1
+        ld c,a
+        jr parsev1
+parsev2:
+        cp '$'
+        ld a,0
+        ret nz
+        inc de
+        inc a
+        ret
+
+; Carry set when A is a letter or a digit.
+isalnum:
+        call isletter
+        ret c
+        jp isdigit
+
+; HL = the value of variable B, C, a new one (0) if it has none yet.
+; Preserves BC, DE.
+findvar:
+        ld a,b
+        rlca
+        rlca
+        ld l,a
+        ld a,c
+        rlca
+        add a,l
+        and 63
+        add a,a
+        push de
+        ld e,VARMAX
+        ld h,NAMETAB/256
+findv1: ld l,a
+        ld a,(hl)
+        or a
+        jr z,findv3
+        cp b
+        jr nz,findv2
+        inc l
+        ld a,(hl)
+        dec l
+        cp c
+        jr z,findv4
+findv2: dec e
+        jp z,e_memory
+        ld a,l
+        add a,2
+        and 2*VARMAX-1
+        jr findv1
+findv3: ld a,(NVARS)
+        cp VARMAX
+        jp nc,e_memory
+        inc a
+        ld (NVARS),a
+        ld (hl),b
+        inc l
+        ld (hl),c
+        dec l
+        ld a,l
+        add a,a
+        ld l,a
+        ld h,VALTAB/256
+        xor a
+        ld (hl),a
+        inc l
+        ld (hl),a
+        inc l
+        ld (hl),a
+        inc l
+        ld (hl),a
+        dec l
+        dec l
+        dec l
+        pop de
+        ret
+findv4: ld a,l
+        add a,a
+        ld l,a
+        ld h,VALTAB/256
+        pop de
+        ret
+
+; Variable at DE: HL = the address of its value, A = 1 for a string, 0 for
+; a number (a number variable, or an element of a number array).
+varref: call parsevar
+        or a
+        jr z,varref1
+        set 7,b
+varref1:
+        ld a,(de)
+        cp '('
+        jr z,varref3
+        call findvar
+        ld a,b
+        rlca
+        and 1
+        ret
+varref3:
+        bit 7,b
+        jp nz,e_type
+        set 7,c
+        inc de                  ; array element
+        push bc
+        call expr
+        call expect
+        db ')'
+        pop bc
+        push hl                 ; subscript
+        call findvar
+        ld a,(hl)
+        inc hl
+        or (hl)
+        jr nz,varref4
+        push hl                 ; not dimensioned: subscripts 0..10
+        ld hl,10
+        call dimalloc
+        ld b,h
+        ld c,l
+        pop hl
+        ld (hl),b
+        dec hl
+        ld (hl),c
+        ld h,b
+        ld l,c
+        jr varref5
+varref4:
+        ld a,(hl)
+        dec hl
+        ld l,(hl)
+        ld h,a
+varref5:
+        pop bc                  ; subscript
+        bit 7,b
+        jp nz,e_subscr
+        ld a,(hl)               ; highest subscript
+        inc hl
+        push hl
+        ld h,(hl)
+        ld l,a
+        or a
+        sbc hl,bc
+        pop hl
+        jp c,e_subscr
+        inc hl
+        add hl,bc
+        add hl,bc
+        add hl,bc
+        add hl,bc
+        xor a
+        ret
+
+; Array block for subscripts 0..HL: [HL][elements of 4 bytes], zeroed.
+; HL = block. Preserves DE.
+dimalloc:
+        bit 7,h
+        jp nz,e_illegal
+        push hl
+        inc hl
+        add hl,hl
+        jp c,e_memory
+        add hl,hl
+        jp c,e_memory
+        inc hl
+        inc hl
+        ld b,h
+        ld c,l
+        call alloc
+        pop bc
+        ld (hl),c
+        inc hl
+        ld (hl),b
+        dec hl
+        ret
+
+; BC zeroed bytes from the heap: HL = block. Preserves DE.
+alloc:  push de
+        ld hl,(VARTOP)
+        push hl
+        add hl,bc
+        jp c,e_memory
+        ex de,hl                ; DE = new top
+        ld hl,(STKTOP)
+        push bc
+        ld bc,0-STKRES
+        add hl,bc
+        pop bc
+        or a
+        sbc hl,de
+        jp c,e_memory
+        ld (VARTOP),de
+        pop hl
+        push hl
+        ld a,b
+        or c
+        jr z,alloc1
+        ld (hl),0
+        dec bc
+        ld a,b
+        or c
+        jr z,alloc1
+        ld d,h
+        ld e,l
+        inc de
+        ldir
+alloc1: pop hl
+        pop de
+        ret
+
+; Whole-number helpers.
+cplhl:  ld a,h
+        cpl
+        ld h,a
+        ld a,l
+        cpl
+        ld l,a
+        ret
+
 neghl:  xor a
         sub l
         ld l,a
@@ -226,12 +873,48 @@ neghl:  xor a
         sub h
         ld h,a
         ret
-unary1: cp '+'
-        jr nz,primary
-        inc de
-        jr unary
 
-; HL = HL * BC (low 16 bits).
+; AND, OR, \ and MOD work on whole numbers: ARG and FAC as 16 bits.
+intops: call toaddr
+        push hl
+        call fswap
+        call toaddr
+        ld b,h
+        ld c,l
+        pop hl                  ; BC = left, HL = right
+        ret
+fnor:   call intops
+        ld a,h
+        or b
+        ld h,a
+        ld a,l
+        or c
+        ld l,a
+        jp fltint
+fnand:  call intops
+        ld a,h
+        and b
+        ld h,a
+        ld a,l
+        and c
+        ld l,a
+        jp fltint
+fidiv:  call intdiv
+        jp fltint
+fmod:   call intdiv
+        ld h,b
+        ld l,c
+        jp fltint
+intdiv: call toint
+        push hl
+        call fswap
+        call toint
+        ld b,h
+        ld c,l
+        pop hl
+        jp sdiv
+
+; HL = HL * BC (low 16 bits). Preserves DE.
 mul16:  push de
         ex de,hl
         ld hl,0
@@ -297,498 +980,11 @@ udiv3:  ex de,hl
         jr nz,udiv1
         ret
 
-; Primary values: numbers, variables, array elements, (expr), functions.
-primary:
-        SKIPSP
-        cp '('
-        jr nz,prim1
-        inc de
-        call expr
-        call expect
-        db ')'
-        ret
-prim1:  call isdigit
-        jp c,getnum
-        cp '&'
-        jr z,gethex
-        call isletter
-        jr nc,prim2
-        call varref
-        or a
-        jp nz,e_type
-        ld a,(hl)
-        inc hl
-        ld h,(hl)
-        ld l,a
-        ret
-prim2:  cp T_PEEK
-        jr c,prim3
-        cp T_TAB
-        jp nc,e_syntax
-        cp T_CHRS
-        jp nc,e_type
-        inc de
-        sub T_PEEK
-        add a,a
-        ld l,a
-        ld h,0
-        ld bc,fntab
-        add hl,bc
-        ld a,(hl)
-        inc hl
-        ld h,(hl)
-        ld l,a
-        jp (hl)
-prim3:  cp '"'
-        jp z,e_type
-        jp e_syntax
-
-fntab:  dw fnpeek, fninp, fnrnd, fnabs, fnlen, fnasc, fnval, fnsgn, fnfre
-
-; Decimal number at DE -> HL (0-65535).
-getnum: ld hl,0
-getn1:  ld a,(de)
-        call isdigit
-        ret nc
-        push de
-        ld d,h
-        ld e,l
-        add hl,hl
-        jr c,getn2
-        add hl,hl
-        jr c,getn2
-        add hl,de
-        jr c,getn2
-        add hl,hl
-        jr c,getn2
-        pop de
-        sub '0'
-        add a,l
-        ld l,a
-        jr nc,getn3
-        inc h
-        jp z,e_overflow
-getn3:  inc de
-        jr getn1
-getn2:  jp e_overflow
-
-; &H followed by hexadecimal digits.
-gethex: inc de
-        ld a,(de)
-        call toupper
-        cp 'H'
-        jp nz,e_syntax
-        inc de
-        ld hl,0
-        ld b,0
-gethx1: ld a,(de)
-        call toupper
-        call isdigit
-        jr c,gethx2
-        cp 'A'
-        jr c,gethx3
-        cp 'F'+1
-        jr nc,gethx3
-        sub 7
-gethx2: sub '0'
-        add hl,hl
-        add hl,hl
-        add hl,hl
-        add hl,hl
-        or l
-        ld l,a
-        inc de
-        inc b
-        jr gethx1
-gethx3: ld a,b
-        or a
-        jp z,e_syntax
-        ret
-
-; (expr) argument of a function.
-parexpr:
-        call expect
-        db '('
-        call expr
-        call expect
-        db ')'
-        ret
-
-fnpeek: call parexpr
-        ld a,(hl)
-        ld l,a
-        ld h,0
-        ret
-fninp:  call parexpr
-        ld b,h
-        ld c,l
-        in a,(c)
-        ld l,a
-        ld h,0
-        ret
-; RND(n): 0 .. n-1.
-fnrnd:  call parexpr
-        ld a,h
-        bit 7,a
-        jp nz,e_illegal
-        or l
-        jp z,e_illegal
-        push hl
-        ld hl,(SEED)
-        ld b,h
-        ld c,l
-        add hl,hl
-        add hl,hl
-        add hl,bc               ; * 5
-        add hl,hl
-        add hl,hl
-        add hl,hl
-        add hl,hl
-        add hl,hl
-        add hl,hl
-        add hl,hl
-        add hl,hl
-        add hl,bc               ; * 1281
-        ld bc,13849
-        add hl,bc
-        ld (SEED),hl
-        ld a,h                  ; the high bits are the better ones
-        ld h,l
-        ld l,a
-        res 7,h
-        pop bc
-        push de
-        call udiv
-        ex de,hl
-        pop de
-        ret
-fnabs:  call parexpr
-        bit 7,h
-        ret z
-        jp neghl
-fnsgn:  call parexpr
-        bit 7,h
-        jr nz,fnsgn1
-        ld a,h
-        or l
-        ret z
-        ld hl,1
-        ret
-fnsgn1: ld hl,-1
-        ret
-; FRE(x): bytes free for the program, arrays and strings, at most 32767.
-fnfre:  call parexpr
-        call freemem
-        bit 7,h
-        ret z
-        ld hl,32767
-        ret
-fnlen:  call strarg
-        ld l,(hl)
-        ld h,0
-        ret
-fnasc:  call strarg
-        ld a,(hl)
-        or a
-        jp z,e_illegal
-        inc hl
-        ld l,(hl)
-        ld h,0
-        ret
-fnval:  call strarg
-        ld c,(hl)               ; zero-terminate the copy in scratch space
-        ld b,0
-        inc hl
-        push hl
-        add hl,bc
-        ld (hl),0
-        pop hl
-        call atoi
-        ret nc
-        ld hl,0
-        ret
-
-; (string expression) argument: HL = the string.
-strarg: call expect
-        db '('
-        call strexpr
-        call expect
-        db ')'
-        ret
-
-; Signed decimal at HL (spaces first) -> HL, AEND after it; carry set when
-; there is no digit or the number is above 65535 (typed answers must not
-; stop the program). Preserves DE.
-atoi:   push de
-atoi1:  ld a,(hl)
-        cp ' '
-        jr nz,atoi2
-        inc hl
-        jr atoi1
-atoi2:  ld b,0
-        cp '-'
-        jr nz,atoi3
-        inc b
-        inc hl
-atoi3:  ld a,(hl)
-        call isdigit
-        jr nc,atoi5
-        ld de,0
-atoi4:  ld a,(hl)
-        call isdigit
-        jr nc,atoi6
-        push hl
-        ld h,d                  ; DE = DE * 10 + digit
-        ld l,e
-        add hl,hl
-        jr c,atoi7
-        add hl,hl
-        jr c,atoi7
-        add hl,de
-        jr c,atoi7
-        add hl,hl
-        jr c,atoi7
-        sub '0'
-        ld e,a
-        ld d,0
-        add hl,de
-        jr c,atoi7
-        ex de,hl
-        pop hl
-        inc hl
-        jr atoi4
-atoi6:  ld (AEND),hl
-        ex de,hl
-        ld a,b
-        or a
-        call nz,neghl
-        pop de
-        or a
-        ret
-atoi7:  pop hl
-atoi5:  pop de
-        scf
-        ret
-
-; Variable names: a letter, then letters and digits; the first two
-; characters name the variable (SCORE and SC are the same), a final $ makes
-; it a string. Integers, strings and arrays are separate even with the same
-; name. Each variable has an entry in VARTAB: two name bytes (first
-; character, bit 7 for a string; second character or 0, bit 7 for an array)
-; and its value (integer, string buffer or array block pointer).
-
-; Name at DE -> B, C; A = 1 for a string ($ passed), 0 otherwise.
-parsevar:
-        call skipsp
-        call isletter
-        jp nc,e_syntax
-        ld b,a
-        ld c,0
-parsev1:
-        inc de
-        ld a,(de)
-        call isalnum
-        jr nc,parsev2
-        inc c                   ; keep the second character only
-        dec c
-        jr nz,parsev1
-        ld c,a
-        jr parsev1
-parsev2:
-        cp '$'
-        ld a,0
-        ret nz
-        inc de
-        inc a
-        ret
-
-; Carry set when A is a letter or a digit.
-isalnum:
-        call isletter
-        ret c
-        jp isdigit
-
-; HL = the value of variable B, C (flags included), a new entry (0) if it has
-; none yet. Preserves BC, DE.
-findvar:
-        ld hl,VARTAB
-        ld a,(NVARS)
-        or a
-        jr z,findv3
-findv1: push af
-        ld a,(hl)
-        cp b
-        jr nz,findv2
-        inc hl
-        ld a,(hl)
-        dec hl
-        cp c
-        jr nz,findv2
-        pop af
-        inc hl
-        inc hl
-        ret
-findv2: inc hl
-        inc hl
-        inc hl
-        inc hl
-        pop af
-        dec a
-        jr nz,findv1
-findv3: ld a,(NVARS)
-        cp VARMAX
-        jp nc,e_memory
-        inc a
-        ld (NVARS),a
-        ld (hl),b
-        inc hl
-        ld (hl),c
-        inc hl
-        ld (hl),0
-        inc hl
-        ld (hl),0
-        dec hl
-        ret
-
-; Variable at DE. Integer: A = 0, HL = address of the value. String:
-; A = 1, HL = address of the buffer pointer (0 until first assigned).
-; Array element (integers only): A = 0, HL = address of the element.
-varref: call parsevar
-        or a
-        jr z,varref1
-        set 7,b
-varref1:
-        ld a,(de)
-        cp '('
-        jr z,varref3
-        call findvar
-        bit 7,b
-        ld a,0
-        ret z
-        inc a
-        ret
-varref3:
-        bit 7,b
-        jp nz,e_type
-        set 7,c
-        inc de                  ; array element
-        push bc
-        call expr
-        call expect
-        db ')'
-        pop bc
-        push hl                 ; subscript
-        call findvar
-        ld a,(hl)
-        inc hl
-        or (hl)
-        jr nz,varref4
-        push hl                 ; not dimensioned: subscripts 0..10
-        ld hl,10
-        call dimalloc
-        ld b,h
-        ld c,l
-        pop hl
-        ld (hl),b
-        dec hl
-        ld (hl),c
-        ld h,b
-        ld l,c
-        jr varref5
-varref4:
-        ld a,(hl)
-        dec hl
-        ld l,(hl)
-        ld h,a
-varref5:
-        pop bc                  ; subscript
-        bit 7,b
-        jp nz,e_subscr
-        ld a,(hl)               ; highest subscript
-        inc hl
-        push hl
-        ld h,(hl)
-        ld l,a
-        or a
-        sbc hl,bc
-        pop hl
-        jp c,e_subscr
-        inc hl
-        add hl,bc
-        add hl,bc
-        xor a
-        ret
-
-; Array block for subscripts 0..HL: [HL][elements], zeroed. HL = block.
-; Preserves DE.
-dimalloc:
-        bit 7,h
-        jp nz,e_illegal
-        push hl
-        inc hl
-        add hl,hl
-        inc hl
-        inc hl
-        ld b,h
-        ld c,l
-        call alloc
-        pop bc
-        ld (hl),c
-        inc hl
-        ld (hl),b
-        dec hl
-        ret
-
-; BC zeroed bytes from the heap: HL = block. Preserves DE.
-alloc:  push de
-        ld hl,(VARTOP)
-        push hl
-        add hl,bc
-        jp c,e_memory
-        ex de,hl                ; DE = new top
-        ld hl,(STKTOP)
-        push bc
-        ld bc,0-STKRES
-        add hl,bc
-        pop bc
-        or a
-        sbc hl,de
-        jp c,e_memory
-        ld (VARTOP),de
-        pop hl
-        push hl
-        ld a,b
-        or c
-        jr z,alloc1
-        ld (hl),0
-        dec bc
-        ld a,b
-        or c
-        jr z,alloc1
-        ld d,h
-        ld e,l
-        inc de
-        ldir
-alloc1: pop hl
-        pop de
-        ret
-
-; Number text: HL signed -> NUMBUF, HL = NUMBUF. Preserves BC, DE.
-fmtnum: push de
-        push bc
-        ld de,NUMBUF
-        bit 7,h
-        jr z,fmtn1
-        ld a,'-'
-        ld (de),a
-        inc de
-        call neghl
-        jr fmtn1
-; HL unsigned.
+; Number text: HL unsigned -> NUMBUF, HL = NUMBUF. Preserves BC, DE.
 fmtuns: push de
         push bc
         ld de,NUMBUF
-fmtn1:  xor a
+        xor a
         ld (TMP3),a
         ld bc,-10000
         call fmtdig
@@ -828,7 +1024,8 @@ fmtd2:  ld (de),a
         ld (TMP3),a
         ret
 
-prtnum: call fmtnum
+; Print FAC; print HL unsigned.
+prtnum: call fout
         jp prtz
 prtuns: call fmtuns
         jp prtz

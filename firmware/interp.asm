@@ -77,8 +77,12 @@ cold:   di
         ld a,0xFF
         ld (LASTKEY),a
         ld (INPY),a
-        ld a,r
-        ld (SEED),a
+        ld a,r                  ; the generator must not start at 0
+        ld l,a
+        ld h,0x9E
+        ld (SEED),hl
+        ld hl,0x7F4A
+        ld (SEED+2),hl
         xor a
         out (0xAF),a
         call vinit
@@ -171,6 +175,11 @@ clrvars:
         push de
         xor a
         ld (NVARS),a
+        ld hl,NAMETAB
+        ld b,2*VARMAX
+clrv1:  ld (hl),a
+        inc hl
+        djnz clrv1
         ld hl,(PROGEND)
         inc hl
         inc hl

@@ -56,4 +56,5 @@ kwtab:  db "EN",+'D'+0x80
         db "TA",+'B'+0x80
         db "SP",+'C'+0x80
         db "ELS",+'E'+0x80
+        db "IN",+'T'+0x80
         db 0

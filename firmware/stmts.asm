@@ -31,23 +31,17 @@ stcls:  jp cls
 
 ; LET v = expr, v$ = string, v(i) = expr.
 stlet:  call varref
+        push hl
+        push af
+        call expect
+        db '='
+        pop af
         or a
         jr nz,stlet1
-        push hl
-        call expect
-        db '='
-        call expr
-        pop bc
-        ld a,l
-        ld (bc),a
-        inc bc
-        ld a,h
-        ld (bc),a
-        ret
-stlet1: push hl
-        call expect
-        db '='
-        call strexpr
+        call numexpr
+        pop hl
+        jp fstore
+stlet1: call strexpr
         pop bc
         jp strstore
 
@@ -72,20 +66,13 @@ pr1:    cp ';'
         jr z,prtab
         cp T_SPC
         jr z,prspc
-        call isstr
-        jr nc,pr2
-        push de
-        call strexpr
-        call getrel             ; a string comparison is a number
-        jr nz,pr2a
-        pop af
-        ld b,(hl)
+        call eval
+        jr nz,pr2
+        call prtnum
+        jr pr3
+pr2:    ld b,(hl)
         inc hl
         call prtn
-        jr pr3
-pr2a:   pop de
-pr2:    call expr
-        call prtnum
 pr3:    call skipsp
         call isend
         jp z,crlf
@@ -149,7 +136,7 @@ stinput:
         call skipsp
         cp '"'
         jr nz,stin0a
-        call strterm
+        call strlit
         ld b,(hl)
         inc hl
         call prtn
@@ -180,15 +167,10 @@ stin2:  ld hl,(IPTR)
 stin2a: ld a,(TMP2)
         or a
         jr nz,stin4
-        call atoi
+        call atof
         jr c,stin3
-        push de
-        ex de,hl
         ld hl,(TMP1)
-        ld (hl),e
-        inc hl
-        ld (hl),d
-        pop de
+        call fstore
         ld hl,(AEND)
         jr stin5
 stin3:  call prtin
@@ -245,9 +227,9 @@ stin5b: inc hl
 
 ; IF expr THEN statement | THEN line | GOTO line. False: the rest of the
 ; line is skipped.
-stif:   call expr
-        ld a,h
-        or l
+stif:   call numexpr
+        ld a,(FAC+3)
+        or a
         jr z,stif2
         call skipsp
         cp T_GOTO
@@ -346,27 +328,28 @@ stfor:  call varref
         push hl
         call expect
         db '='
-        call expr
-        pop bc
-        push bc
-        ld a,l
-        ld (bc),a
-        inc bc
-        ld a,h
-        ld (bc),a
+        call numexpr
+        pop hl
+        push hl
+        call fstore
         call expect
         db T_TO
-        call expr
+        call numexpr
+        ld hl,(FAC+2)
         push hl
-        ld hl,1
+        ld hl,(FAC)
+        push hl
+        ld hl,fcone
+        call fload
         call skipsp
         cp T_STEP
         jr nz,stfor1
         inc de
-        call expr
-stfor1: ld (TMP1),hl            ; step
+        call numexpr
+stfor1: pop hl                  ; ARG = limit, FAC = step
+        ld (ARG),hl
         pop hl
-        ld (TMP2),hl            ; limit
+        ld (ARG+2),hl
         pop bc                  ; variable
         ld hl,FORSTK            ; a loop already open on v is replaced
 stfor2: push hl
@@ -388,7 +371,7 @@ stfor2: push hl
         ld (FORSP),hl
         jr stfor4
 stfor3: push bc
-        ld bc,10
+        ld bc,FORENT
         add hl,bc
         pop bc
         jr stfor2
@@ -404,16 +387,13 @@ stfor4: ld hl,(FORSP)
         inc hl
         ld (hl),b
         inc hl
-        ld bc,(TMP2)
-        ld (hl),c
-        inc hl
-        ld (hl),b
-        inc hl
-        ld bc,(TMP1)
-        ld (hl),c
-        inc hl
-        ld (hl),b
-        inc hl
+        push de
+        ex de,hl
+        ld hl,ARG
+        ld bc,8                 ; ARG and FAC follow each other
+        ldir
+        ex de,hl
+        pop de
         ld bc,(LINEPTR)
         ld (hl),c
         inc hl
@@ -444,7 +424,7 @@ stnext: ld hl,(FORSP)
         ld c,l
         pop hl
 stnx1:  push bc
-        ld bc,-10
+        ld bc,-FORENT
         add hl,bc
         pop bc
         push hl
@@ -464,51 +444,44 @@ stnx1:  push bc
         cp b
         jr nz,stnx1
         jr stnx4
-stnx3:  ld bc,-10
+stnx3:  ld bc,-FORENT
         add hl,bc
 stnx4:  push hl
-        ld bc,10
+        ld bc,FORENT
         add hl,bc
         ld (FORSP),hl           ; loops inside this one are closed
         pop hl
-        push de
-        ld c,(hl)
-        inc hl
-        ld b,(hl)
-        inc hl
+        push de                 ; text after NEXT [v]
         ld e,(hl)
         inc hl
-        ld d,(hl)
-        inc hl
-        ld (TMP2),de            ; limit
-        ld e,(hl)
-        inc hl
-        ld d,(hl)
-        inc hl                  ; DE = step
-        ld (TMP1),hl
-        ld a,(bc)
-        ld l,a
-        inc bc
-        ld a,(bc)
-        ld h,a
-        or a
-        adc hl,de
-        jp pe,stnx6             ; beyond the integers: done
-        ld a,h
-        ld (bc),a
-        dec bc
-        ld a,l
-        ld (bc),a
-        ld bc,(TMP2)
-        bit 7,d
+        ld d,(hl)               ; DE = the variable
+        inc hl                  ; HL = the limit
+        push hl
+        ld bc,4
+        add hl,bc
+        call aload              ; ARG = step
+        ex de,hl
+        push hl
+        call fload
+        call fadd
+        pop hl
+        call fstore             ; v = v + step
+        pop hl
+        push hl
+        call aload
+        call fcmp               ; the limit against v
+        pop hl
+        ld bc,6
+        add hl,bc
+        bit 7,(hl)              ; the sign of the step
         jr nz,stnx5
-        call scmp
-        jr c,stnx7              ; value < limit: again
-        jr z,stnx7
-        jr stnx6
-stnx5:  call scmp
-        jr c,stnx6              ; counting down, value < limit: done
-stnx7:  ld hl,(TMP1)            ; again: back after the FOR
+        or a
+        jp m,stnx6              ; counting up, v beyond the limit: done
+        jr stnx7
+stnx5:  dec a
+        jp p,stnx6              ; counting down, v below the limit: done
+stnx7:  inc hl                  ; again: back after the FOR
+        inc hl
         ld c,(hl)
         inc hl
         ld b,(hl)
@@ -519,7 +492,7 @@ stnx7:  ld hl,(TMP1)            ; again: back after the FOR
         pop af                  ; old text pointer dropped
         jp resume
 stnx6:  ld hl,(FORSP)
-        ld bc,-10
+        ld bc,-FORENT
         add hl,bc
         ld (FORSP),hl
         pop de
@@ -528,21 +501,6 @@ stnx6:  ld hl,(FORSP)
         ret nz
         inc de
         jp stnext
-
-; Signed compare of HL with BC: carry when HL < BC, Z when equal.
-scmp:   push hl
-        push bc
-        ld a,h
-        xor 0x80
-        ld h,a
-        ld a,b
-        xor 0x80
-        ld b,a
-        or a
-        sbc hl,bc
-        pop bc
-        pop hl
-        ret
 
 ; RUN [line]
 strun:  call clrvars
@@ -894,15 +852,10 @@ stread: call varref
         ld a,(TMP2)
         or a
         jr nz,strd2
-        call atoi
-        jp c,e_syntax
-        push de
-        ex de,hl
+        call atof
+        jp c,finerr
         ld hl,(TMP1)
-        ld (hl),e
-        inc hl
-        ld (hl),d
-        pop de
+        call fstore
         ld hl,(AEND)
         jr strd5
 strd2:  push de                 ; string: quoted, or up to , or :

@@ -4,29 +4,6 @@
 ; String variables own a 256-byte buffer taken from the heap when first
 ; assigned.
 
-; Carry set when a string expression starts at DE.
-isstr:  call skipsp
-        cp '"'
-        jr z,isstr1
-        cp T_CHRS
-        jr c,isstr2
-        cp T_INKEYS+1
-        ret                     ; carry for CHR$ .. INKEY$
-isstr2: call isletter
-        ret nc
-        push de                 ; a name ending with $
-isstr3: inc de
-        ld a,(de)
-        call isalnum
-        jr c,isstr3
-        cp '$'
-        pop de
-        jr z,isstr1
-        and a
-        ret
-isstr1: scf
-        ret
-
 ; TSP moves past the string at HL. Preserves HL.
 protect:
         push hl
@@ -44,74 +21,6 @@ protect:
         ret c
         jp e_strlong
 
-; String expression: terms joined by +. HL = the result (at TSP).
-strexpr:
-        call strterm
-strex1: call skipsp
-        cp '+'
-        jr nz,strex3
-        inc de
-        ld hl,(TSP)
-        push hl
-        call protect
-        call strterm            ; second part right after the first
-        pop hl
-        ld (TSP),hl
-        push de
-        ld c,(hl)               ; first length
-        ld b,0
-        push hl
-        add hl,bc
-        inc hl                  ; second part's length byte
-        ld a,c
-        add a,(hl)
-        jr nc,strex2
-        ld a,255                ; too long: 255 characters kept
-strex2: sub c
-        ld c,a                  ; characters taken from the second part
-        ld d,h
-        ld e,l
-        inc hl
-        push bc
-        ld a,c
-        or a
-        jr z,strex4
-        ldir                    ; over the second part's length byte
-strex4: pop bc
-        pop hl
-        ld a,(hl)
-        add a,c
-        ld (hl),a
-        pop de
-        jr strex1
-strex3: ld hl,(TSP)
-        ret
-
-; One string term at TSP.
-strterm:
-        call skipsp
-        ld hl,(TSP)
-        cp '"'
-        jr z,stlit
-        cp T_CHRS
-        jr c,strvar
-        cp T_INKEYS+1
-        jp nc,e_type
-        inc de
-        sub T_CHRS
-        add a,a
-        ld c,a
-        ld b,0
-        ld hl,sfntab
-        add hl,bc
-        ld a,(hl)
-        inc hl
-        ld h,(hl)
-        ld l,a
-        jp (hl)
-
-sfntab: dw fnchr, fnleft, fnmid, fnright, fnstr, fninkey
-
 ; INKEY$: the key pressed since the last look ("" if none), without waiting.
 fninkey:
         call keyscan
@@ -125,33 +34,33 @@ fninkey:
         dec hl
         ret
 
-stlit:  inc de
+; String literal at DE -> HL (at TSP).
+strlit: ld hl,(TSP)
+        inc de
         push hl
         inc hl
         ld b,0
-stlit1: ld a,(de)
+strlit1: ld a,(de)
         or a
-        jr z,stlit3
+        jr z,strlit3
         inc de
         cp '"'
-        jr z,stlit3
+        jr z,strlit3
         inc b
-        jr z,stlit2
+        jr z,strlit2
         ld (hl),a
         inc hl
-        jr stlit1
-stlit2: dec b                   ; 255 characters kept
-        jr stlit1
-stlit3: pop hl
+        jr strlit1
+strlit2: dec b                   ; 255 characters kept
+        jr strlit1
+strlit3: pop hl
         ld (hl),b
+retstr: ld a,1
+        ld (VALTYP),a
         ret
 
-strvar: call isletter
-        jp nc,e_type
-        call varref
-        or a
-        jp z,e_type
-        ld a,(hl)
+; The string variable whose buffer pointer is at HL -> HL (at TSP).
+strvar: ld a,(hl)
         inc hl
         ld h,(hl)
         ld l,a
@@ -168,13 +77,13 @@ strvar: call isletter
         ldir
         pop de
         ld hl,(TSP)
-        ret
+        jr retstr
 strvar1:
         xor a                   ; never assigned: empty
         ld (bc),a
         ld h,b
         ld l,c
-        ret
+        jr retstr
 
 fnchr:  call parexpr
         ld a,l
@@ -185,8 +94,8 @@ fnchr:  call parexpr
         dec hl
         ret
 
-fnstr:  call parexpr
-        call fmtnum
+fnstr:  call numarg
+        call fout
         push de
         ld de,(TSP)
         push de

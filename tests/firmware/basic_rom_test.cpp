@@ -44,13 +44,13 @@ std::string readFile(const std::string& path) {
 TEST(BasicRom, BootsInEveryRamSizeAndSlot) {
     struct Case { int ram; int slot; bool sd; const char* version; const char* freeBytes; const char* status; };
     const Case cases[] = {
-        {0, 1, false, "MORVIX BASIC 1.1", "12542 bytes free", "RAM 16K"},
-        {1, 1, false, "MORVIX BASIC 1.1", "28926 bytes free", "RAM 32K"},
-        {2, 1, false, "MORVIX BASIC 1.1", "45310 bytes free", "RAM 48K"},
-        {0, 0, false, "MORVIX BASIC 1.0", "12542 bytes free", "RAM 16K"},
+        {0, 1, false, "MORVIX BASIC 1.1", "12414 bytes free", "RAM 16K"},
+        {1, 1, false, "MORVIX BASIC 1.1", "28798 bytes free", "RAM 32K"},
+        {2, 1, false, "MORVIX BASIC 1.1", "45182 bytes free", "RAM 48K"},
+        {0, 0, false, "MORVIX BASIC 1.0", "12414 bytes free", "RAM 16K"},
         // With the SD interface all of the space is RAM but 0xE000-0xEFFF is
         // its ROM: the system stays below it.
-        {0, 1, true, "MORVIX BASIC 1.1", "37118 bytes free", "RAM 48K"},
+        {0, 1, true, "MORVIX BASIC 1.1", "36990 bytes free", "RAM 48K"},
     };
     for (const Case& c : cases) {
         Rom r(c.ram, c.slot, c.sd);
@@ -58,10 +58,10 @@ TEST(BasicRom, BootsInEveryRamSizeAndSlot) {
         EXPECT_EQ(r.row(0), c.version) << r.screen();
         EXPECT_TRUE(r.shows(c.freeBytes)) << r.screen();
         EXPECT_TRUE(r.shows("Ready")) << r.screen();
-        // FRE agrees with the banner (and stops at the largest integer).
+        // FRE agrees with the banner.
         r.type("PRINT FRE(0)");
         r.run(100);
-        std::string fre = std::min(std::string(c.freeBytes).substr(0, 5), std::string("32767"));
+        std::string fre = std::string(c.freeBytes).substr(0, 5);
         EXPECT_TRUE(r.shows("PRINT FRE(0)\n" + fre + "\nReady")) << r.screen();
         EXPECT_NE(r.serviceRow().find(c.version + 7), std::string::npos) << r.serviceRow();
         EXPECT_NE(r.serviceRow().find(c.status), std::string::npos) << r.serviceRow();
@@ -83,8 +83,8 @@ TEST(BasicRom, TypedProgramsGiveTheirOutput) {
         {"10 A$=\"HELLO\":B$=A$+\" WORLD\"\n20 PRINT LEFT$(B$,2);MID$(B$,3,3);RIGHT$(B$,5);LEN(B$)\nRUN\n",
          {"HELLOWORLD11"}},
         {"PRINT STR$(-42)+\"!\";CHR$(65);ASC(\"B\");VAL(\"123\")+1\n", {"-42!A66124"}},
-        {"PRINT VAL(\" -12X\");VAL(\"X\");VAL(\"70000\");VAL(\"65535\")\n", {"-1200-1"}},
-        {"PRINT 17 MOD 5;\" \";-17/5;\" \";ABS(-3);\" \";SGN(-9);\" \";2*3+4*5;\" \";(2+3)*4\n",
+        {"PRINT VAL(\" -12X\");\"/\";VAL(\"X\");\"/\";VAL(\"7E4\");\"/\";VAL(\"-.5\")\n", {"-12/0/70000/-.5"}},
+        {"PRINT 17 MOD 5;\" \";-17\\5;\" \";ABS(-3);\" \";SGN(-9);\" \";2*3+4*5;\" \";(2+3)*4\n",
          {"2 -3 3 -1 26 20"}},
         {"PRINT 3>2;1=2;\"A\"<\"B\";NOT 0;5 AND 3;5 OR 3\n", {"-10-1-117"}},
         {"PRINT 1<2=-1;2>1>0;\"AB\"<\"ABC\";\"B\">\"ABC\";\"X\"=\"X\"\n", {"-10-1-1-1"}},
@@ -93,7 +93,7 @@ TEST(BasicRom, TypedProgramsGiveTheirOutput) {
          {"BIG", "END"}},
         {"POKE 30000,123:PRINT PEEK(30000);PEEK(&H7530)\n", {"123123"}},
         {"PRINT \"A\",\"B\"\n", {"A         B"}},
-        {"10 PRINT \"X\";\n20 PRINT 32767+1\nRUN\n", {"X-32768"}},
+        {"10 PRINT \"X\";\n20 PRINT 32767+1\nRUN\n", {"X32768"}},
         {"POKE 30000,62:POKE 30001,7:POKE 30002,201:CALL 30000:PRINT \"BACK\";INP(128)\n", {"BACK255"}},
         {"10 DIM C(5):FOR I=1 TO 600:R=RND(6):C(R)=C(R)+1:NEXT\n20 FOR I=0 TO 5:IF C(I)<50 THEN PRINT \"FEW\";I\n"
          "30 NEXT:PRINT \"DONE\"\nRUN\n", {"DONE"}},
@@ -132,6 +132,35 @@ TEST(BasicRom, TypedProgramsGiveTheirOutput) {
     }
 }
 
+// Expressions and what PRINT shows for them: whole numbers as before (no
+// space before them), fractions without trailing zeros, an exponent for the
+// very large and the very small, and the errors of the arithmetic.
+TEST(BasicRom, ExpressionsPrintTheirValues) {
+    struct Case { const char* expression; const char* printed; };
+    const Case cases[] = {
+        {"1/3", ".333333"}, {"2/3", ".666667"}, {"-1/3", "-.333333"}, {"10/4", "2.5"}, {"7/7", "1"},
+        {"0.1+0.2", ".3"}, {"1-0.9", ".1"}, {"100*1.1", "110"}, {"-2*-3", "6"}, {"2*3+4*5", "26"},
+        {"1E6", "1000000"}, {"1E10", "1E+10"}, {"123456789", "1.23457E+08"}, {"16777215", "16777215"},
+        {"-2.5E-7", "-2.5E-07"}, {".01", ".01"}, {".001", "1E-03"}, {"1.5E38", "1.5E+38"}, {"1E-40", "0"},
+        {"32767+1", "32768"}, {"-32768-1", "-32769"}, {"&HFFFF", "65535"}, {"&HC000", "49152"},
+        {"17\\5", "3"}, {"-17\\5", "-3"}, {"17 MOD 5", "2"}, {"-17 MOD 5", "-2"}, {"7.9\\2", "3"},
+        {"NOT 0", "-1"}, {"NOT 1.5", "-2"}, {"5 AND 3", "1"}, {"5 OR 3", "7"}, {"1<2", "-1"}, {"2<=1", "0"},
+        {"1/3*3=1", "-1"}, {"INT(-3.5)", "-4"}, {"INT(3.9)", "3"}, {"ABS(-2.5)", "2.5"}, {"SGN(-.1)", "-1"},
+        {"VAL(\"1.5E3\")", "1500"}, {"STR$(1/8)+\"!\"", ".125!"}, {"VAL(STR$(2/3))", ".666667"},
+        {"PEEK(-1)", "0"},
+        {"1/0", "Division by zero"}, {"1E38*10", "Overflow"}, {"1E39", "Overflow"}, {"PEEK(-32769)", "Overflow"},
+        {"5\\0", "Division by zero"}, {"RND(-1)", "Illegal quantity"}, {"\"A\"+1", "Type mismatch"},
+    };
+    for (const Case& c : cases) {
+        Rom r;
+        r.run(300);
+        std::string line = std::string("PRINT ") + c.expression;
+        r.type(line);
+        EXPECT_TRUE(r.runToPrompt(2000)) << line;
+        EXPECT_TRUE(r.shows(line + "\n" + c.printed + "\nReady")) << line << "\n" << r.screen();
+    }
+}
+
 TEST(BasicRom, ErrorsNameTheirLine) {
     struct Case { const char* program; const char* message; };
     const Case cases[] = {
@@ -144,11 +173,11 @@ TEST(BasicRom, ErrorsNameTheirLine) {
         {"10 DIM A(3):A(4)=1\nRUN\n", "Bad subscript in 10"},
         {"10 DIM A(3):DIM A(3)\nRUN\n", "Array already dimensioned in 10"},
         {"10 DIM A(30000)\nRUN\n", "Out of memory in 10"},
-        {"PRINT 70000\n", "Overflow"},
+        {"PRINT 1E39\n", "Overflow"},
+        {"POKE 65536,0\n", "Overflow"},
         {"10 GOSUB 10\nRUN\n", "Nesting too deep in 10"},
         {"10 STOP\nRUN\n", "Break in 10"},
         {"PRINT RND(0)\n", "Illegal quantity"},
-        {"DIM A$(3)\n", "Type mismatch"},
         {"10 READ A,B\n20 DATA 1\nRUN\n", "Out of DATA in 10"},
         {"CONT\n", "Can't continue"},
         {"10 STOP\n20 END\nRUN\nCONT\nCONT\n", "Can't continue"},
@@ -169,9 +198,9 @@ TEST(BasicRom, ErrorsNameTheirLine) {
 TEST(BasicRom, InputReadsNumbersAndStrings) {
     Rom r;
     r.run(300);
-    r.type("10 INPUT \"NAME\";N$\n20 INPUT A\n30 PRINT N$;A*2\nRUN\nbob\nx\n99999\n21\n");
+    r.type("10 INPUT \"NAME\";N$\n20 INPUT A\n30 PRINT N$;A*2\nRUN\nbob\nx\n1E99\n2.25\n");
     r.run(500);
-    EXPECT_TRUE(r.shows("NAME? bob\n? x\nRedo\n? 99999\nRedo\n? 21\nbob42\nReady")) << r.screen();
+    EXPECT_TRUE(r.shows("NAME? bob\n? x\nRedo\n? 1E99\nRedo\n? 2.25\nbob4.5\nReady")) << r.screen();
     // Several answers on a line, separated by commas; too few: another line.
     r.type("NEW\n10 INPUT A,B$,C\n20 PRINT A;\"/\";B$;\"/\";C\nRUN\n-1,  two words,3\nRUN\n7\nW\n8,9");
     r.run(500);
@@ -518,8 +547,8 @@ TEST(BasicRom, ReferenceExampleRuns) {
 TEST(BasicRom, ArraysUseTheRamFound) {
     struct Case { int ram; bool sd; int size; bool fits; };
     const Case cases[] = {
-        {0, false, 6000, true}, {0, false, 7000, false}, {1, false, 14000, true}, {1, false, 15000, false},
-        {2, false, 22000, true}, {2, false, 23000, false}, {0, true, 18000, true}, {0, true, 19000, false},
+        {0, false, 3000, true}, {0, false, 3200, false}, {1, false, 7000, true}, {1, false, 7300, false},
+        {2, false, 11000, true}, {2, false, 11400, false}, {0, true, 9000, true}, {0, true, 9300, false},
     };
     for (const Case& c : cases) {
         Rom r(c.ram, 1, c.sd);
