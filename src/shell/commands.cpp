@@ -13,6 +13,9 @@
 #include "shell/debugger_dialog.h"
 #include "shell/file_dialogs.h"
 #include "shell/graphic_keyboard.h"
+#include "shell/help_window.h"
+#include "shell/settings_dialog.h"
+#include "shell/tape_unit_dialog.h"
 #include "shell/main_window.h"
 #include "shell/mapping_dialog.h"
 #include "shell/message_boxes.h"
@@ -27,10 +30,13 @@ ScreenshotResult writeScreenshot(const Machine& m, const std::string& path) {
     return saveScreenshot(m.video.screen, m.video.dotWidth, path);
 }
 
-bool isTapeFile(const QString& path) { return QFileInfo(path).suffix().compare("k7", Qt::CaseInsensitive) == 0; }
-bool isSnapshotFile(const QString& path) {
-    return QFileInfo(path).suffix().compare("mrx", Qt::CaseInsensitive) == 0;
+bool hasSuffix(const QString& path, const char* suffix) {
+    return QFileInfo(path).suffix().compare(QLatin1String(suffix), Qt::CaseInsensitive) == 0;
 }
+bool isTapeFile(const QString& path) { return hasSuffix(path, "k7"); }
+bool isSnapshotFile(const QString& path) { return hasSuffix(path, "mrx"); }
+// Listings dropped on the window are typed.
+bool isTextFile(const QString& path) { return hasSuffix(path, "bas") || hasSuffix(path, "txt"); }
 
 std::string utf8(const QString& s) {
     QByteArray b = s.toUtf8();
@@ -49,9 +55,14 @@ void MainWindow::command(int id) {
         case cmdRestoreSnapshot: menuRestoreSnapshot(); break;
         case cmdPause: setPausedState(!m.paused); break;
         case cmdInitProgram: initProgram(m); break;
-        case cmdHardReset: hardReset(m); break;
+        case cmdHardReset: hardResetMachine(); break;
         case cmdExit: QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); break;
         case cmdDebugger: openDebugger(); break;
+        case cmdSimulateKeyboard: openTypingDialog(); break;
+        case cmdPaste: typeClipboard(); break;
+        case cmdSettings: openSettings(); break;
+        case cmdTapeUnit: openTapeUnit(); break;
+        case cmdHelp: openHelp(); break;
         case cmdAbout: showAboutBox(this, m.settings.language, versionText_); break;
         case cmdKeyboardMapping: openKeyboardMapping(); break;
         case cmdGraphicKeyboard: openGraphicKeyboard(); break;
@@ -104,18 +115,53 @@ bool MainWindow::mountFile(const QString& path) {
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
     for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile() && (isTapeFile(url.toLocalFile()) || isSnapshotFile(url.toLocalFile()))) {
+        if (url.isLocalFile() && (isTapeFile(url.toLocalFile()) || isSnapshotFile(url.toLocalFile()) ||
+                                  isTextFile(url.toLocalFile()))) {
             event->acceptProposedAction();
             return;
         }
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile() && mountFile(url.toLocalFile())) {
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (!url.isLocalFile()) continue;
+        QString path = url.toLocalFile();
+        if (isTextFile(path) ? typeFile(path) : mountFile(path)) {
             event->acceptProposedAction();
             return;
         }
+    }
+}
+
+void MainWindow::hardResetMachine() { hardReset(*m_); }
+
+// --- Tool windows: one of each, opened by their command ---------------------------
+
+void MainWindow::openSettings() { runSettingsDialog(*this); }
+
+void MainWindow::openTapeUnit() {
+    if (!tapeUnit_) {
+        tapeUnit_ = new TapeUnitDialog(*this);
+        tapeUnit_->show();
+    }
+}
+
+void MainWindow::openHelp() {
+    if (!help_) {
+        help_ = new HelpWindow(*this, m_->settings.language);
+        help_->show();
+    }
+}
+
+void MainWindow::refreshTapeUnit() {
+    if (tapeUnit_) tapeUnit_->refresh();
+}
+
+void MainWindow::forgetToolWindow(QWidget* window) {
+    if (window == typingDialog_) typingDialog_ = nullptr;
+    if (window == tapeUnit_) tapeUnit_ = nullptr;
+    if (window == help_) help_ = nullptr;
+    refreshMenuStates();
 }
 
 void MainWindow::quickScreenshot() {

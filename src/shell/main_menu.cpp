@@ -1,6 +1,7 @@
 #include "shell/main_menu.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -17,6 +18,7 @@ const int fileItems[] = {cmdLoadTape, cmdUnloadTape, cmdLoadSd, cmdUnloadSd, cmd
 const int optionItems[] = {cmdSettings, cmdKeyboardMapping};
 const int toolItems[] = {cmdGraphicKeyboard, cmdTapeUnit, cmdDebugger};
 const int helpItems[] = {cmdHelp, cmdAbout};
+const int editItems[] = {cmdPaste};
 
 // Text rows: the four popups, then each command.
 const int popupRows[4] = {48, 59, 62, 66};
@@ -39,7 +41,8 @@ void buildMainMenu(QMenuBar* bar, MainMenu& menu, const std::function<void(int)>
     auto fill = [&](int popup, const int* ids, size_t count) {
         QMenu* m = bar->addMenu(QString());
         m->setObjectName(QString("popup%1").arg(popup));
-        menu.popups[popup] = m;
+        if (popup < 4) menu.popups[popup] = m;
+        else menu.edit = m;
         for (size_t i = 0; i < count; ++i) {
             if (ids[i] == 0) {
                 m->addSeparator();
@@ -57,7 +60,12 @@ void buildMainMenu(QMenuBar* bar, MainMenu& menu, const std::function<void(int)>
     fill(1, optionItems, std::size(optionItems));
     fill(2, toolItems, std::size(toolItems));
     fill(3, helpItems, std::size(helpItems));
+    fill(4, editItems, std::size(editItems));
+    bar->insertMenu(menu.popups[1]->menuAction(), menu.edit);
+    menu.edit->setObjectName("popupEdit");
     menu.items[cmdPause]->setCheckable(true);
+    // Ctrl+Shift+V as terminals have it: Ctrl+V alone belongs to the VG5000.
+    menu.items[cmdPaste]->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
 }
 
 void setMenuTexts(MainMenu& menu, int language) {
@@ -65,6 +73,9 @@ void setMenuTexts(MainMenu& menu, int language) {
         if (menu.popups[p]) menu.popups[p]->setTitle(qtText(popupRows[p], language));
     for (auto [id, row] : itemRows)
         if (QAction* a = menu.item(id)) a->setText(qtText(row, language));
+    // Not in the table of texts: a command of our own.
+    if (menu.edit) menu.edit->setTitle(language == 1 ? "&Edit" : "&Edition");
+    if (QAction* a = menu.item(cmdPaste)) a->setText(language == 1 ? "Paste" : "Coller");
 }
 
 }  // namespace morvix

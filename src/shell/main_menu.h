@@ -24,6 +24,7 @@ enum Command : int {
     cmdInitProgram = 9021,
     cmdHardReset = 9022,
     cmdExit = 9099,
+    cmdPaste = 9040,  // Edit > Paste: types the clipboard
     cmdSettings = 9101,
     cmdKeyboardMapping = 9102,
     cmdGraphicKeyboard = 9201,
@@ -34,7 +35,8 @@ enum Command : int {
 };
 
 struct MainMenu {
-    QMenu* popups[4] = {};
+    QMenu* popups[4] = {};  // File, Options, Tools, Help
+    QMenu* edit = nullptr;  // between File and Options
     std::map<int, QAction*> items;
     QAction* item(int id) const;
 };

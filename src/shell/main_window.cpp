@@ -47,8 +47,12 @@ MainWindow::MainWindow() : m_(makeMachine()) {
     m_->hooks.context = this;
     m_->hooks.presentFrame = [](void* self) { static_cast<MainWindow*>(self)->presentFrame(); };
     m_->hooks.refreshStatusBar = [](void* self) { static_cast<MainWindow*>(self)->refreshStatusBar(); };
-    m_->hooks.tapeChanged = [](void* self) { static_cast<MainWindow*>(self)->refreshMenuStates(); };
     m_->hooks.resizeToZoom = [](void* self) { static_cast<MainWindow*>(self)->resizeToZoom(); };
+    m_->hooks.tapeChanged = [](void* self) {
+        auto* w = static_cast<MainWindow*>(self);
+        w->refreshMenuStates();
+        w->refreshTapeUnit();
+    };
 
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(1);
@@ -102,10 +106,12 @@ void MainWindow::openAudio() {
 
 // --- Timer tick and sound ----------------------------------------------------
 
+// While a text is being typed, the feeder runs the machine instead of the sound.
 void MainWindow::tick() {
     ++ticks_;
     joysticks_.poll(*m_);
-    fillAudioBuffer();
+    if (typing_.state == 1) feedTyping();
+    if (typing_.state == 0) fillAudioBuffer();
     queueNotifications();
 }
 
@@ -235,12 +241,14 @@ void MainWindow::refreshStatusBar() {
 
 void MainWindow::refreshMenuStates() {
     // Commands whose features are not there yet stay greyed.
-    static const int later[] = {cmdLoadSd, cmdUnloadSd, cmdSimulateKeyboard, cmdSettings, cmdTapeUnit, cmdHelp};
+    static const int later[] = {cmdLoadSd, cmdUnloadSd};
     for (int id : later) menu_.item(id)->setEnabled(false);
-    // Both edit what the mapping dialog shows: greyed while it is open.
+    // Both edit what the mapping dialog shows: greyed while it is open. The
+    // keyboard simulation window keeps the settings and the key map as they are.
     bool mapping = mapping_ && mapping_->isOpen();
-    menu_.item(cmdKeyboardMapping)->setEnabled(!mapping);
-    if (mapping) menu_.item(cmdSettings)->setEnabled(false);
+    bool typing = typingDialog_;
+    menu_.item(cmdKeyboardMapping)->setEnabled(!mapping && !typing);
+    menu_.item(cmdSettings)->setEnabled(!mapping && !typing);
     menu_.item(cmdLoadTape)->setEnabled(true);
     menu_.item(cmdUnloadTape)->setEnabled(m_->tape.media.tapeLoaded);
     menu_.item(cmdPause)->setChecked(m_->paused);
@@ -271,7 +279,10 @@ bool MainWindow::confirmBox(int row) {
 bool MainWindow::shortcutKey(int key) {
     switch (key) {
         case Qt::Key_Pause: setPausedState(!m_->paused); return true;
-        case Qt::Key_Escape: initProgram(*m_); return true;
+        case Qt::Key_Escape:
+            if (typing_.state != 0) stopTyping();  // a paste has no Quit button
+            initProgram(*m_);
+            return true;
         case Qt::Key_PageUp: setFullScreen(true); return true;
         case Qt::Key_PageDown: setFullScreen(false); return true;
         case Qt::Key_F1: m_->video.plainColours = true; return true;

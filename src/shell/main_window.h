@@ -16,9 +16,13 @@
 #include "host/sdl_joysticks.h"
 #include "machine/machine.h"
 #include "shell/graphic_keyboard.h"
+#include "input/typing.h"
+#include "shell/help_window.h"
 #include "shell/main_menu.h"
 #include "shell/mapping_dialog.h"
 #include "shell/shell_logic.h"
+#include "shell/tape_unit_dialog.h"
+#include "shell/typing_dialog.h"
 
 namespace morvix {
 
@@ -74,6 +78,30 @@ public:
     const std::string& lastQuickSnapshot() const { return lastQuickSnapshot_; }
     void openDebugger();
     DebuggerDialog* debugger() const;
+    void hardResetMachine();
+
+    // Keyboard simulation: the text is typed through the ROM's key scan,
+    // driven by the timer instead of the sound while it runs.
+    TypingFeeder& typing() { return typing_; }
+    // Starts typing Windows-1252 text (replacing any text being typed).
+    void typeText(const std::string& windows1252);
+    // A text file: UTF-8 when it reads as such, else Windows-1252. False,
+    // after saying why, when it cannot be read.
+    bool typeFile(const QString& path);
+    // The clipboard's text; false, after a box, when it has none to give.
+    bool typeClipboard();
+    // Stops typing; the letter-case byte gets back the value it had.
+    void stopTyping();
+    // Timer ticks that ran the feeder (tests).
+    uint64_t typingSteps() const { return typingSteps_; }
+
+    // The tool windows, null while closed.
+    TypingDialog* typingDialog() const { return typingDialog_; }
+    TapeUnitDialog* tapeUnitDialog() const { return tapeUnit_; }
+    HelpWindow* helpWindow() const { return help_; }
+    // A tool window that is closing: its command may open a new one.
+    void forgetToolWindow(QWidget* window);
+    void refreshTapeUnit();
 
     // Called once, when the first frame has been presented (benchmarks).
     std::function<void()> onFirstFrame;
@@ -101,6 +129,11 @@ private:
     bool restoreCheckedSnapshot(std::vector<uint8_t>& bytes);
     void openKeyboardMapping();
     void openGraphicKeyboard();
+    void openSettings();
+    void openTypingDialog();
+    void openTapeUnit();
+    void openHelp();
+    void feedTyping();
     void shutDown();
 
     std::unique_ptr<Machine> m_;
@@ -116,6 +149,11 @@ private:
     std::string versionText_;
     std::string sharedName_;  // the file-name buffer of the screenshot and snapshot dialogs
     std::string lastQuickSnapshot_;  // written by F11, restored by F8; empty at start
+    TypingFeeder typing_;
+    uint64_t typingSteps_ = 0;
+    QPointer<TypingDialog> typingDialog_;
+    QPointer<TapeUnitDialog> tapeUnit_;
+    QPointer<HelpWindow> help_;
     bool fullScreen_ = false;
     bool warningShowing_ = false;
     bool closed_ = false;

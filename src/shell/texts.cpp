@@ -320,6 +320,13 @@ std::string cp1252ToUtf8(const std::string& text) {
     return out;
 }
 
+int cp1252FromUnicode(uint32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return int(cp);
+    for (int i = 0; i < 32; ++i)
+        if (cp1252High[i] == cp && cp != 0xFFFD) return 0x80 + i;
+    return -1;
+}
+
 std::string messageUtf8(int row, int language, const std::string& argument) {
     std::string text = cp1252ToUtf8(messageText(row, language));
     if (size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, argument);

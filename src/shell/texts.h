@@ -3,6 +3,7 @@
 // Windows-1252 bytes; `language` picks the column when a text is shown.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace morvix {
@@ -42,6 +43,8 @@ const char* messageText(int row, int language);
 // Windows-1252 to UTF-8, with the 0x80-0x9F block mapped as Windows does
 // (the five bytes it leaves undefined become U+FFFD).
 std::string cp1252ToUtf8(const std::string& text);
+// The Windows-1252 byte of a Unicode code point; -1 when it has none.
+int cp1252FromUnicode(uint32_t codePoint);
 
 // messageText with "%s" (its first occurrence) replaced by `argument`, in UTF-8.
 std::string messageUtf8(int row, int language, const std::string& argument = {});

@@ -217,8 +217,9 @@ TEST(MainWindow, TheFileMenuHasItsItemsAndSeparatorsInOrder) {
         bool enabled;
     };
     for (Case c : {Case{9001, true}, Case{9002, false}, Case{9003, false}, Case{9004, false},
-                   Case{9010, true}, Case{9011, true}, Case{9012, true}, Case{9020, true}, Case{9021, true}, Case{9022, true},
-                   Case{9099, true}, Case{9101, false}, Case{9203, true}, Case{9302, true}})
+                   Case{9009, true}, Case{9010, true}, Case{9011, true}, Case{9012, true}, Case{9020, true},
+                   Case{9021, true}, Case{9022, true}, Case{9099, true}, Case{9101, true}, Case{9202, true},
+                   Case{9203, true}, Case{9301, true}, Case{9302, true}})
         EXPECT_EQ(w.mainMenu().item(c.id)->isEnabled(), c.enabled) << c.id;
     closeWindow(w);
 }
@@ -419,11 +420,11 @@ TEST(MainWindow, ClosingWhileMaximisedSavesTheZoomOfTheNormalWindow) {
     EXPECT_EQ(back.zoomHeightPercent, 150);
 }
 
-TEST(MainWindow, ADroppedTapeIsMountedAndOtherFilesAreRefused) {
+TEST(MainWindow, ADroppedTapeIsMountedAndForeignFilesAreRefused) {
     ScratchFolder dir;
     BoxWatcher boxes;
     writeBytes(dir.file("dropped.K7"), std::vector<uint8_t>(2048, 9));
-    writeBytes(dir.file("notes.txt"), {1});
+    writeBytes(dir.file("notes.odt"), {1});
     MainWindow w;
     w.start();
     auto drop = [&](const std::string& path) {
@@ -438,7 +439,7 @@ TEST(MainWindow, ADroppedTapeIsMountedAndOtherFilesAreRefused) {
         }
         return accepted;
     };
-    EXPECT_FALSE(drop(dir.file("notes.txt")));
+    EXPECT_FALSE(drop(dir.file("notes.odt")));
     EXPECT_FALSE(w.machine().tape.media.tapeLoaded);
     EXPECT_TRUE(drop(dir.file("dropped.K7")));
     EXPECT_TRUE(w.machine().tape.media.tapeLoaded);

@@ -1,0 +1,54 @@
+#include "shell/help_window.h"
+
+#include <QFile>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+#include "shell/main_window.h"
+#include "shell/message_boxes.h"
+
+namespace morvix {
+
+namespace {
+constexpr int rowHelpTitle = 8;
+}
+
+QStringList helpLines(const QByteArray& text) {
+    QStringList lines;
+    qsizetype end = text.indexOf('\0');
+    if (end < 0) end = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < end; ++i) {
+        if (text[i] != '\n') continue;
+        qsizetype length = i - start;
+        if (length > 0 && text[i - 1] == '\r') --length;
+        lines << QString::fromUtf8(text.constData() + start, length);
+        start = i + 1;
+    }
+    return lines;
+}
+
+QByteArray helpText(int language) {
+    QFile file(language == 1 ? ":/morvix/help/help-en.txt" : ":/morvix/help/help-fr.txt");
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();  // none: an empty list
+}
+
+HelpWindow::HelpWindow(MainWindow& window, int language) : QDialog(&window) {
+    setObjectName("morvixhelp");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(qtText(rowHelpTitle, language));
+    setSizeGripEnabled(true);
+    list_ = new QListWidget;
+    list_->setObjectName("helpLines");
+    list_->setSelectionMode(QAbstractItemView::NoSelection);
+    list_->setFocusPolicy(Qt::StrongFocus);  // the arrows and Page keys scroll it
+    list_->setUniformItemSizes(true);
+    list_->addItems(helpLines(helpText(language)));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(list_);
+    resize(list_->fontMetrics().averageCharWidth() * 84, list_->fontMetrics().height() * 36);
+    connect(this, &QDialog::finished, this, [this, &window] { window.forgetToolWindow(this); });
+}
+
+}  // namespace morvix

@@ -1,0 +1,117 @@
+// The main window's side of the keyboard simulation: the sources (a file,
+// the clipboard, a paste, a dropped listing) and the feeder's timer step.
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QMimeData>
+
+#include "machine/machine.h"
+#include "persistence/read_file.h"
+#include "shell/main_window.h"
+#include "shell/message_boxes.h"
+#include "shell/texts.h"
+#include "shell/typing_dialog.h"
+
+namespace morvix {
+
+namespace {
+
+constexpr int rowClipboardError = 145;
+
+// Instructions one tick may run while typing, so the window stays responsive
+// when the ROM is slow to ask for the next key: per-line refresh steps the
+// whole machine, the fast mode only the processor.
+constexpr uint64_t refreshTickInstructions = 1'000'000;
+constexpr uint64_t fastTickInstructions = 4'000'000;
+
+// Far more than any listing the machine could hold.
+constexpr size_t maxTypedFile = 16u << 20;
+
+std::string utf8(const QString& s) {
+    QByteArray b = s.toUtf8();
+    return std::string(b.constData(), size_t(b.size()));
+}
+
+void warningBox(int language, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, language), text, QMessageBox::Ok);
+    box.setObjectName("morvixTypingBox");
+    box.exec();
+}
+
+}  // namespace
+
+void MainWindow::openTypingDialog() {
+    if (typingDialog_) return;
+    stopTyping();  // a paste still going on: the window starts afresh
+    typingDialog_ = new TypingDialog(*this);
+    typingDialog_->show();
+    refreshMenuStates();
+}
+
+void MainWindow::typeText(const std::string& text) {
+    // The window saved the letter case when it opened; a paste saves it now,
+    // unless it follows another that is still being typed.
+    if (!typingDialog_) {
+        if (typing_.state == 0) beginTyping(*m_, typing_);
+        typing_.refreshMode = -1;
+    }
+    loadTypingText(typing_, text.data(), text.size());
+    typing_.state = 1;
+}
+
+bool MainWindow::typeFile(const QString& path) {
+    std::vector<uint8_t> bytes;
+    std::string name = utf8(path);
+    ReadResult r = readWholeFile(name, maxTypedFile, bytes);
+    if (!r) {
+        const bool english = m_->settings.language == 1;
+        std::string why = r.status == ReadStatus::tooLarge ? (english ? "larger than 16 MB" : "plus de 16 Mo") : r.reason;
+        warningBox(m_->settings.language,
+                   QString(english ? "Cannot type the text file %1:\n%2" : "Impossible de taper le fichier texte %1 :\n%2")
+                       .arg(fromUtf8(inQuotes(name)), fromUtf8(why)));
+        return false;
+    }
+    typeText(typedTextFromFile(bytes));
+    return true;
+}
+
+bool MainWindow::typeClipboard() {
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (!data) {
+        warningBox(m_->settings.language, qtText(rowClipboardError, m_->settings.language));
+        return false;
+    }
+    // No text, or an empty one: nothing is typed.
+    typeText(data->hasText() ? typedTextFromUnicode(data->text()) : std::string());
+    return true;
+}
+
+void MainWindow::stopTyping() {
+    // The feeder had switched the letter case off; the user's comes back.
+    if (typing_.state != 0) writeMemory(*m_, caseModeAddress, typing_.savedCaseByte);
+    loadTypingText(typing_, nullptr, 0);
+    typing_.state = 0;
+}
+
+void MainWindow::feedTyping() {
+    ++typingSteps_;
+    bool hadText = !typing_.text.empty();
+    uint64_t bound = typing_.refreshMode == 1 ? refreshTickInstructions : fastTickInstructions;
+    switch (feedKeyboardText(*m_, typing_, bound)) {
+        case FeedResult::finished:
+            // A source that gave nothing leaves the window open.
+            if (hadText && typingDialog_) QMetaObject::invokeMethod(typingDialog_, &QDialog::reject, Qt::QueuedConnection);
+            break;
+        case FeedResult::gaveUp:
+            QMetaObject::invokeMethod(this, [this] {
+                const bool english = m_->settings.language == 1;
+                warningBox(m_->settings.language,
+                           english ? "The program in the machine does not read the keyboard: typing stopped."
+                                   : "Le programme en cours ne lit pas le clavier : la frappe est arr\u00eat\u00e9e.");
+            }, Qt::QueuedConnection);
+            break;
+        default: break;  // more at the next tick
+    }
+}
+
+}  // namespace morvix

@@ -1,0 +1,56 @@
+// Every dialog in both languages: each control shows its whole text and
+// none lies on another. The pictures are left in the build folder to look at.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+
+#include "dialog_test_support.h"
+#include "persistence/settings_file.h"
+#include "shell/main_window.h"
+#include "shell/settings_dialog.h"
+#include "shell_test_support.h"
+
+namespace morvix {
+namespace {
+
+TEST(DialogLayouts, NothingIsCutOrOverlappingInEitherLanguage) {
+    test::ScratchFolder dir;
+    test::writeBytes(dir.file("morvix.ini"), encodeSettings(Settings{}));
+    test::writeBytes(dir.file("a-rather-long-tape-name.k7"), std::vector<uint8_t>(2000, 0));
+    test::BoxWatcher boxes;
+    boxes.answer = [](QDialog*) { return true; };  // left open, to be looked at
+    MainWindow w;
+    w.start();
+    for (int language : {0, 1}) {
+        w.machine().settings.language = language;
+        std::string suffix = language ? "-en" : "-fr";
+
+        SettingsDialog settings(w);
+        settings.show();
+        EXPECT_EQ(test::layoutFaults(&settings, "settings" + suffix), "");
+        settings.reject();
+
+        w.command(cmdSimulateKeyboard);
+        ASSERT_NE(w.typingDialog(), nullptr);
+        EXPECT_EQ(test::layoutFaults(w.typingDialog(), "keyboard-simulation" + suffix), "");
+        w.typingDialog()->reject();
+
+        w.command(cmdTapeUnit);
+        ASSERT_NE(w.tapeUnitDialog(), nullptr);
+        EXPECT_EQ(test::layoutFaults(w.tapeUnitDialog(), "tape-unit-empty" + suffix), "");
+        w.mountFile(QString::fromStdString(dir.file("a-rather-long-tape-name.k7")));
+        EXPECT_EQ(test::layoutFaults(w.tapeUnitDialog(), "tape-unit" + suffix), "");
+        w.command(cmdUnloadTape);
+        w.tapeUnitDialog()->reject();
+
+        w.command(cmdHelp);
+        ASSERT_NE(w.helpWindow(), nullptr);
+        EXPECT_EQ(test::layoutFaults(w.helpWindow(), "help" + suffix), "");
+        w.helpWindow()->reject();
+        test::waitMs(10);
+    }
+    w.close();
+}
+
+}  // namespace
+}  // namespace morvix

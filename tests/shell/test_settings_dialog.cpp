@@ -1,0 +1,298 @@
+// The settings dialog as the user drives it: its buttons, Apply and OK in
+// their order, the reboot question for a new ROM or RAM size, Cancel.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "dialog_test_support.h"
+#include "host/qt_screen.h"
+#include "persistence/settings_file.h"
+#include "shell/main_window.h"
+#include "shell/settings_dialog.h"
+#include "shell/status_bar.h"
+#include "shell_test_support.h"
+
+namespace morvix {
+namespace {
+
+using test::BoxWatcher;
+using test::ScratchFolder;
+
+class SettingsDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Settings s;
+        s.language = 0;
+        test::writeBytes(dir.file("morvix.ini"), encodeSettings(s));
+        window.start();
+    }
+    void TearDown() override {
+        window.close();
+        test::waitMs(10);
+    }
+    template <class T>
+    T* control(SettingsDialog& d, const char* name) {
+        T* c = d.findChild<T*>(name);
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    void click(SettingsDialog& d, const char* name) { control<QPushButton>(d, name)->click(); }
+    QString text(SettingsDialog& d, const char* name) { return control<QLineEdit>(d, name)->text(); }
+
+    // Answers the reboot question with OK or Cancel, counting the questions.
+    void answerReboot(bool ok) {
+        boxes.answer = [this, ok](QDialog* d) {
+            auto* box = qobject_cast<QMessageBox*>(d);
+            if (!box || box->text() != QString::fromUtf8("Red\u00e9marrage n\u00e9cessaire - Voulez-vous continuer ?"))
+                return false;
+            ++rebootQuestions;
+            box->button(ok ? QMessageBox::Ok : QMessageBox::Cancel)->click();
+            return true;
+        };
+    }
+
+    ScratchFolder dir;
+    BoxWatcher boxes;
+    MainWindow window;
+    int rebootQuestions = 0;
+};
+
+TEST_F(SettingsDialogTest, FrequencyAndVolumeButtonsStepWithinTheirBounds) {
+    struct Frequency {
+        const char* shown;
+        const char* button;
+        const char* expected;
+    };
+    const Frequency frequencies[] = {
+        {"3000", "frequencyTwice", "6000"},   {"25000", "frequencyTwice", "40000"},
+        {"700", "frequencyHalve", "400"},     {"400", "frequencyDown", "400"},
+        {"4001", "frequencyDown", "4000"},    {"40000", "frequencyUp", "40000"},
+        {"39999", "frequencyUp", "40000"},    {"", "frequencyHalve", "400"},
+        {"12345", "frequencyStandard", "4000"},
+    };
+    SettingsDialog d(window);
+    for (const Frequency& c : frequencies) {
+        control<QLineEdit>(d, "frequency")->setText(c.shown);
+        click(d, c.button);
+        EXPECT_EQ(text(d, "frequency"), c.expected) << c.shown << " " << c.button;
+    }
+
+    struct Volume {
+        int start;
+        const char* button;
+        int expected;
+    };
+    for (Volume c : {Volume{8, "volumeUp", 9}, Volume{9, "volumeUp", 9}, Volume{0, "volumeDown", 0},
+                     Volume{4, "volumeDown", 3}}) {
+        window.machine().settings.soundVolume = c.start;
+        SettingsDialog v(window);
+        EXPECT_EQ(text(v, "volumeBar"), QString(8 * c.start, '|'));
+        v.findChild<QPushButton*>(c.button)->click();
+        EXPECT_EQ(v.pendingVolume(), c.expected) << c.start << " " << c.button;
+        EXPECT_EQ(text(v, "volumeBar"), QString(8 * c.expected, '|'));
+        EXPECT_FALSE(v.findChild<QLineEdit*>("volumeBar")->isEnabled());
+    }
+    EXPECT_EQ(window.machine().settings.soundVolume, 4);  // the buttons alone apply nothing
+}
+
+TEST_F(SettingsDialogTest, ApplyInTheOtherLanguageChangesTheDialogTheTitleAndTheMenus) {
+    SettingsDialog d(window);
+    d.show();
+    EXPECT_EQ(d.windowTitle(), " MORVIX - Param\u00e8tres");
+    EXPECT_EQ(control<QPushButton>(d, "apply")->text(), "Appliquer");
+    control<QRadioButton>(d, "languageEnglish")->setChecked(true);
+    click(d, "apply");
+    EXPECT_TRUE(d.isVisible());  // Apply keeps the dialog open
+    EXPECT_EQ(d.windowTitle(), " MORVIX - Settings");
+    EXPECT_EQ(control<QPushButton>(d, "apply")->text(), "Apply");
+    EXPECT_EQ(control<QCheckBox>(d, "writeEnabled")->text(), "Write enabled");
+    EXPECT_TRUE(window.windowTitle().endsWith("VG5000\u00b5 emulator"));
+    EXPECT_EQ(window.mainMenu().popups[0]->title(), "&File");
+    EXPECT_EQ(window.mainMenu().item(cmdSettings)->text(), "Settings...");
+    EXPECT_EQ(rebootQuestions, 0);
+}
+
+TEST_F(SettingsDialogTest, ADeclinedRebootKeepsRomAndRamAndAppliesTheRest) {
+    answerReboot(false);
+    Machine& m = window.machine();
+    SettingsDialog d(window);
+    control<QRadioButton>(d, "ram48")->setChecked(true);
+    control<QLineEdit>(d, "frequency")->setText("8000");
+    control<QCheckBox>(d, "tapeSound")->setChecked(false);
+    click(d, "apply");
+    EXPECT_EQ(rebootQuestions, 1);
+    EXPECT_EQ(m.settings.ramSizeIndex, 0);
+    EXPECT_EQ(m.mem.ramTop, 0x7FFF);
+    EXPECT_EQ(m.settings.cpuKhz, 8000);
+    EXPECT_FALSE(m.settings.tapeSound);
+    EXPECT_EQ(m.sched.rowPeriod, 8000 * 20 / 31);
+    EXPECT_EQ(window.statusParts()->partText(0), "VG5000 v1.1  16K  8000kHz");
+    // The radio button still shows the declined choice: applying asks again.
+    EXPECT_TRUE(control<QRadioButton>(d, "ram48")->isChecked());
+    click(d, "apply");
+    EXPECT_EQ(rebootQuestions, 2);
+    // Nothing to ask when ROM and RAM stay.
+    control<QRadioButton>(d, "ram16")->setChecked(true);
+    click(d, "apply");
+    EXPECT_EQ(rebootQuestions, 2);
+}
+
+TEST_F(SettingsDialogTest, OutOfRangeNumbersAreClampedWhenApplied) {
+    struct Case {
+        const char* frequency;
+        int khz;
+        const char* zoom;
+        int percent;
+    };
+    Machine& m = window.machine();
+    for (Case c : {Case{"", 400, "0", 1}, Case{"99999", 40000, "999", 999}, Case{"399", 400, "150", 150},
+                   Case{"40001", 40000, "", 1}}) {
+        SettingsDialog d(window);
+        control<QLineEdit>(d, "frequency")->setText(c.frequency);
+        control<QLineEdit>(d, "zoomWidth")->setText(c.zoom);
+        control<QLineEdit>(d, "zoomHeight")->setText("100");
+        click(d, "apply");
+        EXPECT_EQ(m.settings.cpuKhz, c.khz) << c.frequency;
+        EXPECT_EQ(m.settings.zoomWidthPercent, c.percent) << c.zoom;
+        EXPECT_EQ(m.settings.zoomHeightPercent, 100);
+    }
+    // The boxes take digits only, and no more than their range needs.
+    SettingsDialog d(window);
+    QLineEdit* frequency = control<QLineEdit>(d, "frequency");
+    frequency->clear();
+    QTest::keyClicks(frequency, "12a3456");
+    EXPECT_EQ(frequency->text(), "12345");
+    EXPECT_EQ(control<QLineEdit>(d, "zoomWidth")->maxLength(), 3);
+}
+
+TEST_F(SettingsDialogTest, UntickingWriteEnabledAndOkMarksTheTapeReadOnly) {
+    test::writeBytes(dir.file("rec.k7"), std::vector<uint8_t>(1024, 0));
+    ASSERT_TRUE(window.mountFile(QString::fromStdString(dir.file("rec.k7"))));
+    Machine& m = window.machine();
+    m.settings.tapeWriteProtected = false;
+    window.refreshStatusBar();
+    EXPECT_EQ(window.statusParts()->partText(1), "0000/0002 (W) rec.k7");
+    boxes.answer = [&](QDialog* d) {
+        auto* settings = dynamic_cast<SettingsDialog*>(d);
+        if (!settings) return false;
+        EXPECT_TRUE(settings->findChild<QCheckBox*>("writeEnabled")->isChecked());
+        settings->findChild<QCheckBox*>("writeEnabled")->setChecked(false);
+        settings->findChild<QPushButton*>("ok")->click();
+        return true;
+    };
+    window.command(cmdSettings);  // modal: returns when closed
+    EXPECT_TRUE(m.settings.tapeWriteProtected);
+    EXPECT_EQ(window.statusParts()->partText(1), "0000/0002 (R) rec.k7");
+}
+
+TEST_F(SettingsDialogTest, RestoringTheDefaultsThenCancellingChangesNothing) {
+    Machine& m = window.machine();
+    Settings& s = m.settings;
+    s.language = 1;
+    s.cpuKhz = 12000;
+    s.tapeSound = false;
+    s.tapeWriteProtected = false;
+    s.tapeActualSpeed = true;
+    s.sdEnabled = true;
+    s.soundVolume = 7;
+    std::vector<uint8_t> before;
+    {
+        SettingsDialog d(window);
+        window.zoomFromWindow();
+        before = encodeSettings(s);
+        click(d, "restoreDefaults");
+        // The controls show the defaults...
+        EXPECT_TRUE(control<QRadioButton>(d, "languageFrench")->isChecked());
+        EXPECT_TRUE(control<QRadioButton>(d, "ram16")->isChecked());
+        EXPECT_TRUE(control<QRadioButton>(d, "romBasic11")->isChecked());
+        EXPECT_TRUE(control<QCheckBox>(d, "tapeSound")->isChecked());
+        EXPECT_FALSE(control<QCheckBox>(d, "writeEnabled")->isChecked());
+        EXPECT_FALSE(control<QCheckBox>(d, "actualSpeed")->isChecked());
+        EXPECT_FALSE(control<QCheckBox>(d, "sdInterface")->isChecked());
+        EXPECT_EQ(text(d, "frequency"), "4000");
+        EXPECT_EQ(text(d, "zoomWidth"), "200");
+        EXPECT_EQ(text(d, "zoomHeight"), "200");
+        EXPECT_EQ(text(d, "volumeBar"), QString(32, '|'));
+        // ...and nothing is applied.
+        EXPECT_EQ(encodeSettings(s), before);
+        click(d, "cancel");
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(encodeSettings(s), before);
+    EXPECT_EQ(window.statusParts()->partText(0), "VG5000 v1.1  16K  4000kHz");
+}
+
+TEST_F(SettingsDialogTest, OpeningShowsTheZoomOfAWindowResizedByHand) {
+    test::waitMs(20);
+    int bars = window.height() - window.screen()->height();
+    window.resize(504, 405 + bars);  // 150 % by 150 %
+    test::waitMs(50);
+    SettingsDialog d(window);
+    EXPECT_EQ(text(d, "zoomWidth"), "150");
+    EXPECT_EQ(text(d, "zoomHeight"), "150");
+    click(d, "zoom300");
+    EXPECT_EQ(text(d, "zoomWidth"), "300");
+    EXPECT_EQ(text(d, "zoomHeight"), "300");
+    control<QLineEdit>(d, "zoomHeight")->setText("100");
+    click(d, "apply");
+    test::waitMs(50);
+    EXPECT_EQ(window.screen()->size(), QSize(1008, 270));
+}
+
+TEST_F(SettingsDialogTest, OkWithANewRomConfirmedRebootsIntoIt) {
+    answerReboot(true);
+    auto pressOk = boxes.answer;
+    boxes.answer = [&](QDialog* d) {
+        if (pressOk(d)) return true;
+        auto* settings = dynamic_cast<SettingsDialog*>(d);
+        if (!settings) return false;
+        settings->findChild<QRadioButton*>("romBasic10")->setChecked(true);
+        settings->findChild<QRadioButton*>("ram32")->setChecked(true);
+        // Queued: the reboot question then comes to this watcher's next look.
+        QMetaObject::invokeMethod(settings->findChild<QPushButton*>("ok"), "click", Qt::QueuedConnection);
+        return true;
+    };
+    Machine& m = window.machine();
+    m.settings.cpuKhz = 40000;  // ten times the emulated time per second
+    updateRowPeriod(m);
+    ASSERT_TRUE(test::runCycles(window, 8'000'000));  // MORVIX BASIC 1.1 at its prompt
+    EXPECT_NE(test::screenRows(window).find("MORVIX BASIC 1.1"), std::string::npos);
+    m.mem.ram[0x3000] = 0x5A;  // RAM is cleared by the reset
+    window.command(cmdSettings);
+    EXPECT_EQ(rebootQuestions, 1);
+    EXPECT_EQ(m.settings.romChoice, 0);
+    EXPECT_EQ(m.settings.ramSizeIndex, 1);
+    EXPECT_EQ(m.mem.ramTop, 0xBFFF);
+    EXPECT_EQ(m.mem.ram[0x3000], 0);
+    EXPECT_EQ(window.statusParts()->partText(0), "VG5000 v1.0  32K  40000kHz");
+    ASSERT_TRUE(test::runCycles(window, 8'000'000));
+    std::string screen = test::screenRows(window);
+    EXPECT_NE(screen.find("MORVIX BASIC 1.0"), std::string::npos) << screen;
+}
+
+TEST_F(SettingsDialogTest, TheMenuCommandOpensItModalWhileTheMachineRuns) {
+    uint64_t cyclesBehind = 0;
+    boxes.answer = [&](QDialog* d) {
+        auto* settings = dynamic_cast<SettingsDialog*>(d);
+        if (!settings) return false;
+        EXPECT_TRUE(settings->isModal());
+        uint64_t before = window.machine().sched.totalCycles;
+        test::waitMs(200);
+        cyclesBehind = window.machine().sched.totalCycles - before;
+        settings->reject();
+        return true;
+    };
+    window.command(cmdSettings);
+    EXPECT_EQ(boxes.count("morvixoptions"), 1);
+    EXPECT_GT(cyclesBehind, 100'000u);
+}
+
+}  // namespace
+}  // namespace morvix
