@@ -1,6 +1,7 @@
 #include "shell/help_window.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QListWidget>
 #include <QVBoxLayout>
 
@@ -43,11 +44,12 @@ HelpWindow::HelpWindow(MainWindow& window, int language) : QDialog(&window) {
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setFocusPolicy(Qt::StrongFocus);  // the arrows and Page keys scroll it
     list_->setUniformItemSizes(true);
+    list_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));  // the texts hold columns
     list_->addItems(helpLines(helpText(language)));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(list_);
-    resize(list_->fontMetrics().averageCharWidth() * 84, list_->fontMetrics().height() * 36);
+    resize(list_->fontMetrics().horizontalAdvance(QString(82, 'x')), list_->fontMetrics().height() * 36);
     connect(this, &QDialog::finished, this, [this, &window] { window.forgetToolWindow(this); });
 }
 

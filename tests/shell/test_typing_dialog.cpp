@@ -84,8 +84,11 @@ TEST_F(Typing, ThreeLinesWithRefreshPerLineTakeATickEachAndTypeTheProgram) {
     uint64_t before = window.typingSteps();
     uint64_t framesBefore = window.machine().sched.frameCount;
     click("typeFile");
+    const std::vector<uint8_t>& text = window.typing().text;
+    size_t returns = size_t(std::count(text.begin(), text.end(), 0x0A));
+    EXPECT_GE(returns, 3u);
     ASSERT_TRUE(test::waitFor([this] { return window.typingDialog() == nullptr; }));  // closes itself at the end
-    EXPECT_EQ(window.typingSteps() - before, 4u);  // one per line, one that finds the end
+    EXPECT_EQ(window.typingSteps() - before, returns + 1);  // one per line, one that finds the end
     EXPECT_GT(window.machine().sched.frameCount, framesBefore);  // the picture went on
     EXPECT_EQ(window.machine().settings.typingPath, path);  // remembered in the settings
     EXPECT_EQ(caseByte(), 0x01);
@@ -184,7 +187,9 @@ TEST_F(Typing, AFileThatCannotBeReadIsNamedAndNothingIsTyped) {
     window.typingDialog()->findChild<QLineEdit*>("typingPath")->setText(QString::fromStdString(missing));
     click("typeFile");
     ASSERT_EQ(boxes.count("morvixTypingBox"), 1);
-    EXPECT_TRUE(boxes.seen.back().text.contains(QString::fromStdString(missing))) << boxes.seen.back().text.toStdString();
+    for (const test::SeenBox& box : boxes.seen)
+        if (box.objectName == "morvixTypingBox")
+            EXPECT_TRUE(box.text.contains(QString::fromStdString(missing))) << box.text.toStdString();
     EXPECT_EQ(window.typing().state, 0);
     EXPECT_NE(window.typingDialog(), nullptr);  // stays open for another try
     // An empty clipboard types nothing and leaves the window open.
