@@ -90,6 +90,7 @@ trshort:
         include 'expr.asm'
         include 'strings.asm'
         include 'tapecmd.asm'
+        include 'disk.asm'
 
         defs 0x3A81-$
         include 'tape.asm'

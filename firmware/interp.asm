@@ -638,7 +638,7 @@ setline:
 stmt:   cp 0x80
         jp c,stlet
         cp T_LASTST+1
-        jp nc,e_syntax
+        jp nc,dskstmt
         inc de
         sub 0x80
         add a,a
@@ -721,6 +721,9 @@ error0: push af
         ld (CURSON),a
         call crlf0
         pop af
+        ld hl,(ERRTXT)          ; error 0: the text at ERRTXT
+        or a
+        jr z,err3
         ld hl,errmsgs
         ld b,a
 err1:   dec b

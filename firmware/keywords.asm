@@ -57,4 +57,10 @@ kwtab:  db "EN",+'D'+0x80
         db "SP",+'C'+0x80
         db "ELS",+'E'+0x80
         db "IN",+'T'+0x80
+        db "DI",+'R'+0x80
+        db "SAVE",+'M'+0x80
+        db "SAV",+'E'+0x80
+        db "LOAD",+'M'+0x80
+        db "LOA",+'D'+0x80
+        db "KIL",+'L'+0x80
         db 0

@@ -13,6 +13,7 @@
 namespace morvix::embedded {
 extern const unsigned char basic10Image[16384];
 extern const unsigned char basic11Image[16384];
+extern const unsigned char sdRomImage[4096];
 }  // namespace morvix::embedded
 #endif
 
@@ -22,11 +23,12 @@ void installBuiltinFirmware(Machine& m) {
 #if MORVIX_HAVE_OPEN_BASIC
     std::memcpy(m.mem.basic10Rom, embedded::basic10Image, romSize);
     std::memcpy(m.mem.basic11Rom, embedded::basic11Image, romSize);
+    std::memcpy(m.mem.sdRomWindow, embedded::sdRomImage, sdRomSize);
 #else
     std::memset(m.mem.basic10Rom, 0, romSize);
     std::memset(m.mem.basic11Rom, 0, romSize);
-#endif
     std::memset(m.mem.sdRomWindow, 0, sdRomSize);
+#endif
     std::memcpy(m.video.charGenRom, builtinCharGenRom, sizeof m.video.charGenRom);
 }
 

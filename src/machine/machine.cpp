@@ -306,7 +306,7 @@ void hardReset(Machine& m) {
     loadKeyMap(m);
     memoryPowerOn(m);
     loadTape(m, false);
-    sdReloadImage(m);
+    loadSdImage(m, false);
     refreshStatusBar(m);
     initProgram(m);
     m.cpu.pc = 0x0000;

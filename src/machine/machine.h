@@ -2,7 +2,8 @@
 //
 // Address space: 0x0000-0x3FFF ROM (BASIC 1.0, 1.1 or "morvix.rom"),
 // 0x4000-ramTop RAM (16, 32 or 48 KB), with the SD interface fitted its 4 KB
-// ROM at 0xE000-0xEFFF and RAM everywhere else. Time is counted in charged
+// ROM at 0xE000-0xEFFF and RAM everywhere else. Port 0xF0 is the SD card's
+// bus, decoded whether or not the interface is fitted. Time is counted in charged
 // processor cycles: runMachine steps the Z80 one instruction at a time and
 // raises the 20 ms interrupt, the EF9345 row periods and the flash phase.
 //
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "cpu/z80.h"
+#include "peripherals/sd_interface.h"
 #include "persistence/settings.h"
 #include "video/ef9345.h"
 
@@ -118,6 +120,7 @@ struct HostHooks {
     void (*refreshStatusBar)(void* context) = nullptr;
     void (*tapeChanged)(void* context) = nullptr;  // mounting or counter changed
     void (*resizeToZoom)(void* context) = nullptr;  // the zoom settings changed (snapshot restore)
+    void (*sdChanged)(void* context) = nullptr;    // an SD image mounted or unmounted
 };
 
 struct Machine {
@@ -130,6 +133,7 @@ struct Machine {
     Ef9345 video;
     Keyboard keys;
     Cassette tape;
+    SdInterface sd;
     Printer printer;
     Notifications notes;
     HostHooks hooks;

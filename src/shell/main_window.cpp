@@ -15,6 +15,7 @@
 #include "host/qt_screen.h"
 #include "input/keyboard.h"
 #include "peripherals/cassette.h"
+#include "peripherals/sd_card.h"
 #include "persistence/settings_file.h"
 #include "shell/about_dialog.h"
 #include "shell/debugger_dialog.h"
@@ -235,8 +236,7 @@ void MainWindow::refreshStatusBar() {
     const TapeImage& t = m.tape.media;
     status_->setPartText(0, fromUtf8(statusMachineText(m.settings)));
     status_->setPartText(1, fromUtf8(statusTapeText(m.settings, t.tapeLoaded, t.tapePosition, t.tapeLength)));
-    // The SD card's counters come with the SD interface.
-    status_->setPartText(2, fromUtf8(statusSdText(m.settings, 0, 0)));
+    status_->setPartText(2, fromUtf8(statusSdText(m.settings, m.sd.cardAddress, m.sd.media.cardCapacity)));
 }
 
 void MainWindow::refreshMenuStates() {
@@ -346,7 +346,7 @@ void MainWindow::shutDown() {
         std::fprintf(stderr, "morvix: cannot write %s%s: %s\n", m.exeFolder.c_str(), settingsFileName,
                      std::strerror(errno));
     saveTapeIfDirty(m);
-    // The SD image is written back here once the SD interface exists.
+    saveSdImageIfDirty(m);
     timer_.stop();
 }
 
