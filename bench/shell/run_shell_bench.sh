@@ -1,8 +1,8 @@
 #!/bin/sh
 # Host CPU load and pacing of the desktop program in real time, and its
-# start-up time to the first frame. Targets: under 10 % of one core at
-# 4000 kHz; real time held without underruns at 40000 kHz; first frame in
-# under 0.5 s.
+# start-up time to the first frame. Targets: under 3 % of one core at
+# 4000 kHz and the default zoom; real time held without underruns at
+# 40000 kHz; first frame in under 0.5 s.
 #
 #   bench/shell/run_shell_bench.sh [build-dir] [seconds]
 #

@@ -1,10 +1,15 @@
 #include "host/qt_screen.h"
 
 #include <QPainter>
+#include <QRegion>
 
 #include "video/ef9345.h"
 
 namespace morvix {
+
+namespace {
+constexpr int linesPerGridRow = screenHeight / gridRows;
+}
 
 QtScreen::QtScreen(QWidget* parent)
     : QWidget(parent),
@@ -16,18 +21,41 @@ QtScreen::QtScreen(QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-void QtScreen::present(const uint32_t* pixels, bool doubleHeight) {
-    // RGB32 wants the top byte at 0xFF, the renderer leaves it 0.
-    uint32_t* to = reinterpret_cast<uint32_t*>(frame_.bits());
-    for (int i = 0; i < screenWidth * screenHeight; ++i) to[i] = pixels[i] | 0xFF000000u;
-    source_ = doubleHeight ? QRect(0, 5, screenWidth, 135) : QRect(0, 0, screenWidth, screenHeight);
+void QtScreen::present(const uint32_t* pixels, bool doubleHeight, uint32_t changedGridRows) {
     ++presented_;
-    update();
+    QRect source = doubleHeight ? QRect(0, 5, screenWidth, 135) : QRect(0, 0, screenWidth, screenHeight);
+    bool wholeWidget = source != source_;
+    source_ = source;
+    QRegion dirty;
+    for (int row = 0; row < gridRows; ++row) {
+        if (!(changedGridRows >> row & 1)) continue;
+        int first = row * linesPerGridRow;
+        // RGB32 wants the top byte at 0xFF, the renderer leaves it 0.
+        for (int y = first; y < first + linesPerGridRow; ++y) {
+            const uint32_t* from = pixels + y * screenWidth;
+            uint32_t* to = reinterpret_cast<uint32_t*>(frame_.scanLine(y));
+            for (int x = 0; x < screenWidth; ++x) to[x] = from[x] | 0xFF000000u;
+        }
+        if (wholeWidget) continue;
+        // The widget lines these source lines are stretched over, a line
+        // more on each side for the rounding of the stretch.
+        int top = first - source_.top(), bottom = top + linesPerGridRow;
+        if (bottom <= 0 || top >= source_.height()) continue;
+        int y0 = int(int64_t(top) * height() / source_.height()) - 1;
+        int y1 = int((int64_t(bottom) * height() + source_.height() - 1) / source_.height()) + 1;
+        dirty += QRect(0, y0, width(), y1 - y0);
+    }
+    if (wholeWidget)
+        update();
+    else if (!dirty.isEmpty())
+        update(dirty);
 }
 
 void QtScreen::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // Clipped to the region asked for: the stretch maps each widget pixel
+    // from the same source pixel whatever the clip.
     painter.drawImage(rect(), frame_, source_);
     ++painted_;
 }

@@ -79,6 +79,12 @@ void SdlAudio::pollClock() {
     if (queueCount_ == 0 && now > nextClockRetire_ + bufferDuration) nextClockRetire_ = now;
 }
 
+void SdlAudio::setPlayedNotice(void (*notice)(void*), void* context) {
+    std::lock_guard<std::mutex> guard(lock_);
+    playedNotice_ = notice;
+    playedNoticeContext_ = context;
+}
+
 SdlAudio::Stats SdlAudio::stats() {
     std::lock_guard<std::mutex> guard(lock_);
     return stats_;
@@ -109,6 +115,7 @@ void SdlAudio::play(Uint8* stream, int len) {
             --queueCount_;
             ++freeAudioBuffers_;
             ++stats_.buffersPlayed;
+            if (playedNotice_) playedNotice_(playedNoticeContext_);
         }
     }
 }

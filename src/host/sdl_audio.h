@@ -3,6 +3,9 @@
 // buffers (freeBuffers) under a lock; the GUI thread fills and submits them.
 // Without a device, a real-time clock retires the submitted buffers at the
 // rate a device would, so the machine keeps running in silence.
+//
+// The host may ask to be told on the device thread whenever a buffer has
+// been played, so that it refills it at once instead of polling for it.
 #pragma once
 
 #include <SDL.h>
@@ -36,6 +39,10 @@ public:
     void submit(int i);
     // Clock mode: returns the buffers whose playing time is over.
     void pollClock();
+    // `notice(context)` runs on the device thread, under the lock, after each
+    // buffer the device has played: it must only post work to the host's own
+    // thread. Null stops the notices; once this returns none is running.
+    void setPlayedNotice(void (*notice)(void*), void* context);
 
     int nextBuffer = 0;
     int pauseRefreshCountdown = 0;
@@ -59,6 +66,8 @@ private:
     int queueHead_ = 0, queueCount_ = 0, playOffset_ = 0;
     bool started_ = false;
     Stats stats_;
+    void (*playedNotice_)(void*) = nullptr;
+    void* playedNoticeContext_ = nullptr;
     uint8_t samples_[bufferCount * bufferSamples] = {};
 
     SDL_AudioDeviceID device_ = 0;

@@ -54,6 +54,7 @@ void MainWindow::command(int id) {
         case cmdSaveSnapshot: menuSaveSnapshot(); break;
         case cmdRestoreSnapshot: menuRestoreSnapshot(); break;
         case cmdPause: setPausedState(!m.paused); break;
+        case cmdWarp: setWarpToggle(!warp_.toggled); break;
         case cmdInitProgram: initProgram(m); break;
         case cmdHardReset: hardResetMachine(); break;
         case cmdExit: QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); break;

@@ -14,7 +14,7 @@ namespace {
 // Menu layout: command ids in order, 0 for a separator.
 const int fileItems[] = {cmdLoadTape, cmdUnloadTape, cmdLoadSd, cmdUnloadSd, cmdSimulateKeyboard, 0,
                          cmdScreenshot, cmdSaveSnapshot, cmdRestoreSnapshot, 0, cmdPause,
-                         cmdInitProgram, cmdHardReset, 0, cmdExit};
+                         cmdWarp, cmdInitProgram, cmdHardReset, 0, cmdExit};
 const int optionItems[] = {cmdSettings, cmdKeyboardMapping};
 const int toolItems[] = {cmdGraphicKeyboard, cmdTapeUnit, cmdDebugger};
 const int helpItems[] = {cmdHelp, cmdAbout};
@@ -66,6 +66,7 @@ void buildMainMenu(QMenuBar* bar, MainMenu& menu, const std::function<void(int)>
     menu.items[cmdPause]->setCheckable(true);
     // Ctrl+Shift+V as terminals have it: Ctrl+V alone belongs to the VG5000.
     menu.items[cmdPaste]->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    menu.items[cmdWarp]->setCheckable(true);
 }
 
 void setMenuTexts(MainMenu& menu, int language) {
@@ -76,6 +77,8 @@ void setMenuTexts(MainMenu& menu, int language) {
     // Not in the table of texts: a command of our own.
     if (menu.edit) menu.edit->setTitle(language == 1 ? "&Edit" : "&Edition");
     if (QAction* a = menu.item(cmdPaste)) a->setText(language == 1 ? "Paste" : "Coller");
+    if (QAction* a = menu.item(cmdWarp))
+        a->setText(language == 1 ? "Warp (hold F2)" : "Vitesse maximale (F2 enfonc\u00e9e)");
 }
 
 }  // namespace morvix

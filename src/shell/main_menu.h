@@ -23,6 +23,7 @@ enum Command : int {
     cmdPause = 9020,
     cmdInitProgram = 9021,
     cmdHardReset = 9022,
+    cmdWarp = 9023,  // ours: the machine as fast as the host allows
     cmdExit = 9099,
     cmdPaste = 9040,  // Edit > Paste: types the clipboard
     cmdSettings = 9101,

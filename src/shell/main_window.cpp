@@ -46,7 +46,7 @@ MainWindow::MainWindow() : m_(makeMachine()) {
     versionText_ = versionText();
 
     m_->hooks.context = this;
-    m_->hooks.presentFrame = [](void* self) { static_cast<MainWindow*>(self)->presentFrame(); };
+    m_->hooks.presentFrame = [](void* self) { static_cast<MainWindow*>(self)->machineFrame(); };
     m_->hooks.refreshStatusBar = [](void* self) { static_cast<MainWindow*>(self)->refreshStatusBar(); };
     m_->hooks.resizeToZoom = [](void* self) { static_cast<MainWindow*>(self)->resizeToZoom(); };
     m_->hooks.tapeChanged = [](void* self) {
@@ -61,6 +61,7 @@ MainWindow::MainWindow() : m_(makeMachine()) {
 }
 
 MainWindow::~MainWindow() {
+    audio_.setPlayedNotice(nullptr, nullptr);
     delete debugger_;  // before the machine it shows
     delete mapping_;
     delete graphicKeyboard_;
@@ -102,29 +103,56 @@ void MainWindow::startSettings() {
 }
 
 void MainWindow::openAudio() {
-    if (!audio_.open()) plainErrorBox("Erreur", "waveOutOpen failed");
+    if (!audio_.open()) {
+        plainErrorBox("Erreur", "waveOutOpen failed");
+        return;
+    }
+    // Each buffer the device has played is a tick of its own, posted from
+    // the device's thread: it is refilled at once, without polling for it.
+    audio_.setPlayedNotice([](void* self) {
+        auto* w = static_cast<MainWindow*>(self);
+        QMetaObject::invokeMethod(w, [w] { w->tick(); }, Qt::QueuedConnection);
+    }, this);
 }
 
 // --- Timer tick and sound ----------------------------------------------------
 
 // While a text is being typed, the feeder runs the machine instead of the sound.
 void MainWindow::tick() {
+    if (closed_) return;  // the tape and settings are written: the machine stays still
     ++ticks_;
     joysticks_.poll(*m_);
     if (typing_.state == 1) feedTyping();
     if (typing_.state == 0) fillAudioBuffer();
     queueNotifications();
+    adjustTickRate();
+}
+
+// The device's played notices drive the emulation. The timer stands in
+// where they cannot, and then ticks every millisecond: without a device
+// (the clock retires the buffers), in warp and while the feeder types.
+// Otherwise it only looks after the rest of the tick's work.
+void MainWindow::adjustTickRate() {
+    int interval = warp_.on() || !audio_.hasDevice() || typing_.state != 0 ? 1 : 10;
+    if (timer_.interval() != interval) timer_.setInterval(interval);
 }
 
 void MainWindow::fillAudioBuffer() {
     audio_.pollClock();
+    if (warp_.on() && !m_->paused) {
+        warp_.runSlice(*m_, audio_);
+        double ratio;
+        if (warp_.measure(m_->sched.totalCycles, m_->settings.cpuKhz, ratio))
+            status_->setPartText(3, fromUtf8(warpSpeedText(ratio)));
+        return;
+    }
     if (audio_.freeBuffers() <= 0) return;
     int i = audio_.nextBuffer;
     uint8_t* samples = audio_.buffer(i);
     if (m_->paused) {
         std::memset(samples, pausedSample, SdlAudio::bufferSamples);
         if (--audio_.pauseRefreshCountdown < 0) {
-            presentFrame();
+            presentChanges();
             audio_.pauseRefreshCountdown = 10;
         }
     } else {
@@ -151,11 +179,47 @@ void MainWindow::showNotification(int code) {
     refreshStatusBar();
 }
 
+// --- Warp --------------------------------------------------------------------
+
+void MainWindow::setWarpToggle(bool on) {
+    bool was = warp_.on();
+    warp_.toggled = on;
+    warpChanged(was);
+}
+
+void MainWindow::setWarpKey(bool held) {
+    bool was = warp_.on();
+    warp_.keyHeld = held;
+    warpChanged(was);
+}
+
+void MainWindow::warpChanged(bool wasOn) {
+    menu_.item(cmdWarp)->setChecked(warp_.toggled);
+    if (warp_.on() == wasOn) return;
+    if (warp_.on()) warp_.startMeasuring(m_->sched.totalCycles);
+    status_->setPartText(3, QString());
+    adjustTickRate();
+}
+
 // --- Presentation ------------------------------------------------------------
 
-void MainWindow::presentFrame() {
-    const Ef9345& v = m_->video;
-    screen_->present(v.screen.pixels, (v.videoRegs[regMAT] & 0x80) != 0);
+// A frame the scheduler finished. In warp they come thousands of times a
+// second: about 50 of them are shown.
+void MainWindow::machineFrame() {
+    if (warp_.on() && !warp_.frameDue()) return;
+    presentChanges();
+}
+
+void MainWindow::presentFrame() { presentRows(allGridRows); }
+
+// The scheduler's frames carry only the rows the renderer changed: at a
+// prompt, most of them change nothing and cost nothing to show.
+void MainWindow::presentChanges() { presentRows(m_->video.changedGridRows); }
+
+void MainWindow::presentRows(uint32_t gridRows) {
+    Ef9345& v = m_->video;
+    screen_->present(v.screen.pixels, (v.videoRegs[regMAT] & 0x80) != 0, gridRows);
+    v.changedGridRows = 0;
     if (!firstFrameSeen_) {
         firstFrameSeen_ = true;
         if (onFirstFrame) onFirstFrame();
@@ -252,6 +316,7 @@ void MainWindow::refreshMenuStates() {
     menu_.item(cmdLoadTape)->setEnabled(true);
     menu_.item(cmdUnloadTape)->setEnabled(m_->tape.media.tapeLoaded);
     menu_.item(cmdPause)->setChecked(m_->paused);
+    menu_.item(cmdWarp)->setChecked(warp_.toggled);
 }
 
 void MainWindow::setPausedState(bool on) {
@@ -287,6 +352,7 @@ bool MainWindow::shortcutKey(int key) {
         case Qt::Key_PageDown: setFullScreen(false); return true;
         case Qt::Key_F1: m_->video.plainColours = true; return true;
         case Qt::Key_F12: quickScreenshot(); return true;
+        case Qt::Key_F2: setWarpKey(true); return true;  // warp while held
         case Qt::Key_F8: quickRestore(); return true;
         case Qt::Key_F11: quickSnapshot(); return true;
         case Qt::Key_F9: command(cmdDebugger); return true;
@@ -319,6 +385,13 @@ void MainWindow::keyReleaseEvent(QKeyEvent* event) {
     if (event->isAutoRepeat()) return;
     if (int32_t word = scanCodeWord(*event)) pcKeyEvent(*m_, word, -1);
     m_->video.plainColours = false;
+    if (event->key() == Qt::Key_F2) setWarpKey(false);
+}
+
+// F2 released while another window has the keyboard never reaches this one.
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) setWarpKey(false);
 }
 
 // --- Shutdown -------------------------------------------------------------------
@@ -338,6 +411,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::shutDown() {
     closed_ = true;
+    audio_.setPlayedNotice(nullptr, nullptr);
     Machine& m = *m_;
     if (debugger_) debugger_->close();  // its values go into the settings
     zoomFromWindow();

@@ -23,6 +23,7 @@
 #include "shell/shell_logic.h"
 #include "shell/tape_unit_dialog.h"
 #include "shell/typing_dialog.h"
+#include "shell/warp.h"
 
 namespace morvix {
 
@@ -51,6 +52,8 @@ public:
     bool warningShowing() const { return warningShowing_; }
     bool isClosed() const { return closed_; }
     uint64_t tickCount() const { return ticks_; }
+    const Warp& warp() const { return warp_; }
+    int tickInterval() const { return timer_.interval(); }
 
     // Operations the rest of the program calls.
     void setPausedState(bool on);
@@ -102,6 +105,8 @@ public:
     // A tool window that is closing: its command may open a new one.
     void forgetToolWindow(QWidget* window);
     void refreshTapeUnit();
+    // Warp on or off from the menu toggle.
+    void setWarpToggle(bool on);
 
     // Called once, when the first frame has been presented (benchmarks).
     std::function<void()> onFirstFrame;
@@ -109,6 +114,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool focusNextPrevChild(bool) override { return false; }  // Tab is a VG5000 key
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -119,6 +125,12 @@ private:
     void openAudio();
     void tick();
     void fillAudioBuffer();
+    void adjustTickRate();
+    void machineFrame();
+    void presentChanges();
+    void presentRows(uint32_t gridRows);
+    void setWarpKey(bool held);
+    void warpChanged(bool wasOn);
     void queueNotifications();
     void showNotification(int code);
     bool shortcutKey(int key);
@@ -146,6 +158,7 @@ private:
     MainMenu menu_;
     QPointer<DebuggerDialog> debugger_;  // while the debugger window is open
     QTimer timer_;
+    Warp warp_;
     std::string versionText_;
     std::string sharedName_;  // the file-name buffer of the screenshot and snapshot dialogs
     std::string lastQuickSnapshot_;  // written by F11, restored by F8; empty at start

@@ -83,7 +83,12 @@ struct Ef9345 {
     // Cells whose pixels would not change are not written again: most of a
     // picture stays the same from frame to frame.
     DrawnCell drawnCells[gridRows * gridColumns];
+    // Bit r is set when pixels of grid row r were written; the host clears
+    // it once it has shown them, and leaves an unchanged picture alone.
+    uint32_t changedGridRows;
 };
+
+inline constexpr uint32_t allGridRows = (1u << gridRows) - 1;
 
 // Register indexes into videoRegs.
 enum : int { regTGS = 8, regMAT = 9, regPAT = 10, regDOR = 11, regROR = 12 };

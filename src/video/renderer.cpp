@@ -136,6 +136,7 @@ inline void plotCell8(Ef9345& v, int column, int row, Lines g, uint32_t fg, uint
     DrawnCell& d = drawnAt(v, column, row);
     if (alreadyDrawn(d, 0, drawn40, g, fg, bg)) return;
     d.kind = drawn40;
+    v.changedGridRows |= 1u << row;
     plotGlyph8(cellPixelsAt(v, column, row), g, fg, bg);
 }
 
@@ -145,6 +146,7 @@ void fillCells(Ef9345& v, int row, int first, int last, uint32_t colour) {
         DrawnCell& d = drawnAt(v, c, row);
         if (alreadyDrawn(d, 0, drawn40, Lines{0, 0}, colour, colour)) continue;
         d.kind = drawn40;
+        v.changedGridRows |= 1u << row;
         plotSolid(cellPixelsAt(v, c, row), colour);
     }
 }
@@ -349,6 +351,7 @@ void drawQuadrichrome(Ef9345& v, int c, uint8_t code, uint8_t b, uint8_t a, int 
     same = alreadyDrawn(d, 1, drawnQuadrichrome, g, colour[2], colour[3]) && same;
     if (same) return;
     d.kind = drawnQuadrichrome;
+    v.changedGridRows |= 1u << (r + 1);
     plotQuadrichrome(cellPixelsAt(v, c + 1, r + 1), g, colour);
 }
 
@@ -451,6 +454,7 @@ inline Char80 composeChar80(const Ef9345& v, const RowContext& x, uint8_t k, int
     same = alreadyDrawn(d, 1, drawn80, right.g, right.fg, right.bg) && same;
     if (same) return;
     d.kind = drawn80;
+    v.changedGridRows |= 1u << x.gridRow;
     uint32_t* dst = cellPixelsAt(v, c + 1, x.gridRow);
     plotGlyph6(dst, left.g, left.fg, left.bg);
     plotGlyph6(dst + cellPixels / 2, right.g, right.fg, right.bg);
@@ -538,6 +542,7 @@ int updateSizeState(Ef9345& v, int c, int t) { return nextSizeState(v, c, t); }
 
 void drawCell8(Ef9345& v, const uint8_t dots[80], int cellColumn, int cellRow) {
     drawnAt(v, cellColumn, cellRow).kind = 0;
+    v.changedGridRows |= 1u << cellRow;
     uint32_t* dst = cellPixelsAt(v, cellColumn, cellRow);
     for (int l = 0; l < cellLines; ++l, dst += rowStride)
         for (int k = 0; k < 8; ++k) {
@@ -548,6 +553,7 @@ void drawCell8(Ef9345& v, const uint8_t dots[80], int cellColumn, int cellRow) {
 
 void drawCell6(Ef9345& v, const uint8_t dots[60], int halfColumn, int cellRow) {
     drawnAt(v, halfColumn / 2, cellRow).kind = 0;
+    v.changedGridRows |= 1u << cellRow;
     uint32_t* dst = cellPixelsAt(v, 0, cellRow) + halfColumn * 12;
     for (int l = 0; l < cellLines; ++l, dst += rowStride)
         for (int k = 0; k < 6; ++k) dst[2 * k] = dst[2 * k + 1] = v.palette[dots[l * 6 + k] & 15];
@@ -573,6 +579,7 @@ void renderRow(Ef9345& v, int r) {
 
 void invalidateScreen(Ef9345& v) {
     for (DrawnCell& cell : v.drawnCells) cell.kind = 0;
+    v.changedGridRows = allGridRows;
 }
 
 void renderDisplayedRows(Ef9345& v) {

@@ -209,8 +209,9 @@ TEST(MainWindow, TheFileMenuHasItsItemsAndSeparatorsInOrder) {
     w.start();
     std::vector<int> ids;
     for (QAction* a : w.mainMenu().popups[0]->actions()) ids.push_back(a->isSeparator() ? 0 : a->data().toInt());
-    EXPECT_EQ(ids, (std::vector<int>{9001, 9002, 9003, 9004, 9009, 0, 9010, 9011, 9012, 0, 9020, 9021, 9022, 0,
-                                     9099}));
+    // 9023, warp, is ours.
+    EXPECT_EQ(ids, (std::vector<int>{9001, 9002, 9003, 9004, 9009, 0, 9010, 9011, 9012, 0, 9020, 9023, 9021, 9022,
+                                     0, 9099}));
     // Commands whose features are still to come are greyed; nothing pretends.
     struct Case {
         int id;

@@ -3,6 +3,7 @@
 // flash, checked dot by dot in the ScreenBuffer.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "video_test_support.h"
@@ -824,6 +825,46 @@ TEST(UnchangedCells, QuadrichromeColoursAndGlyphChangesReachThePicture) {
     EXPECT_EQ(s.dot(1, 3, 0, 3), blue);
     EXPECT_EQ(s.dot(1, 3, 7, 3), white);
     EXPECT_EQ(s.dot(1, 3, 7, 2), blue);
+}
+
+}  // namespace
+}  // namespace morvix::testing
+
+namespace morvix::testing {
+namespace {
+
+// The host shows only grid rows whose pixels changed, so every way a cell
+// gets written must mark its row, and a frame that writes nothing none.
+TEST(ChangedRows, MarkExactlyTheGridRowsWhosePixelsWereWritten) {
+    Screen s;
+    for (int l = 0; l < 10; ++l) s.v.videoRam[4 * l] = 0x1B;  // quadrichrome glyph, code 0 block 0
+    s.frame();
+    EXPECT_EQ(s.v.changedGridRows, allGridRows) << "the first frame draws every row";
+
+    constexpr uint32_t bulkRows = allGridRows & ~1u & ~(1u << 26);  // grid rows 1-25
+    struct Case {
+        const char* what;
+        std::function<void(Screen&)> change;
+        uint32_t rows;  // marked by the change and the frame after it
+    };
+    const Case cases[] = {
+        {"nothing", [](Screen&) {}, 0},
+        {"a letter in EF9345 row 2", [](Screen& t) { t.cell(2, 5, 'A', 0x00, 0x70); }, 1u << 3},
+        {"the same letter again", [](Screen& t) { t.cell(2, 5, 'A', 0x00, 0x70); }, 0},
+        {"a quadrichrome cell in row 4", [](Screen& t) { t.cell(4, 0, 0, 0xC0, 0x0F); }, 1u << 5},
+        {"the margin colour", [](Screen& t) { t.ind(regMAT, 0x01); }, allGridRows},
+        {"a generic cell", [](Screen& t) { uint8_t dots[80] = {}; drawCell8(t.v, dots, 3, 9); }, 1u << 9},
+        {"the 80-column code", [](Screen& t) { t.ind(regTGS, 0xC0); }, bulkRows},
+        {"an 80-column cell in row 6", [](Screen& t) { t.cell(6, 0, 'D', 'E', 0x00); }, 1u << 7},
+        {"someone else's pixels", [](Screen& t) { invalidateScreen(t.v); }, allGridRows},
+    };
+    for (const Case& c : cases) {
+        s.v.changedGridRows = 0;
+        c.change(s);
+        // The generic cell is redrawn by the frame (it forgets what the cell showed).
+        s.frame();
+        EXPECT_EQ(s.v.changedGridRows, c.rows) << c.what;
+    }
 }
 
 }  // namespace
