@@ -81,6 +81,29 @@ void BM_CpuExecuteLargeBudget(benchmark::State& state) {
 }
 BENCHMARK(BM_CpuExecuteLargeBudget)->Unit(benchmark::kMillisecond);
 
+// The same with every instruction counted, as cpm-run runs: the count lives
+// in a host register and must cost the loop next to nothing.
+void BM_CpuExecuteLargeBudgetCounted(benchmark::State& state) {
+    const Workload& w = workload();
+    if (!w.ok) return state.SkipWithError("workload missing or not ending on HALT");
+    struct CountingBus : FlatBus {
+        uint64_t instructions = 0;
+    };
+    auto bus = std::make_unique<CountingBus>();
+    Z80State s;
+    for (auto _ : state) {
+        std::memcpy(bus->mem + origin, w.code.data(), w.code.size());
+        cpuReset(s);
+        s.pc = origin;
+        bus->instructions = 0;
+        while (!(s.iff & iffHalted)) cpuExecute(s, *bus, 1 << 30);
+        benchmark::DoNotOptimize(bus->mem[0x6000]);
+    }
+    if (bus->instructions != w.instructions) state.SkipWithError("the count disagrees with single steps");
+    report(state, w.instructions - 1);
+}
+BENCHMARK(BM_CpuExecuteLargeBudgetCounted)->Unit(benchmark::kMillisecond);
+
 // One instruction per call on the flat bus: the processor's entry and exit cost.
 void BM_CpuExecuteSingleSteps(benchmark::State& state) {
     const Workload& w = workload();

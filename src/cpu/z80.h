@@ -80,6 +80,15 @@ concept Z80Bus = requires(B& bus, uint16_t a, uint8_t v, Z80State& s) {
     bus.trap(s);
 };
 
+// A bus that has every instruction counted into `instructions` (each
+// repetition of a block instruction too). The count is kept in a host
+// register and added when the call returns, so it costs the loop next to
+// nothing; other buses compile without it.
+template <class B>
+concept Z80CountingBus = Z80Bus<B> && requires(B& bus) {
+    { bus.instructions += uint64_t(1) };
+};
+
 // A bus that also books each one-instruction step (see cpuRunSteps).
 template <class B>
 concept Z80StepBus = Z80Bus<B> && std::copyable<B> && requires(B& bus, int32_t left, uint16_t pc, uint8_t& r) {

@@ -565,6 +565,24 @@ TEST(Z80Programs, LongRunsAgreeWithSingleSteps) {
     size_t primes = 0x4000 + code.size() - 3;
     EXPECT_EQ(stepped.bus->mem[primes] | (stepped.bus->mem[primes + 1] << 8), 309);
     EXPECT_GT(steps, 100000u);
+
+    // A counting bus sees every instruction of a long run, each repetition
+    // of the block copies included: as many as there were single steps (the
+    // workload has no EI and no free prefix), whatever the budgets.
+    struct CountingBus : FlatBus {
+        uint64_t instructions = 0;
+    };
+    static_assert(Z80CountingBus<CountingBus> && !Z80CountingBus<FlatBus>);
+    for (int32_t budget : {1, 7, 100000, 1 << 30}) {
+        auto counting = std::make_unique<CountingBus>();
+        std::memcpy(counting->mem + 0x4000, code.data(), code.size());
+        Z80State s;
+        cpuReset(s);
+        s.pc = 0x4000;
+        while (!(s.iff & iffHalted)) cpuExecute(s, *counting, budget);
+        EXPECT_EQ(counting->instructions, steps) << "budget " << budget;
+        EXPECT_EQ(0, std::memcmp(counting->mem, stepped.bus->mem, 65536)) << "budget " << budget;
+    }
 }
 #endif
 
