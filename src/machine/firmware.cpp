@@ -8,6 +8,7 @@
 
 #include "machine/machine.h"
 #include "persistence/read_file.h"
+#include "persistence/settings_file.h"
 
 #if MORVIX_HAVE_OPEN_BASIC
 namespace morvix::embedded {
@@ -34,12 +35,8 @@ void installBuiltinFirmware(Machine& m) {
 
 std::vector<std::string> firmwareFolders() {
     std::vector<std::string> folders{"firmware"};
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    if (xdg && *xdg)
-        folders.push_back(std::string(xdg) + "/morvix/firmware");
-    else if (home && *home)
-        folders.push_back(std::string(home) + "/.local/share/morvix/firmware");
+    std::string data = userDataFolder();
+    if (!data.empty()) folders.push_back(data + "/firmware");
     return folders;
 }
 

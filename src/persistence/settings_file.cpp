@@ -106,4 +106,14 @@ std::string workingFolder() {
     return folder;
 }
 
+std::string userDataFolder() {
+    // A relative XDG_DATA_HOME is invalid and ignored, as the XDG base
+    // directory rules say.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/morvix";
+    if (home && *home) return std::string(home) + "/.local/share/morvix";
+    return {};
+}
+
 }  // namespace morvix

@@ -42,4 +42,9 @@ bool saveSettingsFile(const std::string& path, const Settings& s);
 // own file names on.
 std::string workingFolder();
 
+// The per-user data folder: $XDG_DATA_HOME/morvix, or ~/.local/share/morvix
+// when that is not set (or not absolute); empty when neither variable helps.
+// No trailing '/'.
+std::string userDataFolder();
+
 }  // namespace morvix

@@ -1,8 +1,10 @@
 // morvix: the VG5000 emulator's desktop program. Files named on the command
 // line (".k7" tapes, ".mrx" snapshots) are mounted or restored once the
-// machine has started.
+// machine has started. --folder DIR names the folder for the program's own
+// files (see user_folder.h).
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QTimer>
 #include <QSocketNotifier>
 
@@ -10,8 +12,11 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 
+#include "persistence/settings_file.h"
 #include "shell/main_window.h"
+#include "shell/user_folder.h"
 
 namespace {
 
@@ -28,7 +33,31 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("morvix");
     QApplication::setDesktopFileName("morvix");
-    QStringList files = QApplication::arguments().mid(1);
+    QStringList files;
+    std::string folderOption;
+    QStringList arguments = QApplication::arguments().mid(1);
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == "--folder" || a.startsWith("--folder=")) {
+            QString value = a == "--folder" ? (i + 1 < arguments.size() ? arguments[++i] : QString()) : a.mid(9);
+            if (value.isEmpty()) {
+                std::fprintf(stderr, "morvix: --folder needs a folder\n");
+                return 2;
+            }
+            folderOption = QFileInfo(value).absoluteFilePath().toStdString();
+        } else {
+            // Named from where the program was started, before it moves.
+            files << QFileInfo(a).absoluteFilePath();
+        }
+    }
+    morvix::FolderChoice folder =
+        morvix::chooseUserFolder(folderOption, morvix::workingFolder(), morvix::userDataFolder());
+    std::string error;
+    if (!morvix::enterUserFolder(folder.folder, error)) {
+        std::fprintf(stderr, "morvix: cannot use the folder %s\n", error.c_str());
+        if (!folderOption.empty()) return 2;
+        // The data folder cannot be made: the working folder serves, as before.
+    }
     morvix::MainWindow window;
 
     // Ctrl+C in a terminal or a session's SIGTERM closes the window the

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "host/audio_samples.h"
 #include "host/qt_keys.h"
 #include "host/qt_screen.h"
@@ -19,6 +21,7 @@
 #include "persistence/settings_file.h"
 #include "shell/about_dialog.h"
 #include "shell/debugger_dialog.h"
+#include "shell/languages.h"
 #include "shell/mapping_dialog.h"
 #include "shell/message_boxes.h"
 #include "shell/status_bar.h"
@@ -92,8 +95,12 @@ void MainWindow::startSettings() {
     Machine& m = *m_;
     m.exeFolder = workingFolder();
     defaultSettings(m.settings);
-    if (!loadSettingsFile(m.exeFolder + settingsFileName, m.settings)) {
+    std::string ini = m.exeFolder + settingsFileName;
+    if (!loadSettingsFile(ini, m.settings)) {
         defaultSettings(m.settings);
+        // A first start speaks the user's language; later the settings decide.
+        if (access(ini.c_str(), F_OK) != 0) m.settings.language = systemLanguage();
+        useQtTranslations(m.settings.language);
         showAboutBox(this, m.settings.language, versionText_);
     }
     updateRowPeriod(m);
@@ -289,6 +296,7 @@ void MainWindow::zoomFromWindow() {
 // --- Texts, status and menu states --------------------------------------------
 
 void MainWindow::setLanguageTexts() {
+    useQtTranslations(m_->settings.language);
     setWindowTitle(qtText(rowWindowTitle, m_->settings.language, versionText_));
     setMenuTexts(menu_, m_->settings.language);
     menuBar()->update();

@@ -173,7 +173,7 @@ TEST(MainWindow, TheAboutBoxShowsItsRowsInTheCurrentLanguage) {
     ASSERT_EQ(boxes.count("morvixabout"), 2);  // the first run's, then this one
     EXPECT_EQ(boxes.seen.back().title, " About MORVIX");
     EXPECT_EQ(groupTitle, "MORVIX - Version " + QString::fromStdString(w.version()));
-    EXPECT_TRUE(texts.contains("Emulator for Windows of Philips/Radiola/Schneider VG5000\u00b5."));
+    EXPECT_TRUE(texts.contains("Emulator for Linux of Philips/Radiola/Schneider VG5000\u00b5."));
     EXPECT_EQ(texts.size(), 3);
     closeWindow(w);
 }
