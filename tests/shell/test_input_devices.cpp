@@ -461,6 +461,23 @@ TEST_F(Graphic, KeysHeldAtCloseStayHeldAndTheHostKeyboardStillWorks) {
     EXPECT_FALSE(window.graphicKeyboard()->held(0));
 }
 
+// The main window releases what host keys hold when it loses the focus;
+// what the mouse holds on the graphic keyboard is not the host keyboard's.
+TEST_F(Graphic, KeysTheMouseHoldsOutliveTheMainWindowLosingTheFocus) {
+    GraphicKeyboard* g = open();
+    mouseDown(g, 0);
+    mouseUpElsewhere(g, 0);
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(&window, &focusOut);
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(&window, &deactivate);
+    waitMs(10);
+    EXPECT_TRUE(down(0x80, 6));
+    EXPECT_TRUE(g->held(0));
+    clickOn(g, 0);
+    EXPECT_FALSE(down(0x80, 6));
+}
+
 // --- Pictures ------------------------------------------------------------------------
 
 TEST(KeyPictures, EveryKeyHasItsSizeItsPlaceAndTwoDifferentPictures) {
