@@ -59,7 +59,10 @@ struct Z80State {
     uint8_t r = 0;
     int32_t cycleBudget = 0;
     int32_t eiSavedBudget = 0;
+    // When set, each distinct unimplemented opcode is reported once on
+    // standard error; `reportedBadOpcodes` remembers which were.
     uint8_t reportBadOpcodes = 0;
+    uint64_t reportedBadOpcodes[13] = {};
 
     uint8_t a() const { return uint8_t(af >> 8); }
     uint8_t f() const { return uint8_t(af); }
@@ -105,8 +108,9 @@ extern const uint8_t cyclesXY[256];
 extern const uint8_t cyclesXYCB[256];
 
 // Conditional JR, DJNZ, CALL and RET hold their not-taken cost; the
-// instruction adds the rest when the branch is taken. Prefixes cost 0. In
-// the header: the threaded handlers charge it as a constant.
+// instruction adds the rest when the branch is taken. Prefixes cost 0 here,
+// their own tables charging for them. In the header: the threaded handlers
+// charge it as a constant.
 inline constexpr uint8_t cyclesMain[256] = {
     //  0   1   2   3   4   5   6   7   8   9   A   B   C   D   E   F
         4, 10,  7,  6,  4,  4,  7,  4,  4, 11,  7,  6,  4,  4,  7,  4,  // 0
@@ -129,9 +133,10 @@ inline constexpr uint8_t cyclesMain[256] = {
 
 // Runs instructions until the budget is spent; returns what is left (zero or
 // negative; a budget that is already zero or negative is returned as is).
-// A budget of 1 runs one instruction, and also the one after an EI or a free
-// opcode. Instructions are charged their table cycles plus the extra of a
-// taken branch; HALT ends the call with 0.
+// A budget of 1 runs one instruction, and also the one after an EI or the
+// trap ED FE (the only free opcode: every other byte sequence costs time, so
+// a call always returns). Instructions are charged their table cycles plus
+// the extra of a taken branch; HALT ends the call with 0.
 template <Z80Bus Bus>
 [[gnu::always_inline]] inline int32_t cpuExecute(Z80State& s, Bus& bus, int32_t budget);
 

@@ -122,11 +122,22 @@ MORVIX_Z80_INLINE void bitTest(uint8_t& f, int bit, uint8_t v) {
     f = uint8_t((f & flagC) | flagH | pzsTable[v & (1 << bit)]);
 }
 
-// The unrecognised-opcode messages, kept out of the instruction code's way.
-[[gnu::cold, gnu::noinline, gnu::format(printf, 1, 2)]] inline void diagnose(const char* format, ...) {
+// Keys of the unimplemented opcodes for Z80State::reportedBadOpcodes.
+inline constexpr int badEd = 0, badDdEd = 256, badFdEd = 257, badDdCb = 258, badFdCb = 514;
+static_assert(badFdCb + 256 <= int(sizeof(Z80State::reportedBadOpcodes) * 8));
+
+// The unrecognised-opcode messages, kept out of the instruction code's way:
+// only with the switch on, and each opcode once, so that a program looping
+// over one neither floods the output nor slows down.
+[[gnu::cold, gnu::noinline, gnu::format(printf, 3, 4)]] inline void diagnose(Z80State& s, int key,
+                                                                            const char* format, ...) {
+    uint64_t& word = s.reportedBadOpcodes[key / 64];
+    uint64_t bit = uint64_t(1) << (key % 64);
+    if (!s.reportBadOpcodes || (word & bit)) return;
+    word |= bit;
     std::va_list args;
     va_start(args, format);
-    std::vprintf(format, args);
+    std::vfprintf(stderr, format, args);
     va_end(args);
 }
 

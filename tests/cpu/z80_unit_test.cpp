@@ -3,10 +3,12 @@
 // they depart from the chip, the tables and the snapshot block.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -58,11 +60,13 @@ TEST(Z80Tables, CycleTables) {
         {cyclesMain, 0xDD, 0}, {cyclesMain, 0xED, 0}, {cyclesMain, 0xFD, 0}, {cyclesMain, 0x34, 11},
         {cyclesCB, 0x00, 8}, {cyclesCB, 0x06, 15}, {cyclesCB, 0x46, 12}, {cyclesCB, 0xC6, 15},
         {cyclesED, 0xB0, 0}, {cyclesED, 0xA0, 16}, {cyclesED, 0x5F, 9}, {cyclesED, 0x67, 18},
-        {cyclesED, 0x43, 20}, {cyclesED, 0x4C, 0}, {cyclesED, 0xFE, 0}, {cyclesED, 0x70, 12},
-        {cyclesXY, 0x26, 9}, {cyclesXY, 0x2E, 9}, {cyclesXY, 0x00, 0}, {cyclesXY, 0xEB, 0},
+        {cyclesED, 0x43, 20}, {cyclesED, 0x4C, 8}, {cyclesED, 0xFE, 0}, {cyclesED, 0x70, 12},
+        {cyclesED, 0xED, 4}, {cyclesED, 0x00, 8},
+        {cyclesXY, 0x26, 9}, {cyclesXY, 0x2E, 9}, {cyclesXY, 0x00, 4}, {cyclesXY, 0xEB, 4},
+        {cyclesXY, 0xDD, 4}, {cyclesXY, 0xED, 8}, {cyclesXY, 0xCB, 0},
         {cyclesXY, 0x34, 23}, {cyclesXY, 0xE5, 15}, {cyclesXY, 0x36, 19}, {cyclesXY, 0xE9, 8},
         {cyclesXYCB, 0x46, 20}, {cyclesXYCB, 0x40, 20}, {cyclesXYCB, 0x06, 23}, {cyclesXYCB, 0xC6, 23},
-        {cyclesXYCB, 0x00, 0}, {cyclesXYCB, 0xC0, 0},
+        {cyclesXYCB, 0x00, 23}, {cyclesXYCB, 0xC0, 23},
     };
     for (auto c : cases) EXPECT_EQ(c.table[c.op], c.cycles) << std::hex << c.op;
 }
@@ -124,17 +128,19 @@ TEST(Z80Charges, OneCallWithBudgetOne) {
         {"RET NZ taken", {0xC0}, [](Z80State& s) { s.setF(0); s.sp = 0x8000; }, -10, 0},
         {"RET NZ not taken", {0xC0}, [](Z80State& s) { s.setF(flagZ); }, -4, 1},
         {"JP cc costs the same either way", {0xC2, 0x00, 0x30}, [](Z80State& s) { s.setF(0); }, -9, 0x3000},
-        {"DD 00 then NOP: the prefixed NOP is free", {0xDD, 0x00, 0x00}, none, -3, 3},
+        {"DD 00: a NOP and the prefix's 4", {0xDD, 0x00, 0x00}, none, -7, 2},
         {"DD 21 nn", {0xDD, 0x21, 0x34, 0x12}, none, -13, 4},
-        {"DD 01 nn is free, the NOP after it runs", {0xDD, 0x01, 0x34, 0x12, 0x00}, none, -3, 5},
-        {"DD DD 21 nn as DD 21 nn", {0xDD, 0xDD, 0x21, 0x34, 0x12}, none, -13, 5},
-        {"DD EB is a free EX DE,HL", {0xDD, 0xEB, 0x00}, none, -3, 3},
-        {"DD ED drops both bytes", {0xDD, 0xED, 0x00}, none, -3, 3},
-        {"ED ED: the second ED starts over", {0xED, 0xED, 0x44}, none, -7, 3},
-        {"ED 4C (NEG duplicate) is free", {0xED, 0x4C, 0x00}, none, -3, 3},
-        {"ED 71 is free", {0xED, 0x71, 0x00}, none, -3, 3},
-        {"ED 00 is free", {0xED, 0x00, 0x00}, none, -3, 3},
-        {"DD CB d 00 is free", {0xDD, 0xCB, 0x05, 0x00, 0x00}, none, -3, 5},
+        {"DD 01 nn: LD BC,nn and the prefix's 4", {0xDD, 0x01, 0x34, 0x12, 0x00}, none, -13, 4},
+        {"DD 18 e: JR and the prefix's 4", {0xDD, 0x18, 0x10}, none, -15, 0x13},
+        {"DD C3 nn: JP and the prefix's 4", {0xDD, 0xC3, 0x00, 0x30}, none, -13, 0x3000},
+        {"DD DD: the first prefix is a step of its own", {0xDD, 0xDD, 0x21, 0x34, 0x12}, none, -3, 1},
+        {"DD EB: EX DE,HL and the prefix's 4", {0xDD, 0xEB, 0x00}, none, -7, 2},
+        {"DD ED drops both bytes", {0xDD, 0xED, 0x00}, none, -7, 2},
+        {"ED ED: the second ED starts the next step", {0xED, 0xED, 0x44}, none, -3, 1},
+        {"ED 4C (NEG duplicate) costs two NOPs", {0xED, 0x4C, 0x00}, none, -7, 2},
+        {"ED 71", {0xED, 0x71, 0x00}, none, -7, 2},
+        {"ED 00", {0xED, 0x00, 0x00}, none, -7, 2},
+        {"DD CB d 00 (not implemented)", {0xDD, 0xCB, 0x05, 0x00, 0x00}, none, -22, 4},
         {"DD CB d 46 (BIT 0,(IX+d))", {0xDD, 0xCB, 0x05, 0x46}, none, -19, 4},
         {"FD CB d C6 (SET 0,(IY+d))", {0xFD, 0xCB, 0x05, 0xC6}, none, -22, 4},
         {"ED FE trap is free", {0xED, 0xFE, 0x00}, none, -3, 3},
@@ -162,16 +168,94 @@ TEST(Z80Charges, OneCallWithBudgetOne) {
     }
 }
 
-TEST(Z80Charges, FreeIndexedOpcodesActUnprefixed) {
+TEST(Z80Charges, IndexedOpcodesWithoutHlActUnprefixed) {
     Cpu cpu;
     cpu.load(0, {0xDD, 0x01, 0x34, 0x12, 0xFD, 0xEB});
     cpu.s.hl = 0x1111; cpu.s.de = 0x2222; cpu.s.ix = 0x3333; cpu.s.iy = 0x4444;
-    EXPECT_EQ(cpu.step(), -3);  // DD 01 and FD EB are free; the NOP after them is charged
+    EXPECT_EQ(cpu.step(), -13);
+    EXPECT_EQ(cpu.step(), -7);
     EXPECT_EQ(cpu.s.bc, 0x1234);
     EXPECT_EQ(cpu.s.de, 0x1111);
     EXPECT_EQ(cpu.s.hl, 0x2222);
     EXPECT_EQ(cpu.s.ix, 0x3333);
     EXPECT_EQ(cpu.s.iy, 0x4444);
+}
+
+// A bus that gives up, by throwing, after a million reads: a call that
+// would never return fails the test instead of hanging it.
+struct RunawayBus : FlatBus {
+    mutable long reads = 0;
+    uint8_t read(uint16_t a) const {
+        if (++reads > 1'000'000) throw std::runtime_error("the call never returns");
+        return mem[a];
+    }
+};
+
+// Every byte sequence costs time, so a call returns whatever the memory holds:
+// each form that once cost nothing, run in a loop onto itself or repeated
+// over the whole memory.
+TEST(Z80Charges, NoSequenceRunsWithoutTimePassing) {
+    struct Form {
+        const char* what;
+        std::vector<uint8_t> pattern;  // repeated over all 64 KB when `fill`
+        bool fill;
+        int32_t oneStep;  // what a call with a budget of 1 returns
+    } forms[] = {
+        {"DD JR onto itself", {0xDD, 0x18, 0xFD}, false, -15},
+        {"FD JR onto itself", {0xFD, 0x18, 0xFD}, false, -15},
+        {"DD JP onto itself", {0xDD, 0xC3, 0x00, 0x01}, false, -13},
+        {"DD DJNZ onto itself", {0xDD, 0x10, 0xFD}, false, -16},
+        {"repeated DD", {0xDD}, true, -3},
+        {"repeated FD", {0xFD}, true, -3},
+        {"DD FD", {0xDD, 0xFD}, true, -3},
+        {"repeated ED", {0xED}, true, -3},
+        {"DD ED", {0xDD, 0xED}, true, -7},
+        {"FD ED", {0xFD, 0xED}, true, -7},
+        {"ED 00 (not implemented)", {0xED, 0x00}, true, -7},
+        {"ED 77 (not implemented)", {0xED, 0x77}, true, -7},
+        {"DD CB d 00 (not implemented)", {0xDD, 0xCB, 0x00, 0x00}, true, -22},
+        {"FD CB d 07 (not implemented)", {0xFD, 0xCB, 0x00, 0x07}, true, -22},
+        {"traps that do nothing", {0xED, 0xFE}, true, -7},
+    };
+    for (const Form& c : forms) {
+        for (int32_t budget : {1, 100000}) {
+            auto bus = std::make_unique<RunawayBus>();
+            if (c.fill) {
+                for (size_t a = 0; a < 65536; ++a) bus->mem[a] = c.pattern[a % c.pattern.size()];
+            } else {
+                std::copy(c.pattern.begin(), c.pattern.end(), bus->mem + 0x100);
+            }
+            Z80State s;
+            cpuReset(s);
+            s.pc = 0x100;
+            int32_t left = 0;
+            EXPECT_NO_THROW(left = cpuExecute(s, *bus, budget)) << c.what << ", budget " << budget;
+            if (budget == 1) {
+                EXPECT_EQ(left, c.oneStep) << c.what;
+            }
+            EXPECT_LE(left, 0) << c.what;
+        }
+    }
+}
+
+// A trap that sends the processor back onto itself.
+TEST(Z80Charges, ATrapLeadingToATrapCostsTime) {
+    auto bus = std::make_unique<RunawayBus>();
+    bus->mem[0x100] = 0xED;
+    bus->mem[0x101] = 0xFE;
+    bus->onTrap = [](void*, Z80State& s) { s.pc = 0x100; };
+    Z80State s;
+    cpuReset(s);
+    s.pc = 0x100;
+    int32_t left = 0;
+    EXPECT_NO_THROW(left = cpuExecute(s, *bus, 1));
+    EXPECT_EQ(left, -7);
+    // A trap that leads to its RET keeps it in the same, free step.
+    bus->mem[0x102] = 0xC9;
+    bus->onTrap = [](void*, Z80State&) {};
+    s.pc = 0x100;
+    s.sp = 0x8000;
+    EXPECT_EQ(cpuExecute(s, *bus, 1), -9);
 }
 
 TEST(Z80Charges, BudgetZeroOrBelowRunsNothing) {
@@ -419,8 +503,8 @@ TEST(Z80Flags, UnimplementedOpcodesChangeOnlyPc) {
         cpu.s.af = 0x1234; cpu.s.bc = 0x5678; cpu.s.ix = 0x0200; cpu.s.iy = 0x0200; cpu.s.sp = 0x8000;
         cpu.s.iff = iffIff1 | iffIff2 | iffMode1;
         Z80State before = cpu.s;
-        cpu.step();  // the unimplemented opcode, then a NOP
-        EXPECT_EQ(cpu.s.pc, 0x0100 + code.size() + 1) << std::hex << int(code[1]);
+        cpu.step();
+        EXPECT_EQ(cpu.s.pc, 0x0100 + code.size()) << std::hex << int(code[1]);
         cpu.s.pc = before.pc;
         uint8_t a[z80SnapshotSize], b[z80SnapshotSize];
         z80ToBytes(before, a);
@@ -502,28 +586,46 @@ TEST(Z80Ports, AddressesCarryAOrB) {
 
 // ---------------------------------------------------------------- diagnostics
 
+// On standard error, only with the switch on, each opcode once.
 TEST(Z80Diagnostics, UnimplementedOpcodeReports) {
     struct { std::vector<uint8_t> code; uint8_t report; const char* expected; } cases[] = {
         {{0xED, 0x4C}, 0, ""},
         {{0xED, 0x4C}, 1, "[Z80 0] Unrecognized instruction: ED 4C at PC=0100\n"},
         {{0xDD, 0xED}, 0, ""},
         {{0xDD, 0xED}, 1, "[Z80 0] Unrecognized instruction: DD ED at PC=0100\n"},
+        {{0xFD, 0xED}, 0, ""},
+        {{0xFD, 0xED}, 1, "[Z80 0] Unrecognized instruction: FD ED at PC=0100\n"},
         {{0xFD, 0xCB, 0x05, 0x01}, 1, "[Z80 0] Unrecognized instruction: FD CB 05 01 at PC=0100\n"},
         {{0xDD, 0xCB, 0xFE, 0x10}, 1, "[Z80 0] Unrecognized instruction: DD CB FE 10 at PC=0100\n"},
         {{0xDD, 0xCB, 0xFE, 0x10}, 0, ""},
-        {{0xFD, 0xED}, 0, "Unrecognized instruction: FD ED at PC=0100\n"},  // whatever the switch
         {{0xED, 0x44}, 1, ""},
     };
     for (auto& c : cases) {
         Cpu cpu;
         cpu.load(0x0100, c.code);
-        cpu.s.pc = 0x0100;
         cpu.s.reportBadOpcodes = c.report;
         testing::internal::CaptureStdout();
-        cpu.step();
+        testing::internal::CaptureStderr();
+        for (int k = 0; k < 3; ++k) {  // the same opcode again, and after a reset
+            cpu.s.pc = 0x0100;
+            cpu.step();
+            if (k == 1) cpuReset(cpu.s);
+        }
         std::fflush(stdout);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.expected);
+        std::fflush(stderr);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.expected);
     }
+    // Distinct opcodes are each reported.
+    Cpu cpu;
+    cpu.load(0x0200, {0xED, 0x00, 0xED, 0x01, 0xED, 0x00});
+    cpu.s.pc = 0x0200;
+    cpu.s.reportBadOpcodes = 1;
+    testing::internal::CaptureStderr();
+    for (int k = 0; k < 3; ++k) cpu.step();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "[Z80 0] Unrecognized instruction: ED 00 at PC=0200\n"
+              "[Z80 0] Unrecognized instruction: ED 01 at PC=0202\n");
 }
 
 // ---------------------------------------------------------------- programs

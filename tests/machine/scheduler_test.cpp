@@ -1,5 +1,12 @@
 // The cycle scheduler, its events, the PC trace and the two resets.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "machine/machine.h"
 #include "test_support.h"
@@ -43,6 +50,51 @@ TEST(Scheduler, CarryIsDeductedFromTheNextRun) {
     EXPECT_EQ(m->sched.cycleCarry, 4);
     runMachine(*m, 0);
     EXPECT_EQ(m->cpu.pc, pc + 1);
+}
+
+// Runs `run` in a child process: true when it ends within `seconds`. A run
+// that never returns then fails its test instead of hanging it.
+bool returnsWithin(int seconds, const std::function<void()>& run) {
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        run();
+        std::_Exit(0);
+    }
+    for (int waited = 0; waited < seconds * 100; ++waited) {
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        usleep(10000);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return false;
+}
+
+// A DD or FD prefix before an opcode without HL once cost nothing: a
+// prefixed jump onto itself, POKEd from BASIC or met in a random ROM, kept
+// runMachine from ever returning.
+TEST(Scheduler, PrefixedJumpsOntoThemselvesLetTheRunReturn) {
+    struct { const char* what; uint16_t at; std::vector<uint8_t> code; } cases[] = {
+        {"DD 18 FD at 20000", 20000, {0xDD, 0x18, 0xFD}},
+        {"FD 18 FD at 20000", 20000, {0xFD, 0x18, 0xFD}},
+        {"DD D7 at 0x0010", 0x0010, {0xDD, 0xD7}},
+        {"FD C3 nn onto itself", 0x5000, {0xFD, 0xC3, 0x00, 0x50}},
+    };
+    for (const auto& c : cases) {
+        auto m = makeMachine();
+        hardReset(*m);
+        m->mem.romWriteFloor = 0;
+        for (size_t i = 0; i < c.code.size(); ++i) writeMemory(*m, uint16_t(c.at + i), c.code[i]);
+        m->mem.romWriteFloor = 0x4000;
+        m->cpu.pc = c.at;
+        m->cpu.sp = 0x7F00;
+        Machine* machine = m.get();
+        EXPECT_TRUE(returnsWithin(10, [machine] {
+            for (int k = 0; k < 2000; ++k) runMachine(*machine, 200);  // 0.1 s of emulated time
+            if (machine->sched.totalCycles < 400000) std::_Exit(1);
+        })) << c.what;
+    }
 }
 
 TEST(Scheduler, EventsAreStrictAndKeepTheExcess) {

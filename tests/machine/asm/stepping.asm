@@ -1,6 +1,6 @@
 ; What the scheduler's step loop has to book exactly as single steps do:
 ; EI, DI and HALT with interrupts in modes 1 and 2, LD A,R, the block
-; repeats, free prefixed and unimplemented opcodes, the sound line, the tape
+; repeats, prefixed opcodes without HL and unimplemented ones, the sound line, the tape
 ; traps (also in the step of an EI) and the edges of the memory map. Runs
 ; forever. What it needs to go on is kept at 0x7C00-0x7FFF, which every
 ; configuration of the test has as RAM.
@@ -87,7 +87,7 @@ loop:
         ld a, r
         ld a, r
         ld (0x5101), a
-        ; free prefixes and opcodes without an effect
+        ; prefixes before opcodes without HL, opcodes without an effect
         defb 0xDD, 0x00                 ; NOP
         defb 0xFD, 0x01, 0x34, 0x12     ; LD BC,0x1234
         defb 0xDD, 0xDD, 0x21, 0x78, 0x56 ; LD IX,0x5678
@@ -96,6 +96,7 @@ loop:
         defb 0xED, 0x00
         defb 0xED, 0x71
         defb 0xED, 0xED, 0x44           ; NEG
+        defb 0xED, 0xFE, 0xED, 0xFE     ; traps at no patch point, one after the other
         ld iy, 0x5200
         defb 0xFD, 0xCB, 0x02, 0x00     ; not implemented
         defb 0xFD, 0xCB, 0x02, 0xC6     ; SET 0,(IY+2)
