@@ -45,7 +45,7 @@ const Workload& workload() {
         Z80State s;
         cpuReset(s);
         s.pc = origin;
-        // The workload uses no EI and no free prefix: one call, one instruction.
+        // The workload uses no EI and no repeated prefix: one call, one instruction.
         while (!(s.iff & iffHalted) && w.instructions < 100000000) {
             cpuExecute(s, *bus, 1);
             ++w.instructions;
