@@ -128,11 +128,15 @@ FeedResult feedKeyboardText(Machine& m, TypingFeeder& f, uint64_t instructionBou
                 // commands: a ROM that waits for the busy bit must not hang.
                 int32_t charged = 2 - cpuExecute(m.cpu, bus, 1);
                 if (m.video.videoBusyCycles > 0) m.video.videoBusyCycles -= charged;
-                if (opcodeAt(m, m.cpu.pc) == 0x76) m.cpu.pc = uint16_t(m.cpu.pc + 1);
+                if (opcodeAt(m, m.cpu.pc) == 0x76) {
+                    m.cpu.pc = uint16_t(m.cpu.pc + 1);
+                    m.cpu.iff &= uint8_t(~iffHalted);  // off the HALT: no longer halted
+                }
             }
         }
         m.cpu.setA(uint8_t(f.pending));
         m.cpu.pc = keyScanReturn;
+        m.cpu.iff &= uint8_t(~iffHalted);
         bool endsLine = f.pendingEndsLine;
         f.pending = 0;
         if (f.refreshMode == 1 && endsLine) {

@@ -317,7 +317,10 @@ void initProgram(Machine& m) {
     Scheduler& sc = m.sched;
     sc.interruptCounter = sc.rowCounter = sc.rowIndex = sc.flashCounter = 0;
     m.ports.soundLevel = 0;
+    // PC leaves a HALT it may be on: a halted state kept would make the next
+    // interrupt skip a byte of the re-initialisation.
     m.cpu.pc = 0x0033;
+    m.cpu.iff &= uint8_t(~iffHalted);
     uint8_t* latch = m.ports.portLatch;
     latch[7] = latch[8] = 0xFF;
     std::memset(latch + 0x80, 0xFF, 8);

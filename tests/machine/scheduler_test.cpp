@@ -6,8 +6,12 @@
 
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "host/screen_text.h"
+#include "input/keyboard.h"
+#include "input/typing.h"
 #include "machine/machine.h"
 #include "test_support.h"
 
@@ -22,6 +26,10 @@ TEST(Scheduler, RowPeriodFollowsTheClock) {
         hardReset(*m);
         EXPECT_EQ(m->sched.rowPeriod, period) << khz;
     }
+}
+
+void runMs(Machine& m, int ms) {
+    for (int i = 0; i < ms * 20; ++i) runMachine(m, m.settings.cpuKhz / 20);
 }
 
 // RAM is all NOPs after power-on: every step there is charged 4 + 1 cycles.
@@ -188,6 +196,61 @@ TEST(Resets, InitProgramKeepsEverythingButItsOwnFields) {
     EXPECT_EQ(m->ports.portLatch[7], 0xFF);
     EXPECT_EQ(m->sched.rowIndex, 0);
     EXPECT_EQ(m->sched.interruptCounter, 0);
+}
+
+// MORVIX BASIC at its prompt, running a machine-code loop EI, HALT, JR back
+// at 0x6000 (CALLed from BASIC): the processor is halted between interrupts.
+std::unique_ptr<Machine> basicHaltedInALoop() {
+    auto m = makeMachine();
+    hardReset(*m);
+    runMs(*m, 1000);
+    const uint8_t loop[] = {0xFB, 0x76, 0x18, 0xFC};
+    for (int i = 0; i < 4; ++i) writeMemory(*m, uint16_t(0x6000 + i), loop[i]);
+    m->cpu.sp = uint16_t(m->cpu.sp - 2);  // as a CALL would leave it
+    m->cpu.pc = 0x6000;
+    runMs(*m, 50);
+    EXPECT_EQ(m->cpu.pc, 0x6001);
+    EXPECT_TRUE(m->cpu.iff & iffHalted);
+    return m;
+}
+
+// The BASIC still answers: it takes a typed command and prints the result.
+void expectBasicAnswers(Machine& m, const char* what) {
+    TypingFeeder f;
+    beginTyping(m, f);
+    loadTypingText(f, "PRINT 6*7\n", 10);
+    f.state = 1;
+    for (int tick = 0; tick < 100 && f.state != 0; ++tick) feedKeyboardText(m, f, 4'000'000, 40'000'000);
+    runMs(m, 200);
+    bool answered = false;
+    for (const std::string& row : screenText(m.video)) answered |= row.rfind("42", 1) == 0;
+    EXPECT_TRUE(answered) << what;
+}
+
+// Escape while halted: the program reset moves PC off the HALT, so the
+// processor is no longer halted and the next interrupt skips nothing.
+TEST(Resets, InitProgramOnAHaltedProcessorEndsTheHalt) {
+    auto m = basicHaltedInALoop();
+    initProgram(*m);
+    EXPECT_FALSE(m->cpu.iff & iffHalted);
+    runMs(*m, 500);
+    expectBasicAnswers(*m, "after a program reset");
+}
+
+// DELTA on a halted processor: the NMI returns past the HALT.
+TEST(Resets, NmiOnAHaltedProcessorReturnsPastTheHalt) {
+    auto m = basicHaltedInALoop();
+    uint16_t sp = m->cpu.sp;
+    vgKeyEvent(*m, deltaKeyIndex, 0);
+    EXPECT_EQ(m->cpu.pc, 0x0066);
+    EXPECT_FALSE(m->cpu.iff & iffHalted);
+    EXPECT_EQ(readMemory(*m, uint16_t(sp - 2)) | (readMemory(*m, uint16_t(sp - 1)) << 8), 0x6002);
+    runMs(*m, 50);  // back in the loop, halted again on its HALT
+    EXPECT_EQ(m->cpu.pc, 0x6001);
+    EXPECT_EQ(m->cpu.sp, sp);
+    initProgram(*m);
+    runMs(*m, 500);
+    expectBasicAnswers(*m, "after DELTA and a program reset");
 }
 
 TEST(Resets, HardResetStartsAtZeroWithThePauseRestored) {

@@ -58,6 +58,21 @@ TEST(Typing, FastModeTypesTheWholeTextInOneTick) {
     }
 }
 
+// Fast typing begun while the processor waits on a HALT: the feeder moves
+// PC off it, so the processor is no longer halted.
+TEST(Typing, FastTypingLeavesAHaltedProcessorRunning) {
+    auto m = test::machineWithRom("feeder.bin");
+    for (int i = 0; i < 10 && !(m->cpu.iff & iffHalted); ++i) runMachine(*m, 200);
+    ASSERT_TRUE(m->cpu.iff & iffHalted);
+    TypingFeeder f;
+    beginTyping(*m, f);
+    loadTypingText(f, "AB", 2);
+    f.state = 1;
+    EXPECT_EQ(feedKeyboardText(*m, f), FeedResult::finished);
+    EXPECT_EQ(m->cpu.pc, keyScanReturn);
+    EXPECT_FALSE(m->cpu.iff & iffHalted);
+}
+
 TEST(Typing, RefreshModeStopsAfterEachLine) {
     auto m = test::machineWithRom("feeder.bin");
     TypingFeeder f;
