@@ -1,5 +1,6 @@
 #include "input/typing.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -40,8 +41,14 @@ void loadTypingText(TypingFeeder& f, const void* bytes, size_t length) {
     const uint8_t* p = static_cast<const uint8_t*>(bytes);
     f.text.reserve(length + 3);
     for (size_t i = 0; i < length; ++i) f.text.push_back(convertTypedByte(p[i]));
-    f.text.push_back(0x0D);
-    f.text.push_back(0x0A);
+    // A line end closes the last line unless the text has its own (every
+    // listing saved by an editor): one more RETURN would run the program on,
+    // unseen, and hand it a key nobody typed.
+    auto typed = std::find_if(f.text.rbegin(), f.text.rend(), [](uint8_t b) { return b == 0x0A || int8_t(b) > 16; });
+    if (typed == f.text.rend() || *typed != 0x0A) {
+        f.text.push_back(0x0D);
+        f.text.push_back(0x0A);
+    }
     f.text.push_back(0);
 }
 
@@ -113,10 +120,7 @@ FeedResult feedKeyboardText(Machine& m, TypingFeeder& f, uint64_t instructionBou
                 return FeedResult::yielded;
             }
             if (f.waited >= giveUpBound) {
-                f.text.clear();
-                f.position = 0;
-                f.pending = 0;
-                f.state = 0;
+                finish(m, f);
                 return FeedResult::gaveUp;
             }
             --budget;

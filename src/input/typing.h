@@ -19,7 +19,7 @@ inline constexpr uint16_t keyScanReturn = 0x02EE;
 inline constexpr uint16_t caseModeAddress = 0x47FE;
 
 struct TypingFeeder {
-    std::vector<uint8_t> text;  // converted text, then CR, LF, 0; empty: no buffer
+    std::vector<uint8_t> text;  // converted text, CR LF unless it ends a line already, 0; empty: no buffer
     size_t position = 0;
     int state = 0;         // 0 off, 1 waiting for the next tick, 2 running
     int refreshMode = -1;  // 1: refresh after every line, -1: fast, no display
@@ -33,7 +33,8 @@ enum class FeedResult {
     finished,   // the whole text was typed (or there was nothing to type)
     lineDone,   // refresh mode: a line ended, more at the next tick
     yielded,    // the per-call instruction bound ran out before the ROM asked for a key
-    gaveUp,     // the program did not read the keyboard within the give-up bound
+    gaveUp,     // the program did not read the keyboard within the give-up bound; the
+                // rest of the text is dropped and the case byte written back, as at the end
 };
 
 uint8_t convertTypedByte(uint8_t windows1252);

@@ -23,7 +23,7 @@ function(expect_file name file regex)
 endfunction()
 
 file(WRITE ${WORK}/squares.bas
-"10 FOR I=1 TO 4\n20 PRINT I;\"*\";I;\"=\";I*I\n30 NEXT I\n40 LPRINT \"SUM\";1+2+3\n50 PRINT \"END\"\nRUN\n")
+"10 FOR I=1 TO 4\n20 PRINT I;\"*\";I;\"=\";I*I\n30 NEXT I\n40 LPRINT \"SUM\";1+2+3\n50 PRINT \"EN\";\"D\"\nRUN\n")
 foreach(ram 16 32 48)
   run("squares ${ram}K" --ram ${ram} --type squares.bas --until-text END --timeout-ms 3000
       --screen-text screen${ram}.txt --printer printer${ram}.txt)
@@ -44,15 +44,27 @@ file(WRITE ${WORK}/load.bas "CLOAD \"KEEP\"\nRUN\n")
 run("load" --type load.bas --until-text "FROM TAPE" --timeout-ms 5000 --tape prog.k7 --screen-text load.txt)
 expect_file("load" ${WORK}/load.txt "Found KEEP.*RUN *\nFROM TAPE")
 
-# No line end of its own: the typing ends with the command, which then runs
-# in real time with the sound sampled.
+# With a line end of its own or without one, the typing ends with the
+# command, which then runs in emulated time with the sound sampled.
 file(WRITE ${WORK}/beep.bas "SOUND 500,10")
-run("sound" --type beep.bas --run-ms 500 --wav beep.wav)
-file(READ ${WORK}/beep.wav samples OFFSET 44 HEX)
-string(REGEX MATCHALL ".." bytes "${samples}")
-list(REMOVE_DUPLICATES bytes)
-list(LENGTH bytes levels)
-if(levels LESS 2)
-  message(FATAL_ERROR "sound: the output is flat (${bytes})")
+file(WRITE ${WORK}/beep-lf.bas "SOUND 500,10\n")
+foreach(prog beep beep-lf)
+  run("sound ${prog}" --type ${prog}.bas --run-ms 500 --wav ${prog}.wav)
+  file(READ ${WORK}/${prog}.wav samples OFFSET 44 HEX)
+  string(REGEX MATCHALL ".." bytes "${samples}")
+  list(REMOVE_DUPLICATES bytes)
+  list(LENGTH bytes levels)
+  if(levels LESS 2)
+    message(FATAL_ERROR "sound ${prog}: the output is flat (${bytes})")
+  endif()
+  message(STATUS "ok: sound ${prog} (${levels} levels)")
+endforeach()
+
+# A listing ending in a line end types no RETURN of its own: INPUT waits.
+file(WRITE ${WORK}/input.bas "10 INPUT \"NAME\";N$\n20 PRINT \"GOT[\";N$;\"]\"\nRUN\n")
+run("input" --type input.bas --run-ms 300 --screen-text input.txt)
+expect_file("input waits" ${WORK}/input.txt "RUN *\nNAME\\? *\n")
+file(READ ${WORK}/input.txt text)
+if(text MATCHES "\nGOT\\[")
+  message(FATAL_ERROR "input: answered by a RETURN nobody typed:\n${text}")
 endif()
-message(STATUS "ok: sound (${levels} levels)")

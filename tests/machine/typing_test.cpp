@@ -34,9 +34,13 @@ struct Typed {
 
 TEST(Typing, FastModeTypesTheWholeTextInOneTick) {
     const Typed cases[] = {
-        {"PRINT 1\r\n", 9, "PRINT 1\r\r"},  // CR LF gives one RETURN, plus the appended line end
-        {"A\nB\n", 4, "A\rB\r\r"},          // bare LF: one RETURN per line
-        {"A\rB\r", 4, "AB\r"},              // bare CR: none
+        {"PRINT 1\r\n", 9, "PRINT 1\r"},    // CR LF gives one RETURN, and ends the text already
+        {"PRINT 1", 7, "PRINT 1\r"},          // a line end is added when there is none
+        {"A\nB\n", 4, "A\rB\r"},            // bare LF: one RETURN per line
+        {"A\nB\n\r\t", 6, "A\rB\r"},        // what follows the last line end types nothing
+        {"A\n\n", 3, "A\r\r"},              // an empty last line is the text's own
+        {"A\nB ", 4, "A\rB \r"},
+        {"A\rB\r", 4, "AB\r"},              // bare CR: none, so the added line end
         {"X\t\xE9\x9C", 4, "X\x12?\r"},     // TAB skipped, accents converted
     };
     for (const Typed& c : cases) {
@@ -87,16 +91,18 @@ TEST(Typing, RefreshModeStopsAfterEachLine) {
         ++ticks;
         ASSERT_NE(r, FeedResult::gaveUp);
     }
-    EXPECT_EQ(ticks, 5);  // three lines, the appended line end, and the end of the text
+    EXPECT_EQ(ticks, 4);  // three lines and the end of the text
     runMachine(*m, 100);
     std::string got;
     for (int i = 0x1000; i < 0x1100 && m->mem.ram[i]; ++i) got += char(m->mem.ram[i]);
-    EXPECT_EQ(got, "A\rB\rC\r\r");
+    EXPECT_EQ(got, "A\rB\rC\r");
 }
 
 TEST(Typing, GivesUpWhenTheKeyboardIsNeverRead) {
     auto m = test::machineWithRom("timing.bin");  // loops on a JR to itself
+    m->mem.ram[0x07FE] = 0x01;  // the case byte at 0x47FE
     TypingFeeder f;
+    beginTyping(*m, f);
     loadTypingText(f, "RUN", 3);
     f.state = 1;
     FeedResult r = feedKeyboardText(*m, f, 1000, 5000);
@@ -105,6 +111,8 @@ TEST(Typing, GivesUpWhenTheKeyboardIsNeverRead) {
     for (int i = 0; i < 10 && r == FeedResult::yielded; ++i) r = feedKeyboardText(*m, f, 1000, 5000);
     EXPECT_EQ(r, FeedResult::gaveUp);
     EXPECT_EQ(f.state, 0);
+    EXPECT_TRUE(f.text.empty());
+    EXPECT_EQ(m->mem.ram[0x07FE], 0x01) << "case byte written back";
 }
 
 TEST(Typing, NoTextEndsAtOnce) {
