@@ -62,62 +62,53 @@ void report(benchmark::State& state, uint64_t instructions) {
                                                 benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// cpuExecute given a large budget: the loop never leaves the processor.
-void BM_CpuExecuteLargeBudget(benchmark::State& state) {
+// Runs the workload on a flat bus of type Bus, `budget` cycles per call,
+// and checks the memory it leaves against the single-step reference.
+template <class Bus>
+const Bus* runFlat(benchmark::State& state, int32_t budget) {
     const Workload& w = workload();
-    if (!w.ok) return state.SkipWithError("workload missing or not ending on HALT");
-    auto bus = std::make_unique<FlatBus>();
+    if (!w.ok) {
+        state.SkipWithError("workload missing or not ending on HALT");
+        return nullptr;
+    }
+    static std::unique_ptr<Bus> bus;
+    bus = std::make_unique<Bus>();
     Z80State s;
     for (auto _ : state) {
         std::memcpy(bus->mem + origin, w.code.data(), w.code.size());
         cpuReset(s);
         s.pc = origin;
-        while (!(s.iff & iffHalted)) cpuExecute(s, *bus, 1 << 30);
+        while (!(s.iff & iffHalted)) cpuExecute(s, *bus, budget);
         benchmark::DoNotOptimize(bus->mem[0x6000]);
     }
     if (std::memcmp(bus->mem + 0x4000, w.results.data(), w.results.size()) != 0)
-        state.SkipWithError("large-budget run disagrees with single steps");
-    report(state, w.instructions - 1);
+        state.SkipWithError("the run disagrees with single steps");
+    return bus.get();
+}
+
+// cpuExecute given a large budget: the loop never leaves the processor.
+void BM_CpuExecuteLargeBudget(benchmark::State& state) {
+    if (runFlat<FlatBus>(state, 1 << 30)) report(state, workload().instructions - 1);
 }
 BENCHMARK(BM_CpuExecuteLargeBudget)->Unit(benchmark::kMillisecond);
 
-// The same with every instruction counted, as cpm-run runs: the count lives
-// in a host register and must cost the loop next to nothing.
+// The same with every instruction counted, as cpm-run counts them: the
+// count takes a host register from the interpreter.
+struct CountingBus : FlatBus {
+    uint64_t instructions = 0;
+};
 void BM_CpuExecuteLargeBudgetCounted(benchmark::State& state) {
-    const Workload& w = workload();
-    if (!w.ok) return state.SkipWithError("workload missing or not ending on HALT");
-    struct CountingBus : FlatBus {
-        uint64_t instructions = 0;
-    };
-    auto bus = std::make_unique<CountingBus>();
-    Z80State s;
-    for (auto _ : state) {
-        std::memcpy(bus->mem + origin, w.code.data(), w.code.size());
-        cpuReset(s);
-        s.pc = origin;
-        bus->instructions = 0;
-        while (!(s.iff & iffHalted)) cpuExecute(s, *bus, 1 << 30);
-        benchmark::DoNotOptimize(bus->mem[0x6000]);
-    }
-    if (bus->instructions != w.instructions) state.SkipWithError("the count disagrees with single steps");
-    report(state, w.instructions - 1);
+    const CountingBus* bus = runFlat<CountingBus>(state, 1 << 30);
+    if (!bus) return;
+    if (bus->instructions != workload().instructions * state.iterations())
+        state.SkipWithError("the count disagrees with single steps");
+    report(state, workload().instructions - 1);
 }
 BENCHMARK(BM_CpuExecuteLargeBudgetCounted)->Unit(benchmark::kMillisecond);
 
 // One instruction per call on the flat bus: the processor's entry and exit cost.
 void BM_CpuExecuteSingleSteps(benchmark::State& state) {
-    const Workload& w = workload();
-    if (!w.ok) return state.SkipWithError("workload missing or not ending on HALT");
-    auto bus = std::make_unique<FlatBus>();
-    Z80State s;
-    for (auto _ : state) {
-        std::memcpy(bus->mem + origin, w.code.data(), w.code.size());
-        cpuReset(s);
-        s.pc = origin;
-        while (!(s.iff & iffHalted)) cpuExecute(s, *bus, 1);
-        benchmark::DoNotOptimize(bus->mem[0x6000]);
-    }
-    report(state, w.instructions);
+    if (runFlat<FlatBus>(state, 1)) report(state, workload().instructions);
 }
 BENCHMARK(BM_CpuExecuteSingleSteps)->Unit(benchmark::kMillisecond);
 

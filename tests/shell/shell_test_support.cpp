@@ -64,6 +64,18 @@ void BoxWatcher::poll() {
     }
 }
 
+ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+    setenv(name, value.c_str(), 1);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (had_)
+        setenv(name_, old_.c_str(), 1);
+    else
+        unsetenv(name_);
+}
+
 void waitMs(int ms) { QTest::qWait(ms); }
 
 std::vector<uint8_t> readBytes(const std::string& path) {

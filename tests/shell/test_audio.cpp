@@ -17,28 +17,9 @@ namespace {
 
 using test::BoxWatcher;
 using test::readBytes;
+using test::ScopedEnv;
 using test::ScratchFolder;
 using test::waitMs;
-
-// Sets environment variables for one test and puts the old values back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old, had_ = true;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (had_)
-            setenv(name_, old_.c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::string old_;
-    bool had_ = false;
-};
 
 TEST(Audio, TheDummyDeviceTakesAbout20000SamplesASecond) {
     ScratchFolder dir;

@@ -21,6 +21,7 @@ namespace {
 
 using test::BoxWatcher;
 using test::readBytes;
+using test::ScopedEnv;
 using test::ScratchFolder;
 using test::waitMs;
 using test::writeBytes;
@@ -73,25 +74,6 @@ TEST(Warp, RunsFasterThanRealTimeAndLeavingItReturnsToRealTime) {
     EXPECT_FALSE(w.warp().on());
     w.close();
 }
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old, had_ = true;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (had_)
-            setenv(name_, old_.c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::string old_;
-    bool had_ = false;
-};
 
 // What the device played is the machine's own sample stream: up to the switch,
 // then muted buffers while in warp, then the stream again from where warp
