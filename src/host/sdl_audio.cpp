@@ -55,11 +55,12 @@ void SdlAudio::submit(int i) {
         --freeAudioBuffers_;
         ++stats_.buffersSubmitted;
         if (!device_ && queueCount_ == 1) nextClockRetire_ = Clock::now() + bufferDuration;
-        start = device_ && !started_;
-        started_ = true;
+        start = device_ && !started_ && freeAudioBuffers_ == 0;
+        started_ = started_ || start;
     }
-    // The device starts with the first buffer, so what it plays begins with
-    // the machine's first sample rather than with filler.
+    // The device starts once the whole queue is filled: what it plays begins
+    // with the machine's first sample rather than with filler, and the host
+    // has the queue's full length to refill the first buffer it returns.
     if (start) SDL_PauseAudioDevice(device_, 0);
 }
 

@@ -135,12 +135,14 @@ void MainWindow::tick() {
     adjustTickRate();
 }
 
-// The device's played notices drive the emulation. The timer stands in
-// where they cannot, and then ticks every millisecond: without a device
-// (the clock retires the buffers), in warp and while the feeder types.
-// Otherwise it only looks after the rest of the tick's work.
+// With the device's queue full, its played notices drive the emulation and
+// the timer only looks after the rest of the tick's work. It ticks every
+// millisecond where the notices cannot: while buffers wait to be filled (at
+// start, after a stall), without a device (the clock retires the buffers),
+// in warp and while the feeder types.
 void MainWindow::adjustTickRate() {
-    int interval = warp_.on() || !audio_.hasDevice() || typing_.state != 0 ? 1 : 10;
+    bool fast = warp_.on() || !audio_.hasDevice() || typing_.state != 0 || audio_.freeBuffers() > 0;
+    int interval = fast ? 1 : 10;
     if (timer_.interval() != interval) timer_.setInterval(interval);
 }
 
