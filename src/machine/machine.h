@@ -103,6 +103,12 @@ struct Cassette {
 struct Printer {
     std::FILE* file = nullptr;
     std::string path;  // empty: exeFolder + "morvix-printer.txt"
+    // The machine loses what cannot be printed; the host hears of it: the
+    // first failure, naming the file (empty while all went well), and the
+    // bytes that did not reach the file.
+    std::string lastError;
+    uint64_t bytesLost = 0;
+    uint64_t lineBytes = 0;  // written into the open file, lost too if closing it fails
 };
 
 // Notification codes (MessageText rows) queued during emulation, shown by

@@ -2,6 +2,8 @@
 // the printer file (exeFolder + "morvix-printer.txt" unless the host names
 // another). The file is open only from the first byte of a line to its
 // carriage return, so completed lines are on disk and the user may delete it.
+// A byte that cannot be written is lost, as the machine never waits for the
+// printer; Printer::lastError and bytesLost tell the host.
 #pragma once
 
 #include <cstdint>

@@ -5,12 +5,19 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
-function(run name)
-  execute_process(COMMAND ${RUNNER} ${ARGN} WORKING_DIRECTORY ${WORK}
+# run_with(<name> <exit code> args...): out and err are set for the caller.
+function(run_with name code)
+  execute_process(COMMAND ${RUNNER} ${ARGN} WORKING_DIRECTORY ${WORK} TIMEOUT 30
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "${name}: exit ${rc}\n${out}\n${err}")
+  if(NOT rc EQUAL code)
+    message(FATAL_ERROR "${name}: exit ${rc}, expected ${code}\n${out}\n${err}")
   endif()
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+function(run name)
+  run_with("${name}" 0 ${ARGN})
   set(out "${out}" PARENT_SCOPE)
 endfunction()
 
@@ -68,3 +75,30 @@ file(READ ${WORK}/input.txt text)
 if(text MATCHES "\nGOT\\[")
   message(FATAL_ERROR "input: answered by a RETURN nobody typed:\n${text}")
 endif()
+
+# A printer file that cannot be written: told once, naming it, and the run
+# ends with status 3. A named pipe nobody reads is refused, not waited on.
+file(WRITE ${WORK}/print.bas "10 FOR I=1 TO 3:LPRINT \"LINE\";I:NEXT\nRUN\n")
+execute_process(COMMAND mkfifo ${WORK}/printer.pipe)
+foreach(printer /nonexistent/printer.txt ${WORK}/printer.pipe)
+  run_with("printer ${printer}" 3 --type print.bas --run-ms 300 --printer ${printer} --result-json print.json)
+  string(REGEX MATCHALL "printer file '[^']*'" told "${err}")
+  list(LENGTH told times)
+  if(NOT times EQUAL 1 OR NOT err MATCHES "'${printer}'")
+    message(FATAL_ERROR "printer ${printer}: told ${times} times:\n${err}")
+  endif()
+  expect_file("printer ${printer} in the summary" ${WORK}/print.json "filesNotWritten\": \\[{\"file\": \"${printer}\"")
+endforeach()
+
+# A tape name near the 255-byte limit is saved like any other.
+string(REPEAT "t" 247 long)
+run("long tape name" --type save.bas --until-text SAVED --tape ${long}.k7 --tape-writable --tape-silent)
+run("long tape name listed" --tape ${long}.k7 --tape-list)
+if(NOT out MATCHES "KEEP\t20")
+  message(FATAL_ERROR "long tape name: ${out}")
+endif()
+file(GLOB left ${WORK}/.*tmp)
+if(left)
+  message(FATAL_ERROR "temporary files left: ${left}")
+endif()
+message(STATUS "ok: long tape name")

@@ -6,8 +6,9 @@ file(COPY_FILE ${ROMS}/exitport.bin ${WORK}/morvix.rom)
 set(failures 0)
 
 # expect(<name> <exit code> <regex the output must match or ""> args...)
+# A run that does not end within 20 s fails (a pipe waited on for ever).
 function(expect name code regex)
-  execute_process(COMMAND ${RUNNER} ${ARGN} WORKING_DIRECTORY ${WORK}
+  execute_process(COMMAND ${RUNNER} ${ARGN} WORKING_DIRECTORY ${WORK} TIMEOUT 20
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL code)
     message(SEND_ERROR "${name}: exit ${rc}, expected ${code}\n${out}\n${err}")
@@ -127,3 +128,34 @@ set(typed_ms ${CMAKE_MATCH_1})
 if(NOT product_screen MATCHES "\n42 *\n" OR typed_ms GREATER 500)
   message(SEND_ERROR "typing after a restore (${typed_ms} ms):\n${product_screen}")
 endif()
+
+# Failures are never reported as success: a file not written makes the exit
+# status 3 even when the program wrote the exit port, and the summary says both.
+expect("exit port and an unwritable file" 3 "/nonexistent/shot.bmp" --rom custom --exit-port 0x42 --run-ms 5000
+       --screenshot /nonexistent/shot.bmp --result-json ${WORK}/both.json)
+file(READ ${WORK}/both.json json)
+if(NOT json MATCHES "\"exitCode\": 3" OR NOT json MATCHES "\"exitPortValue\": 42" OR
+   NOT json MATCHES "\"filesNotWritten\": \\[{\"file\": \"/nonexistent/shot.bmp\"")
+  message(SEND_ERROR "exit port and an unwritable file, json: ${json}")
+endif()
+expect("unwritable summary after the exit port" 3 "/nonexistent/r.json" --rom custom --exit-port 0x42
+       --run-ms 5000 --result-json /nonexistent/r.json)
+expect("screen text to a full device" 3 "/dev/full" --run-ms 10 --screen-text /dev/full)
+
+# Outputs into what is not a regular file: written into, never replaced.
+expect("screen text on /dev/stdout" 0 "bytes free" --run-ms 1000 --screen-text /dev/stdout)
+execute_process(COMMAND sh -c "\"$0\" --run-ms 100 --wav /dev/stdout | wc -c" ${RUNNER}
+                WORKING_DIRECTORY ${WORK} TIMEOUT 20 RESULT_VARIABLE rc OUTPUT_VARIABLE bytes)
+string(STRIP "${bytes}" bytes)
+if(NOT rc EQUAL 0 OR NOT bytes EQUAL 2044)
+  message(SEND_ERROR "wav into a pipe: exit ${rc}, ${bytes} bytes")
+else()
+  message(STATUS "ok: wav into a pipe")
+endif()
+
+# Inputs that are not regular files are refused at once, named.
+execute_process(COMMAND mkfifo ${WORK}/pipe.k7)
+expect("pipe as tape" 3 "pipe.k7.*not a regular file" --tape ${WORK}/pipe.k7 --run-ms 10)
+expect("pipe as tape to list" 3 "pipe.k7.*not a regular file" --tape ${WORK}/pipe.k7 --tape-list)
+expect("folder as tape" 3 "not a regular file" --tape ${WORK} --run-ms 10)
+expect("pipe as typing text" 3 "pipe.k7: not a regular file" --type ${WORK}/pipe.k7)

@@ -105,7 +105,16 @@ struct Run {
     std::set<int> shownNotes;
     std::vector<int> notes;
     std::vector<std::string> filesWritten;
+    std::vector<std::pair<std::string, std::string>> filesNotWritten;  // file, why
+    bool printerReported = false;
     std::string reason = "done";
+
+    // Told once, when it happens; the run goes on, as the machine's does.
+    void reportPrinter() {
+        if (printerReported || m->printer.lastError.empty()) return;
+        printerReported = true;
+        std::fprintf(stderr, "morvix-headless: %s\n", m->printer.lastError.c_str());
+    }
 
     void drainNotifications() {
         int code;
@@ -124,6 +133,7 @@ struct Run {
         samples += uint64_t(count);
         if (wav.isOpen()) wav.append(buffer, size_t(count));
         drainNotifications();
+        reportPrinter();
         return !(m->ports.watchPortWritten);
     }
 
@@ -273,19 +283,26 @@ int main(int argc, char** argv) {
         exitCode = m.ports.watchPortValue;
     }
 
-    bool fileError = false;
-    auto fail = [&](const std::string& msg) {
+    // Every file the run was to write is reported, and the exit status says
+    // so whatever the program wrote to the exit port.
+    auto fail = [&](const std::string& file, const std::string& msg) {
         std::fprintf(stderr, "morvix-headless: %s\n", msg.c_str());
-        fileError = true;
+        run.filesNotWritten.emplace_back(file, msg);
     };
 
     printerClose(m);
+    run.reportPrinter();
+    if (m.printer.bytesLost > 0)
+        run.filesNotWritten.emplace_back(printerFilePath(m), m.printer.lastError + " (" +
+                                                                 std::to_string(m.printer.bytesLost) + " bytes lost)");
     if (!opt.screenshotPath.empty()) {
         ScreenshotResult shot = saveScreenshot(m.video.screen, m.video.dotWidth, opt.screenshotPath);
         if (shot.written)
             run.filesWritten.push_back(opt.screenshotPath);
         else
-            fail(opt.screenshotPath + ": " + shot.reason);
+            fail(opt.screenshotPath, shot.reason.find(opt.screenshotPath) == std::string::npos
+                                         ? opt.screenshotPath + ": " + shot.reason
+                                         : shot.reason);
     }
     if (!opt.screenTextPath.empty()) {
         std::string text;
@@ -293,27 +310,27 @@ int main(int argc, char** argv) {
         if (writeTextFile(opt.screenTextPath, text, error)) {
             if (opt.screenTextPath != "-") run.filesWritten.push_back(opt.screenTextPath);
         } else {
-            fail(error);
+            fail(opt.screenTextPath, error);
         }
     }
     if (!opt.tracePath.empty()) {
         if (writeTextFile(opt.tracePath, traceText(m), error)) {
             if (opt.tracePath != "-") run.filesWritten.push_back(opt.tracePath);
         } else {
-            fail(error);
+            fail(opt.tracePath, error);
         }
     }
     if (run.wav.isOpen()) {
         if (run.wav.close(error))
             run.filesWritten.push_back(opt.wavPath);
         else
-            fail(error);
+            fail(opt.wavPath, error);
     }
     // Taken before the tape is written back: the snapshot holds the machine
     // as the run left it.
     if (!opt.saveSnapshotPath.empty()) {
         if (SnapshotError e = saveSnapshot(m, false, opt.saveSnapshotPath))
-            fail(snapshotErrorText(e, 1));
+            fail(opt.saveSnapshotPath, snapshotErrorText(e, 1));
         else
             run.filesWritten.push_back(opt.saveSnapshotPath);
     }
@@ -321,7 +338,7 @@ int main(int argc, char** argv) {
         if (saveTapeIfDirty(m, &error))
             run.filesWritten.push_back(m.settings.tapePath);
         else
-            fail(error);
+            fail(m.settings.tapePath, error);
     }
     run.drainNotifications();
 
@@ -330,10 +347,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "emulated %.1f ms, host %.1f ms, %.1f x real time\n", run.emulatedMs(), hostMs,
                      hostMs > 0 ? run.emulatedMs() / hostMs : 0.0);
 
-    if (fileError && !stopped) exitCode = exitFile;
+    if (!run.filesNotWritten.empty()) exitCode = exitFile;
     if (!opt.resultJsonPath.empty()) {
         std::string json = "{\n  \"reason\": " + jsonString(run.reason) + ",\n  \"exitCode\": " +
-                           std::to_string(exitCode) + ",\n  \"emulatedMs\": " + std::to_string(run.emulatedMs()) +
+                           std::to_string(exitCode) + ",\n  \"exitPortValue\": " +
+                           (stopped ? std::to_string(m.ports.watchPortValue) : std::string("null")) +
+                           ",\n  \"emulatedMs\": " + std::to_string(run.emulatedMs()) +
                            ",\n  \"hostMs\": " + std::to_string(hostMs) + ",\n  \"notifications\": [";
         for (size_t i = 0; i < run.notes.size(); ++i)
             json += std::string(i ? ", " : "") + "{\"code\": " + std::to_string(run.notes[i]) +
@@ -341,10 +360,14 @@ int main(int argc, char** argv) {
         json += "],\n  \"filesWritten\": [";
         for (size_t i = 0; i < run.filesWritten.size(); ++i)
             json += std::string(i ? ", " : "") + jsonString(run.filesWritten[i]);
+        json += "],\n  \"filesNotWritten\": [";
+        for (size_t i = 0; i < run.filesNotWritten.size(); ++i)
+            json += std::string(i ? ", " : "") + "{\"file\": " + jsonString(run.filesNotWritten[i].first) +
+                    ", \"error\": " + jsonString(run.filesNotWritten[i].second) + "}";
         json += "]\n}\n";
         if (!writeTextFile(opt.resultJsonPath, json, error)) {
             std::fprintf(stderr, "morvix-headless: %s\n", error.c_str());
-            if (!stopped) exitCode = exitFile;
+            exitCode = exitFile;
         }
     }
     return exitCode;

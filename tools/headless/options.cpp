@@ -55,7 +55,8 @@ const char* helpText() {
         "  --help                         this text\n"
         "\n"
         "Exit status: 0 done, 1 text not found in time, 2 usage error, 3 a file could not be\n"
-        "read or written; with --exit-port, the byte the program wrote.\n";
+        "read or written (printer output included, whatever the program wrote to the exit\n"
+        "port; the JSON result gives both); otherwise with --exit-port, the byte written.\n";
 }
 
 namespace {
