@@ -7,7 +7,11 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include <cerrno>
+#include <cstring>
+
 #include "peripherals/cassette.h"
+#include "persistence/read_file.h"
 #include "persistence/screenshot.h"
 #include "shell/about_dialog.h"
 #include "shell/debugger_dialog.h"
@@ -109,7 +113,15 @@ void MainWindow::openGraphicKeyboard() {
 bool MainWindow::mountFile(const QString& path) {
     if (isSnapshotFile(path)) return restoreSnapshotFile(utf8(QFileInfo(path).absoluteFilePath()));
     if (!isTapeFile(path)) return false;
-    bool mounted = loadTape(*m_, true, utf8(QFileInfo(path).absoluteFilePath()));
+    std::string full = utf8(QFileInfo(path).absoluteFilePath());
+    // A name that does not exist is a typo, not a new tape (new tapes are the
+    // menu's business): the mounted tape stays, and the user is told.
+    if (!QFileInfo::exists(path)) {
+        m_->tape.lastError = "cannot open tape file " + inQuotes(full) + ": " + std::strerror(ENOENT);
+        postNotification(*m_, noteTapeOpenError);
+        return false;
+    }
+    bool mounted = loadTape(*m_, true, full);
     refreshMenuStates();
     return mounted;
 }

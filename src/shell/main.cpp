@@ -1,7 +1,7 @@
 // morvix: the VG5000 emulator's desktop program. Files named on the command
 // line (".k7" tapes, ".mrx" snapshots) are mounted or restored once the
 // machine has started. --folder DIR names the folder for the program's own
-// files (see user_folder.h).
+// files (see user_folder.h); --help and --version answer and end.
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
@@ -13,9 +13,11 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 #include "persistence/settings_file.h"
 #include "shell/main_window.h"
+#include "shell/shell_logic.h"
 #include "shell/user_folder.h"
 
 namespace {
@@ -27,9 +29,32 @@ void onTerminate(int) {
     [[maybe_unused]] ssize_t n = write(signalPipe[0], &c, 1);
 }
 
+const char usage[] =
+    "Usage: morvix [--folder DIR] [FILE.k7 | FILE.mrx ...]\n"
+    "The VG5000 emulator.\n"
+    "\n"
+    "  FILE.k7        mount the tape (it must exist; File > Load tape makes new ones)\n"
+    "  FILE.mrx       restore the snapshot\n"
+    "  --folder DIR   keep the settings, key map, printer output, screenshots and\n"
+    "                 snapshots in DIR\n"
+    "  --help         this text\n"
+    "  --version      the version (the build date)\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Answered before the window system is reached: they need no display.
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--")) break;
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+            std::fputs(usage, stdout);
+            return 0;
+        }
+        if (!std::strcmp(argv[i], "--version")) {
+            std::printf("morvix %s\n", morvix::versionText().c_str());
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName("morvix");
     QApplication::setDesktopFileName("morvix");
@@ -45,8 +70,14 @@ int main(int argc, char** argv) {
                 return 2;
             }
             folderOption = QFileInfo(value).absoluteFilePath().toStdString();
+        } else if (a.startsWith("-") && a != "-" && !QFileInfo::exists(a)) {
+            std::fprintf(stderr, "morvix: unknown option '%s'\nTry 'morvix --help'.\n", a.toLocal8Bit().constData());
+            return 2;
         } else {
-            // Named from where the program was started, before it moves.
+            // Named from where the program was started, before it moves. A
+            // name that does not exist is told here and by the window.
+            if (!QFileInfo::exists(a))
+                std::fprintf(stderr, "morvix: %s: No such file or directory\n", a.toLocal8Bit().constData());
             files << QFileInfo(a).absoluteFilePath();
         }
     }

@@ -43,5 +43,60 @@ TEST(Program, SigtermEndsItNormallyWithTheSettingsAndTapeRemembered) {
     EXPECT_EQ(back.tapePath, std::filesystem::canonical(dir.file("game.k7")).string());
 }
 
+QProcessEnvironment offscreen() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("SDL_AUDIODRIVER", "dummy");
+    return env;
+}
+
+// Without any display to reach: they are answered before the window system.
+TEST(Program, HelpAndVersionAnswerWithoutADisplay) {
+    const std::pair<const char*, const char*> cases[] = {{"--help", "Usage: morvix"}, {"--version", "morvix 2"}};
+    for (auto [option, text] : cases) {
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        program.setProcessEnvironment(env);
+        program.start(MORVIX_PROGRAM, {option});
+        ASSERT_TRUE(program.waitForFinished(10000)) << option;
+        EXPECT_EQ(program.exitCode(), 0) << option;
+        EXPECT_TRUE(program.readAllStandardOutput().startsWith(text)) << option;
+    }
+    QProcess program;
+    program.setProcessEnvironment(offscreen());
+    program.start(MORVIX_PROGRAM, {"--bogus"});
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitCode(), 2);
+    EXPECT_TRUE(program.readAllStandardError().contains("unknown option '--bogus'"));
+}
+
+// A typo on the command line costs nothing: the file is not created, the
+// tape mounted before stays, and the user is told.
+TEST(Program, AMissingTapeNamedIsToldAndNeverCreated) {
+    test::ScratchFolder dir;
+    test::writeBytes(dir.file("game.k7"), std::vector<uint8_t>(600, 0x11));
+    Settings s;
+    s.tapePath = std::filesystem::canonical(dir.file("game.k7")).string();
+    ASSERT_TRUE(saveSettingsFile(dir.file("morvix.ini"), s));
+
+    QProcess program;
+    program.setWorkingDirectory(QString::fromStdString(dir.path()));
+    program.setProcessEnvironment(offscreen());
+    program.start(MORVIX_PROGRAM, {"gmae.k7"});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    test::waitMs(1500);
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(program.readAllStandardError().contains("gmae.k7: No such file or directory"));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("gmae.k7")));
+    Settings back;
+    ASSERT_TRUE(loadSettingsFile(dir.file("morvix.ini"), back));
+    EXPECT_EQ(back.tapePath, s.tapePath);
+}
+
 }  // namespace
 }  // namespace morvix
