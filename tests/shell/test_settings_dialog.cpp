@@ -196,6 +196,8 @@ TEST_F(SettingsDialogTest, RestoringTheDefaultsThenCancellingChangesNothing) {
     Machine& m = window.machine();
     Settings& s = m.settings;
     s.language = 1;
+    s.romChoice = 2;
+    s.ramSizeIndex = 2;
     s.cpuKhz = 12000;
     s.tapeSound = false;
     s.tapeWriteProtected = false;
@@ -226,7 +228,7 @@ TEST_F(SettingsDialogTest, RestoringTheDefaultsThenCancellingChangesNothing) {
         EXPECT_EQ(d.result(), QDialog::Rejected);
     }
     EXPECT_EQ(encodeSettings(s), before);
-    EXPECT_EQ(window.statusParts()->partText(0), "VG5000 v1.1  16K  4000kHz");
+    EXPECT_EQ(rebootQuestions, 0);
 }
 
 TEST_F(SettingsDialogTest, OpeningShowsTheZoomOfAWindowResizedByHand) {

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "dialog_test_support.h"
+#include "peripherals/cassette.h"
 #include "persistence/settings_file.h"
 #include "shell/main_window.h"
 #include "shell/status_bar.h"
@@ -187,6 +188,14 @@ TEST_F(TapeUnit, ACsaveIsListedAndTheCounterFollowsACload) {
     EXPECT_EQ(programs(), QStringList{"0020 : HELLO\t20"});  // 10000 / 500, where the counter read 0019
     EXPECT_EQ(counter(), QString::asprintf("%04d", t.tapePosition / 512));
     int length = t.tapeLength;
+
+    // Recorded again over the blank part: the tape keeps its length.
+    windTape(window.machine(), 2000);
+    ASSERT_TRUE(typed("CSAVE \"AGAIN\"\n"));
+    ASSERT_TRUE(test::waitFor([&] { return t.tapePosition > 3000; }));
+    ASSERT_TRUE(test::runCycles(window, 4'000'000));
+    EXPECT_EQ(t.tapeLength, length);
+    EXPECT_EQ(programs(), (QStringList{"0004 : AGAIN\t20", "0020 : HELLO\t20"}));
 
     click("windToStart");
     ASSERT_TRUE(typed("NEW\nCLOAD \"HELLO\"\n"));
