@@ -147,6 +147,7 @@ void paintRecorder(QPainter& p, const QRectF& target, bool tapeMounted, int reel
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(target.topLeft());
     p.scale(target.width() / RecorderPlaces::width, target.height() / RecorderPlaces::height);
+    p.fillRect(QRectF(0, 0, RecorderPlaces::width, RecorderPlaces::height), QColor(0x1c, 0x1d, 0x20));
     body(p);
     bay(p, tapeMounted, reelTurns);
     // The index panel the programs are listed on.

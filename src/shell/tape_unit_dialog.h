@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QTimer>
 
 #include <cstdint>
 #include <string>
@@ -55,6 +56,8 @@ private:
         bool operator==(const Listed&) const = default;
     } listed_;
     int reelTurns_ = 0;
+    int32_t shownPosition_ = -1;
+    QTimer watch_;  // the tape also changes between the 512-byte steps
 };
 
 }  // namespace morvix

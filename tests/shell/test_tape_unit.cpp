@@ -210,5 +210,14 @@ TEST_F(TapeUnit, ACsaveIsListedAndTheCounterFollowsACload) {
     EXPECT_NE(test::screenRows(window).find("300 REM A LINE"), std::string::npos) << test::screenRows(window);
 }
 
+TEST_F(TapeUnit, AShortRecordingIsListedOnceItEnds) {
+    mount("short.k7", {});
+    unit()->findChild<QCheckBox*>("writeEnabled")->click();
+    ASSERT_TRUE(test::runCycles(window, 8'000'000));
+    ASSERT_TRUE(typed("10 REM\nCSAVE \"SHORT\"\n"));  // far less than 512 bytes
+    EXPECT_TRUE(test::waitFor([this] { return programs() == QStringList{"0000 : SHORT\t20"}; }, 3000))
+        << programs().join('|').toStdString();
+}
+
 }  // namespace
 }  // namespace morvix

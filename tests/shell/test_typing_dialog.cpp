@@ -189,9 +189,11 @@ TEST_F(Typing, AFileThatCannotBeReadIsNamedAndNothingIsTyped) {
     window.typingDialog()->findChild<QLineEdit*>("typingPath")->setText(QString::fromStdString(missing));
     click("typeFile");
     ASSERT_EQ(boxes.count("morvixTypingBox"), 1);
-    for (const test::SeenBox& box : boxes.seen)
-        if (box.objectName == "morvixTypingBox")
+    for (const test::SeenBox& box : boxes.seen) {
+        if (box.objectName == "morvixTypingBox") {
             EXPECT_TRUE(box.text.contains(QString::fromStdString(missing))) << box.text.toStdString();
+        }
+    }
     EXPECT_EQ(window.typing().state, 0);
     EXPECT_NE(window.typingDialog(), nullptr);  // stays open for another try
     // An empty clipboard types nothing and leaves the window open.
