@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QListWidget>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "shell/main_window.h"
@@ -11,8 +12,22 @@
 namespace morvix {
 
 namespace {
+
 constexpr int rowHelpTitle = 8;
-}
+
+// Lines to read, not items to pick: no focus bar, no selection, no hover.
+class PlainLines : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->state &= ~(QStyle::State_HasFocus | QStyle::State_Selected | QStyle::State_MouseOver);
+    }
+};
+
+}  // namespace
 
 QStringList helpLines(const QByteArray& text) {
     QStringList lines;
@@ -44,6 +59,7 @@ HelpWindow::HelpWindow(MainWindow& window, int language) : QDialog(&window) {
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setFocusPolicy(Qt::StrongFocus);  // the arrows and Page keys scroll it
     list_->setUniformItemSizes(true);
+    list_->setItemDelegate(new PlainLines(list_));
     list_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));  // the texts hold columns
     list_->addItems(helpLines(helpText(language)));
     auto* layout = new QVBoxLayout(this);
