@@ -135,6 +135,16 @@ TapeUnitDialog::TapeUnitDialog(MainWindow& window) : QDialog(&window), window_(w
     unload_->setAutoDefault(false);
 
     connect(this, &QDialog::finished, this, [this] { window_.forgetToolWindow(this); });
+    // A short recording ends before the next 512-byte step reports it.
+    watch_.setInterval(250);
+    connect(&watch_, &QTimer::timeout, this, [this] {
+        const TapeImage& t = window_.machine().tape.media;
+        if (t.tapePosition != shownPosition_ || t.tapeLength != listed_.length || t.tapeLoaded != listed_.loaded) {
+            refreshCounter();
+            refreshListing();
+        }
+    });
+    watch_.start();
     setFixedSize(int(RecorderPlaces::width * scale_), int(RecorderPlaces::height * scale_));
     refresh();
 }
@@ -163,6 +173,7 @@ void TapeUnitDialog::setTexts() {
 void TapeUnitDialog::refreshCounter() {
     const TapeImage& t = window_.machine().tape.media;
     counter_->setText(QString::asprintf("%04d", t.tapePosition / 512));
+    shownPosition_ = t.tapePosition;
     int turns = t.tapeLoaded ? t.tapePosition / 512 : 0;
     if (turns != reelTurns_) {
         reelTurns_ = turns;

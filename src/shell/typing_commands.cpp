@@ -76,13 +76,15 @@ bool MainWindow::typeFile(const QString& path) {
 }
 
 bool MainWindow::typeClipboard() {
-    const QMimeData* data = QApplication::clipboard()->mimeData();
-    if (!data) {
+    // Qt reports no failure to read a clipboard; only a platform without one
+    // is an access error. No text, or an empty one, types nothing.
+    QClipboard* clipboard = QApplication::clipboard();
+    if (!clipboard) {
         warningBox(m_->settings.language, qtText(rowClipboardError, m_->settings.language));
         return false;
     }
-    // No text, or an empty one: nothing is typed.
-    typeText(data->hasText() ? typedTextFromUnicode(data->text()) : std::string());
+    const QMimeData* data = clipboard->mimeData();
+    typeText(data && data->hasText() ? typedTextFromUnicode(data->text()) : std::string());
     return true;
 }
 
