@@ -89,7 +89,7 @@ FirmwareReport loadFirmwareFiles(Machine& m, const std::vector<std::string>& fol
                 break;
             }
         }
-        report.slots.push_back({s.name, source});
+        report.images.push_back({s.name, source});
     }
     return report;
 }

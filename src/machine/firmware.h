@@ -20,7 +20,7 @@ struct FirmwareSlotInfo {
 };
 
 struct FirmwareReport {
-    std::vector<FirmwareSlotInfo> slots;
+    std::vector<FirmwareSlotInfo> images;  // not "slots": a macro wherever Qt is included
     std::vector<std::string> messages;  // files refused, with their reason
 };
 

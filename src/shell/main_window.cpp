@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStatusBar>
 
 #include <cerrno>
@@ -16,6 +17,7 @@
 #include "host/qt_keys.h"
 #include "host/qt_screen.h"
 #include "input/keyboard.h"
+#include "machine/firmware.h"
 #include "peripherals/cassette.h"
 #include "peripherals/sd_card.h"
 #include "persistence/settings_file.h"
@@ -86,9 +88,22 @@ void MainWindow::start(const QStringList& files) {
     activateWindow();
     setFocus(Qt::ActiveWindowFocusReason);  // key events come to the window itself
     timer_.start();
+    loadFirmware();
     hardReset(*m_);
     refreshMenuStates();
     for (const QString& file : files) mountFile(file);
+}
+
+// Genuine images in the firmware folders take the place of ours; a file of
+// the wrong size is named and left out.
+void MainWindow::loadFirmware() {
+    FirmwareReport report = loadFirmwareFiles(*m_, firmwareFolders());
+    for (const std::string& message : report.messages) {
+        QMessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m_->settings.language), fromUtf8(message),
+                        QMessageBox::Ok);
+        box.setObjectName("morvixFirmwareBox");
+        box.exec();
+    }
 }
 
 void MainWindow::startSettings() {

@@ -122,6 +122,7 @@ protected:
 
 private:
     void startSettings();
+    void loadFirmware();
     void openAudio();
     void tick();
     void fillAudioBuffer();

@@ -72,11 +72,11 @@ TEST(Firmware, FilesOfTheExactSizeReplaceTheirSlots) {
     auto m = makeMachine();
     uint8_t builtinChargen = m->video.charGenRom[100];
     FirmwareReport r = loadFirmwareFiles(*m, {first.string(), second.string(), "/nonexistent"});
-    ASSERT_EQ(r.slots.size(), 4u);
-    EXPECT_EQ(r.slots[0].source, (first / "basic10.rom").string());
-    EXPECT_EQ(r.slots[1].source, "built-in");
-    EXPECT_EQ(r.slots[2].source, (second / "sd.rom").string());
-    EXPECT_EQ(r.slots[3].source, "built-in");
+    ASSERT_EQ(r.images.size(), 4u);
+    EXPECT_EQ(r.images[0].source, (first / "basic10.rom").string());
+    EXPECT_EQ(r.images[1].source, "built-in");
+    EXPECT_EQ(r.images[2].source, (second / "sd.rom").string());
+    EXPECT_EQ(r.images[3].source, "built-in");
     EXPECT_EQ(m->mem.basic10Rom[16383], 0x10);
     EXPECT_EQ(m->mem.sdRomWindow[0], 0x5D);
     EXPECT_EQ(m->video.charGenRom[100], builtinChargen);

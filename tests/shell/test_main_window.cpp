@@ -589,6 +589,29 @@ TEST(MainWindow, ExitWithATapeThatCannotBeWrittenBackAsksFirst) {
     EXPECT_EQ(back.tapePath, elsewhere);
 }
 
+TEST(MainWindow, GenuineFirmwareInTheFirmwareFolderIsUsedAndAWrongSizeNamed) {
+    ScratchFolder dir;
+    writeBytes(dir.file("morvix.ini"), encodeSettings(Settings{}));
+    std::filesystem::create_directory(dir.file("firmware"));
+    std::vector<uint8_t> rom(16384);
+    for (size_t i = 0; i < rom.size(); ++i) rom[i] = uint8_t(i * 7 + 3);
+    writeBytes(dir.file("firmware/basic10.rom"), rom);
+    writeBytes(dir.file("firmware/chargen.rom"), std::vector<uint8_t>(100, 0));
+    BoxWatcher boxes;
+    MainWindow w;
+    w.start();
+    ASSERT_EQ(boxes.count("morvixFirmwareBox"), 1);
+    for (const test::SeenBox& box : boxes.seen) {
+        if (box.objectName == "morvixFirmwareBox") {
+            EXPECT_TRUE(box.text.contains("chargen.rom")) << box.text.toStdString();
+        }
+    }
+    const Memory& mem = w.machine().mem;
+    EXPECT_TRUE(std::equal(rom.begin() + 0x100, rom.begin() + 0x200, mem.basic10Rom + 0x100));
+    EXPECT_NE(mem.basic11Rom[0x100], rom[0x100]);  // the other slot keeps ours
+    closeWindow(w);
+}
+
 TEST(MainWindow, TheWindowCarriesItsIconAndAcceptsDroppedTapes) {
     ScratchFolder dir;
     BoxWatcher boxes;

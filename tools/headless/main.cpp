@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
     FirmwareReport firmware = loadFirmwareFiles(m, firmwareFolders());
     for (const std::string& msg : firmware.messages) std::fprintf(stderr, "morvix-headless: %s\n", msg.c_str());
     if (opt.firmwareInfo) {
-        for (const FirmwareSlotInfo& s : firmware.slots) std::printf("%-8s %s\n", s.slot.c_str(), s.source.c_str());
+        for (const FirmwareSlotInfo& s : firmware.images) std::printf("%-8s %s\n", s.slot.c_str(), s.source.c_str());
         return exitDone;
     }
 
