@@ -85,10 +85,9 @@ TEST_F(Typing, ThreeLinesWithRefreshPerLineTakeATickEachAndTypeTheProgram) {
     uint64_t framesBefore = window.machine().sched.frameCount;
     click("typeFile");
     const std::vector<uint8_t>& text = window.typing().text;
-    size_t returns = size_t(std::count(text.begin(), text.end(), 0x0A));
-    EXPECT_GE(returns, 3u);
+    EXPECT_EQ(std::count(text.begin(), text.end(), 0x0A), 3);  // no line end added to a text ending with one
     ASSERT_TRUE(test::waitFor([this] { return window.typingDialog() == nullptr; }));  // closes itself at the end
-    EXPECT_EQ(window.typingSteps() - before, returns + 1);  // one per line, one that finds the end
+    EXPECT_EQ(window.typingSteps() - before, 4u);  // one per line, one that finds the end
     EXPECT_GT(window.machine().sched.frameCount, framesBefore);  // the picture went on
     EXPECT_EQ(window.machine().settings.typingPath, path);  // remembered in the settings
     EXPECT_EQ(caseByte(), 0x01);
