@@ -66,6 +66,9 @@ private:
 };
 
 void waitMs(int ms);
+// Drags the file onto `target` and drops it there if the drag is taken.
+// True when the window took the drag.
+bool dropFile(QWidget& target, const std::string& path);
 std::vector<uint8_t> readBytes(const std::string& path);
 void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 

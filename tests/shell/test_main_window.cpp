@@ -5,9 +5,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDragEnterEvent>
-#include <QMimeData>
-#include <QUrl>
 #include <QFileDialog>
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -428,18 +425,7 @@ TEST(MainWindow, ADroppedTapeIsMountedAndForeignFilesAreRefused) {
     writeBytes(dir.file("notes.odt"), {1});
     MainWindow w;
     w.start();
-    auto drop = [&](const std::string& path) {
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
-        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&w, &enter);
-        bool accepted = enter.isAccepted();
-        if (accepted) {
-            QDropEvent dropEvent(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(&w, &dropEvent);
-        }
-        return accepted;
-    };
+    auto drop = [&](const std::string& path) { return test::dropFile(w, path); };
     EXPECT_FALSE(drop(dir.file("notes.odt")));
     EXPECT_FALSE(w.machine().tape.media.tapeLoaded);
     EXPECT_TRUE(drop(dir.file("dropped.K7")));

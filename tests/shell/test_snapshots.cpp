@@ -5,14 +5,11 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QUrl>
 
 #include <filesystem>
 
@@ -261,13 +258,7 @@ TEST_F(Snapshots, ADroppedSnapshotIsRestoredWithItsFullScreenFlag) {
     m().mem.ram[0] = 0x77;
     ASSERT_FALSE(saveSnapshot(m(), true, path));
     m().mem.ram[0] = 0;
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&window, &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&window, &drop);
+    ASSERT_TRUE(test::dropFile(window, path));
     EXPECT_EQ(m().mem.ram[0], 0x77);
     // The flag follows the file; the window stays as it is until Page Down.
     EXPECT_TRUE(window.fullScreenMode());

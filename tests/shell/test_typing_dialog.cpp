@@ -5,16 +5,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QDragEnterEvent>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QUrl>
 
 #include <algorithm>
 #include <iostream>
@@ -230,14 +227,7 @@ TEST_F(Typing, PasteTypesTheClipboardWithoutTouchingTheKeyboardMatrix) {
 
 TEST_F(Typing, ADroppedListingIsTyped) {
     std::string path = file("prog.BAS", "PRINT 5*5\n");
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&window, &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&window, &drop);
-    EXPECT_TRUE(drop.isAccepted());
+    ASSERT_TRUE(test::dropFile(window, path));
     ASSERT_TRUE(typed());
     ASSERT_TRUE(test::runCycles(window, 2'000'000));
     EXPECT_NE(screenRows(window).find("25"), std::string::npos) << screenRows(window);
