@@ -191,7 +191,11 @@ void TapeUnitDialog::refreshListing() {
     listed_ = now;
 
     int lang = m.settings.language;
-    name_->setText(t.tapeLoaded ? fromUtf8(baseName(m.settings.tapePath)) : qtText(rowEmpty, lang));
+    QString name = t.tapeLoaded ? fromUtf8(baseName(m.settings.tapePath)) : qtText(rowEmpty, lang);
+    // A long name keeps its start and its extension on the label; the whole of it in the tip.
+    QRect room = t.tapeLoaded ? RecorderPlaces::name : RecorderPlaces::emptyBay;
+    name_->setText(name_->fontMetrics().elidedText(name, Qt::ElideMiddle, int((room.width() - 8) * scale_)));
+    name_->setToolTip(t.tapeLoaded ? name : QString());
     // Dark on the cassette's label; light, in the middle of the empty bay.
     name_->setStyleSheet(t.tapeLoaded ? "color: #202226; background: transparent;"
                                       : "color: #c8cbd0; background: transparent;");

@@ -16,7 +16,8 @@ namespace {
 TEST(DialogLayouts, NothingIsCutOrOverlappingInEitherLanguage) {
     test::ScratchFolder dir;
     test::writeBytes(dir.file("morvix.ini"), encodeSettings(Settings{}));
-    test::writeBytes(dir.file("a-rather-long-tape-name.k7"), std::vector<uint8_t>(2000, 0));
+    const char* longName = "a-tape-with-a-name-far-too-long-for-any-cassette-label.k7";
+    test::writeBytes(dir.file(longName), std::vector<uint8_t>(2000, 0));
     test::BoxWatcher boxes;
     boxes.answer = [](QDialog*) { return true; };  // left open, to be looked at
     MainWindow w;
@@ -38,7 +39,7 @@ TEST(DialogLayouts, NothingIsCutOrOverlappingInEitherLanguage) {
         w.command(cmdTapeUnit);
         ASSERT_NE(w.tapeUnitDialog(), nullptr);
         EXPECT_EQ(test::layoutFaults(w.tapeUnitDialog(), "tape-unit-empty" + suffix), "");
-        w.mountFile(QString::fromStdString(dir.file("a-rather-long-tape-name.k7")));
+        w.mountFile(QString::fromStdString(dir.file(longName)));
         EXPECT_EQ(test::layoutFaults(w.tapeUnitDialog(), "tape-unit" + suffix), "");
         w.command(cmdUnloadTape);
         w.tapeUnitDialog()->reject();
