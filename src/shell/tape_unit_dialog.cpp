@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -41,6 +42,18 @@ const char* const barStyle =
     "QPushButton:pressed { background: #2a2c31; }"
     "QPushButton:focus { border-color: #9db7e8; }";
 
+// The listing's lines keep their tab; shown in a fixed-pitch font, the type
+// stands in a column of its own after the longest name.
+class ListingColumns : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override {
+        QString line = QStyledItemDelegate::displayText(value, locale);
+        qsizetype tab = line.indexOf('\t');
+        return tab < 0 ? line : line.left(tab).leftJustified(15) + line.mid(tab + 1);
+    }
+};
+
 }  // namespace
 
 TapeUnitDialog::TapeUnitDialog(MainWindow& window) : QDialog(&window), window_(window) {
@@ -74,6 +87,7 @@ TapeUnitDialog::TapeUnitDialog(MainWindow& window) : QDialog(&window), window_(w
     programs_->setSelectionMode(QAbstractItemView::NoSelection);
     programs_->setFocusPolicy(Qt::NoFocus);
     programs_->setFont(fixed);
+    programs_->setItemDelegate(new ListingColumns(programs_));
     programs_->setFrameShape(QFrame::NoFrame);
     programs_->setStyleSheet("QListWidget { background: transparent; color: #1e2024; }");
     place(programs_, RecorderPlaces::programs);

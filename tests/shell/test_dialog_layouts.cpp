@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <algorithm>
+
 #include "dialog_test_support.h"
 #include "persistence/settings_file.h"
 #include "shell/main_window.h"
@@ -17,7 +19,15 @@ TEST(DialogLayouts, NothingIsCutOrOverlappingInEitherLanguage) {
     test::ScratchFolder dir;
     test::writeBytes(dir.file("morvix.ini"), encodeSettings(Settings{}));
     const char* longName = "a-tape-with-a-name-far-too-long-for-any-cassette-label.k7";
-    test::writeBytes(dir.file(longName), std::vector<uint8_t>(2000, 0));
+    // Two programs on it, for the listing.
+    std::vector<uint8_t> tape(12000, 0);
+    for (size_t at : {size_t(0), size_t(10000)}) {
+        std::fill(tape.begin() + long(at), tape.begin() + long(at) + 10, 0xD3);
+        tape[at + 10] = 0x20;
+        std::copy_n(at ? "GAME" : "HELLO", at ? 4 : 5, tape.begin() + long(at) + 11);
+        std::fill(tape.begin() + long(at) + 32, tape.begin() + long(at) + 42, 0xD6);
+    }
+    test::writeBytes(dir.file(longName), tape);
     test::BoxWatcher boxes;
     boxes.answer = [](QDialog*) { return true; };  // left open, to be looked at
     MainWindow w;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 
 #include "dialog_test_support.h"
 #include "peripherals/cassette.h"
@@ -108,6 +109,11 @@ TEST_F(TapeUnit, TheListingShowsEveryHeaderWithItsApproximateCounterReading) {
         EXPECT_EQ(name(), "listed.k7") << c.what;
         EXPECT_EQ(programs(), c.expected) << c.what;
     }
+    // Shown with the types in a column of their own.
+    auto* shown = qobject_cast<QStyledItemDelegate*>(unit()->findChild<QListWidget*>("programs")->itemDelegate());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->displayText(QString("0020 : GAME\t20"), QLocale()), "0020 : GAME    20");
+    EXPECT_EQ(shown->displayText(QString("0000 : FIRST\t20"), QLocale()), "0000 : FIRST   20");
     window.command(cmdUnloadTape);
     EXPECT_EQ(name(), "Tape unit is empty");
     EXPECT_TRUE(programs().isEmpty());
