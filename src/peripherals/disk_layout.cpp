@@ -1,6 +1,7 @@
 #include "peripherals/disk_layout.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace morvix::disk {
@@ -106,6 +107,28 @@ const char* typeName(uint8_t type) {
         case typeBlock: return "BIN";
         default: return "???";
     }
+}
+
+std::vector<std::string> listingLines(const std::vector<Entry>& files, int64_t freeBytes) {
+    std::vector<std::string> lines;
+    for (const Entry& e : files) {
+        std::string name;
+        for (char c : e.name) name.push_back(c > 0x20 && c < 0x7F ? c : '?');
+        char line[64];
+        std::snprintf(line, sizeof line, "%-10s %s %5u  %04X", name.c_str(), typeName(e.type), unsigned(e.length),
+                      unsigned(e.address));
+        lines.push_back(line);
+    }
+    lines.push_back(std::to_string(freeBytes / 1024) + " KB free");
+    return lines;
+}
+
+Result listing(const std::vector<uint8_t>& image, std::vector<std::string>& lines) {
+    std::vector<Entry> files;
+    int64_t freeBytes = 0;
+    Result r = listFiles(image, files, freeBytes);
+    if (r) lines = listingLines(files, freeBytes);
+    return r;
 }
 
 std::vector<uint8_t> formatDisk(int sizeKb, const std::string& label) {

@@ -73,6 +73,10 @@ bool writeBack(Machine& m) {
 
 }  // namespace
 
+bool readSdFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& reason) {
+    return readImage(path, false, bytes, reason) == ReadStatus::ok;
+}
+
 void buildSdSystemArea(uint8_t* area) {
     std::memset(area, 0, size_t(sdSystemAreaSize));
     // Sector 0: the volume boot sector itself (the partition entry's status

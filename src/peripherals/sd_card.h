@@ -41,6 +41,10 @@ struct SdCard {
 // left in SdInterface::lastError.
 enum : int { noteSdOpenError = 26, noteSdWriteError = 27, noteSdMemoryError = 28 };
 
+// Reads a whole .sd file, refusing one larger than the card. `reason`
+// names the file on failure.
+bool readSdFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& reason);
+
 // Writes the 3072-byte system area into `area`.
 void buildSdSystemArea(uint8_t* area);
 

@@ -102,3 +102,23 @@ if(left)
   message(FATAL_ERROR "temporary files left: ${left}")
 endif()
 message(STATUS "ok: long tape name")
+
+# A disk: a new image made by the first run, listed, loaded by another run.
+file(WRITE ${WORK}/disksave.bas "10 PRINT \"FROM DISK\"\nSAVE \"KEEP\"\nPRINT \"SAVED\"\n")
+run("disk save" --sd-enabled --sd new.sd --type disksave.bas --run-ms 3000 --result-json disk.json)
+expect_file("disk save" ${WORK}/disk.json "\"filesWritten\": \\[\"[^\"]*new.sd\"\\]")
+run("disk list" --sd-list new.sd)
+if(NOT out MATCHES "^KEEP       PRG    19  4D80\n[0-9]+ KB free\n$")
+  message(FATAL_ERROR "disk list: ${out}")
+endif()
+file(WRITE ${WORK}/diskload.bas "LOAD \"KEEP\"\nRUN\n")
+run("disk load" --sd-enabled --sd new.sd --type diskload.bas --until-text "FROM DISK" --timeout-ms 10000
+    --screen-text diskload.txt)
+expect_file("disk load" ${WORK}/diskload.txt "RUN *\nFROM DISK")
+file(WRITE ${WORK}/notdisk.sd "not a disk")
+execute_process(COMMAND ${RUNNER} --sd-list notdisk.sd WORKING_DIRECTORY ${WORK}
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 3 OR NOT err MATCHES "notdisk.sd: not a MORVIX disk")
+  message(FATAL_ERROR "disk list of a foreign image: ${rc} ${err}")
+endif()
+message(STATUS "ok: disk")

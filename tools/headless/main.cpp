@@ -18,6 +18,8 @@
 #include "machine/firmware.h"
 #include "machine/machine.h"
 #include "peripherals/cassette.h"
+#include "peripherals/disk_layout.h"
+#include "peripherals/sd_card.h"
 #include "peripherals/printer.h"
 #include "peripherals/tape_listing.h"
 #include "persistence/read_file.h"
@@ -36,6 +38,9 @@ const char* notificationText(int code) {
         case 20: return "K7 file open error";
         case 22: return "End of tape. Please rewind.";
         case 24: return "K7 is write protected";
+        case noteSdOpenError: return "SD file open error";
+        case noteSdWriteError: return "SD file write error";
+        case noteSdMemoryError: return "Memory allocation failure for the SD card";
         default: return "notification";
     }
 }
@@ -122,6 +127,9 @@ struct Run {
             if (shownNotes.insert(code).second) {
                 notes.push_back(code);
                 std::fprintf(stderr, "morvix-headless: notification %d: %s\n", code, notificationText(code));
+                bool sdNote = code == noteSdOpenError || code == noteSdWriteError || code == noteSdMemoryError;
+                if (sdNote && !m->sd.lastError.empty())
+                    std::fprintf(stderr, "morvix-headless: %s\n", m->sd.lastError.c_str());
             }
         }
     }
@@ -192,6 +200,22 @@ int main(int argc, char** argv) {
         return exitDone;
     }
 
+    if (!opt.sdListPath.empty()) {
+        std::vector<uint8_t> image;
+        std::vector<std::string> lines;
+        std::string error;
+        if (!readSdFile(opt.sdListPath, image, error)) {
+            std::fprintf(stderr, "morvix-headless: %s\n", error.c_str());
+            return exitFile;
+        }
+        if (disk::Result r = disk::listing(image, lines); !r) {
+            std::fprintf(stderr, "morvix-headless: %s: %s\n", opt.sdListPath.c_str(), r.message.c_str());
+            return exitFile;
+        }
+        for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+        return exitDone;
+    }
+
     hardReset(m);
     if (!opt.loadSnapshotPath.empty()) {
         bool fullScreen = false;
@@ -200,6 +224,16 @@ int main(int argc, char** argv) {
             return exitFile;
         }
         run.drainNotifications();
+    }
+    if (!opt.sdPath.empty()) {
+        if (!loadSdImage(m, true, opt.sdPath)) {
+            std::fprintf(stderr, "morvix-headless: %s\n",
+                         m.sd.lastError.empty() ? "cannot mount the SD image" : m.sd.lastError.c_str());
+            return exitFile;
+        }
+        run.drainNotifications();
+        if (!opt.sdEnabled)
+            std::fprintf(stderr, "morvix-headless: note: without --sd-enabled the interface's ROM is not fitted\n");
     }
     if (!opt.tapePath.empty()) {
         if (!loadTape(m, true, opt.tapePath)) {
@@ -339,6 +373,12 @@ int main(int argc, char** argv) {
             run.filesWritten.push_back(m.settings.tapePath);
         else
             fail(m.settings.tapePath, error);
+    }
+    if (!m.settings.sdPath.empty() && m.sd.media.cardDirty) {
+        if (saveSdImageIfDirty(m, &error))
+            run.filesWritten.push_back(m.settings.sdPath);
+        else
+            fail(error);
     }
     run.drainNotifications();
 

@@ -39,6 +39,11 @@ const char* helpText() {
         "  --tape-silent                  no audible tape output\n"
         "  --tape-list                    print the programs on the tape and exit\n"
         "\n"
+        "SD card:\n"
+        "  --sd FILE.sd                   mount an SD image (a new formatted disk when absent), for\n"
+        "                                 the interface of --sd-enabled; written back at exit if changed\n"
+        "  --sd-list FILE.sd              print the files on the disk in the image and exit\n"
+        "\n"
         "Snapshots:\n"
         "  --load-snapshot FILE.mrx       restore a snapshot after start-up, before --tape, typing and\n"
         "                                 running; a file that cannot be restored exits with status 3\n"
@@ -119,6 +124,8 @@ bool parseOptions(int argc, char** argv, Options& opt, std::string& error) {
         {"--tape-actual-speed", false, flag(opt.tapeActualSpeed), ""},
         {"--tape-silent", false, flag(opt.tapeSilent), ""},
         {"--tape-list", false, flag(opt.tapeList), ""},
+        {"--sd", true, text(opt.sdPath), "an .sd file"},
+        {"--sd-list", true, text(opt.sdListPath), "an .sd file"},
         {"--load-snapshot", true, text(opt.loadSnapshotPath), "a .mrx file"},
         {"--save-snapshot", true, text(opt.saveSnapshotPath), "a .mrx file"},
         {"--screenshot", true, text(opt.screenshotPath), "a .bmp file"},

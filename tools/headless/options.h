@@ -31,6 +31,8 @@ struct Options {
     bool tapeActualSpeed = false;
     bool tapeSilent = false;
     bool tapeList = false;
+    std::string sdPath;
+    std::string sdListPath;
     std::string loadSnapshotPath;
     std::string saveSnapshotPath;
 };
