@@ -1,0 +1,86 @@
+# morvix-sd end to end, with morvix-headless: a disk made by the tool, a
+# program saved on it by MORVIX BASIC and seen by the tool, a tape's
+# programs imported and loaded by BASIC, and the refusals with their exit
+# statuses. cmake -DSD=<morvix-sd> -DRUNNER=<morvix-headless> -DWORK=<dir> -P sd_cli.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+# run(<name> <expected exit> <tool> args...): out and err in the caller.
+function(run name expected)
+  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${WORK}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL expected)
+    message(FATAL_ERROR "${name}: exit ${rc}, expected ${expected}\n${out}\n${err}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect name text regex)
+  if(NOT text MATCHES "${regex}")
+    message(FATAL_ERROR "${name}: '${regex}' not in:\n${text}")
+  endif()
+  message(STATUS "ok: ${name}")
+endfunction()
+
+run("new" 0 ${SD} new disk.sd --size 128)
+file(SIZE ${WORK}/disk.sd size)
+expect("new size" "${size}" "^131072$")
+run("new over a file" 6 ${SD} new disk.sd)
+run("empty list" 0 ${SD} list disk.sd)
+expect("empty list" "${out}" "^124 KB free\n$")
+
+# BASIC saves a program on the tool's disk; a fresh machine loads and runs it.
+file(WRITE ${WORK}/save.bas "10 FOR I=1 TO 3:PRINT \"LINE\";I:NEXT\nSAVE \"COUNT\"\n")
+run("save" 0 ${RUNNER} --sd-enabled --sd disk.sd --type save.bas --run-ms 3000)
+file(WRITE ${WORK}/load.bas "NEW\nLOAD \"COUNT\"\nLIST\nRUN\nDIR\n")
+run("load" 0 ${RUNNER} --sd-enabled --sd disk.sd --ram 48 --type load.bas --until-text "KB free"
+    --timeout-ms 10000 --screen-text -)
+expect("load, list, run, dir" "${out}"
+       "LIST *\n10 FOR I=1 TO 3:PRINT \"LINE\";I:NEXT *\nReady *\nRUN *\nLINE ?1 *\nLINE ?2 *\nLINE ?3 *\nReady *\nDIR *\nCOUNT +PRG +([0-9]+) *\n")
+string(REGEX MATCH "COUNT +PRG +([0-9]+)" ignored "${out}")
+set(basicSize ${CMAKE_MATCH_1})
+run("list" 0 ${SD} list disk.sd)
+expect("list" "${out}" "^COUNT      PRG +${basicSize}  4D80\n")
+run("get" 0 ${SD} get disk.sd count count.prg)
+file(SIZE ${WORK}/count.prg size)
+file(READ ${WORK}/count.prg bytes HEX)
+expect("get" "${size} ${bytes}" "^${basicSize} .*ffff$")
+
+# Files in and out; the refusals.
+file(WRITE ${WORK}/notes.txt "some bytes for a memory block")
+run("put" 0 ${SD} put disk.sd notes.txt --address 0x9000)
+run("put again" 6 ${SD} put disk.sd notes.txt)
+run("put a bad name" 6 ${SD} put disk.sd notes.txt "TOO LONG NAME")
+run("put a non-program" 6 ${SD} put disk.sd notes.txt TEXT --type program)
+run("put the program back" 0 ${SD} put disk.sd count.prg COPY --type program)
+run("get back" 0 ${SD} get disk.sd NOTES notes.out)
+file(READ ${WORK}/notes.out back)
+expect("get back" "${back}" "^some bytes for a memory block$")
+run("list after put" 0 ${SD} list disk.sd)
+expect("list after put" "${out}" "\nNOTES      BIN    29  9000\nCOPY       PRG +${basicSize}  4D80\n")
+run("del" 0 ${SD} del disk.sd notes)
+run("del again" 1 ${SD} del disk.sd notes)
+run("get missing" 1 ${SD} get disk.sd NOTES x)
+string(REPEAT "0123456789abcdef" 4000 big)
+file(WRITE ${WORK}/big.bin "${big}")
+run("put a full disk" 0 ${SD} put disk.sd big.bin BIG1)
+file(SHA256 ${WORK}/disk.sd before)
+run("put a full disk" 5 ${SD} put disk.sd big.bin BIG2)
+file(SHA256 ${WORK}/disk.sd after)
+expect("a refused put leaves the image" "${after}" "^${before}$")
+file(WRITE ${WORK}/foreign.sd "FAT16 or something else entirely")
+run("foreign" 4 ${SD} list foreign.sd)
+run("missing image" 3 ${SD} list nowhere.sd)
+run("usage" 2 ${SD} frobnicate disk.sd)
+
+# A tape made by CSAVE, imported; BASIC loads its programs from the disk.
+file(WRITE ${WORK}/tape.bas "10 PRINT \"ONE\"\nCSAVE \"ONE\"\nNEW\n10 PRINT \"TWO\"\nCSAVE \"ONE\"\n")
+run("tape" 0 ${RUNNER} --tape prog.k7 --tape-writable --tape-silent --type tape.bas --run-ms 1000)
+run("new for the tape" 0 ${SD} new tape.sd)
+run("import" 0 ${SD} import tape.sd prog.k7)
+expect("import" "${out}" "^ONE -> ONE\nONE -> ONE-2\n$")
+file(WRITE ${WORK}/two.bas "LOAD \"ONE-2\"\nRUN\n")
+run("load imported" 0 ${RUNNER} --sd-enabled --sd tape.sd --type two.bas --until-text "TWO"
+    --timeout-ms 10000 --screen-text -)
+expect("load imported" "${out}" "RUN *\nTWO *\n")

@@ -1,0 +1,327 @@
+// morvix-sd: makes and edits the disks in .sd images from the host, with
+// the emulator's own disk layout code (peripherals/disk_layout.h).
+//
+// An image is read whole, changed in memory and written back whole through
+// a temporary file renamed into place: a failure leaves it as it was.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "peripherals/cassette.h"
+#include "peripherals/disk_layout.h"
+#include "peripherals/sd_card.h"
+#include "persistence/read_file.h"
+#include "persistence/replace_file.h"
+
+using namespace morvix;
+
+namespace {
+
+enum ExitCode {
+    exitDone = 0,
+    exitNotFound = 1,
+    exitUsage = 2,
+    exitFile = 3,
+    exitBadImage = 4,
+    exitFull = 5,
+    exitRefused = 6,
+    exitSkipped = 7,
+};
+
+const char* helpText() {
+    return "Usage: morvix-sd COMMAND FILE.sd ...\n"
+           "Makes and edits the MORVIX disk in an .sd image (firmware/DISK.md).\n"
+           "\n"
+           "  new FILE.sd [--size KB]         a formatted, empty disk (8-16384 KB; default 1024)\n"
+           "  list FILE.sd                    the files: name, type, length, address; the free space\n"
+           "  put FILE.sd HOSTFILE [NAME] [--type program|block] [--address A]\n"
+           "                                  copy a host file onto the disk; NAME defaults to the\n"
+           "                                  host file's name without extension; type block at\n"
+           "                                  0x8000 unless told (a program is a MORVIX BASIC\n"
+           "                                  program as SAVE writes it, at 0x4D80)\n"
+           "  get FILE.sd NAME HOSTFILE       copy a file from the disk to the host (- : standard output)\n"
+           "  del FILE.sd NAME                delete a file\n"
+           "  import FILE.sd TAPE.k7          copy every block of a tape onto the disk; a name already\n"
+           "                                  taken gets -2, -3 ...\n"
+           "  --help                          this text\n"
+           "\n"
+           "Names: 1 to 10 of A-Z 0-9 - _ . ! # $ % & ' ( ) @ ^ (lower case is made upper case).\n"
+           "Numbers: decimal, 0x1234 or 1234h.\n"
+           "Exit status: 0 done, 1 no such file on the disk, 2 usage error, 3 a file could not be\n"
+           "read or written, 4 not a MORVIX disk or a damaged one, 5 the disk or its directory is\n"
+           "full, 6 refused (a bad or taken name, an empty or too large file, not a program),\n"
+           "7 import: damaged blocks of the tape were left out.\n";
+}
+
+int usage(const std::string& message) {
+    std::fprintf(stderr, "morvix-sd: %s\nTry 'morvix-sd --help'.\n", message.c_str());
+    return exitUsage;
+}
+
+int failWith(int code, const std::string& message) {
+    std::fprintf(stderr, "morvix-sd: %s\n", message.c_str());
+    return code;
+}
+
+int exitFor(disk::Error e) {
+    switch (e) {
+        case disk::Error::none: return exitDone;
+        case disk::Error::notFound: return exitNotFound;
+        case disk::Error::foreign:
+        case disk::Error::damaged:
+        case disk::Error::truncated: return exitBadImage;
+        case disk::Error::diskFull:
+        case disk::Error::directoryFull: return exitFull;
+        default: return exitRefused;
+    }
+}
+
+int diskFailure(const std::string& image, const disk::Result& r) {
+    return failWith(exitFor(r.error), image + ": " + r.message);
+}
+
+bool parseNumber(const std::string& text, unsigned long high, unsigned long& out) {
+    std::string s = text;
+    int base = 0;
+    if (!s.empty() && (s.back() == 'h' || s.back() == 'H')) {
+        s.pop_back();
+        base = 16;
+    }
+    if (s.empty() || s[0] == '-' || s[0] == '+') return false;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long v = std::strtoull(s.c_str(), &end, base);
+    if (*end || errno || v > high) return false;
+    out = static_cast<unsigned long>(v);
+    return true;
+}
+
+// The image, checked as a disk before anything is done to it.
+int readImage(const std::string& path, std::vector<uint8_t>& image) {
+    std::string why;
+    if (!readSdFile(path, image, why)) return failWith(exitFile, why);
+    disk::Geometry g;
+    if (disk::Result r = disk::readGeometry(image, g); !r) return diskFailure(path, r);
+    return exitDone;
+}
+
+int writeImage(const std::string& path, const std::vector<uint8_t>& image) {
+    if (int err = replaceFile(path, image.data(), image.size()))
+        return failWith(exitFile, "cannot write " + inQuotes(path) + ": " + std::strerror(err));
+    return exitDone;
+}
+
+// A MORVIX BASIC program as SAVE writes it: line records (number, length,
+// text, 0) up to the end marker 0xFFFF, which ends the file.
+bool isProgram(const std::vector<uint8_t>& data) {
+    size_t at = 0;
+    while (at + 2 <= data.size()) {
+        if (data[at] == 0xFF && data[at + 1] == 0xFF) return at + 2 == data.size();
+        if (at + 3 > data.size()) return false;
+        size_t length = data[at + 2];
+        if (length < 4 || at + length > data.size() || data[at + length - 1] != 0) return false;
+        at += length;
+    }
+    return false;
+}
+
+int cmdNew(const std::vector<std::string>& args) {
+    if (args.empty()) return usage("new needs FILE.sd");
+    std::string path;
+    unsigned long kb = defaultSdImageKb;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--size") {
+            if (i + 1 >= args.size() || !parseNumber(args[i + 1], disk::maxDiskKb, kb) || kb < unsigned(disk::minDiskKb))
+                return usage("--size needs a size from " + std::to_string(disk::minDiskKb) + " to " +
+                             std::to_string(disk::maxDiskKb) + " KB");
+            ++i;
+        } else if (path.empty()) {
+            path = args[i];
+        } else {
+            return usage("unexpected '" + args[i] + "'");
+        }
+    }
+    if (path.empty()) return usage("new needs FILE.sd");
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec))
+        return failWith(exitRefused, inQuotes(path) + " already exists; a new disk is never written over a file");
+    return writeImage(path, disk::formatDisk(int(kb)));
+}
+
+int cmdList(const std::vector<std::string>& args) {
+    if (args.size() != 1) return usage("list needs FILE.sd");
+    std::vector<uint8_t> image;
+    if (int rc = readImage(args[0], image)) return rc;
+    std::vector<std::string> lines;
+    if (disk::Result r = disk::listing(image, lines); !r) return diskFailure(args[0], r);
+    for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+    return exitDone;
+}
+
+int cmdPut(const std::vector<std::string>& args) {
+    std::vector<std::string> plain;
+    std::string type = "block";
+    unsigned long address = 0;
+    bool haveAddress = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--type") {
+            if (i + 1 >= args.size() || (args[i + 1] != "program" && args[i + 1] != "block"))
+                return usage("--type needs program or block");
+            type = args[++i];
+        } else if (args[i] == "--address") {
+            if (i + 1 >= args.size() || !parseNumber(args[i + 1], 0xFFFF, address))
+                return usage("--address needs an address from 0 to 0xFFFF");
+            haveAddress = true;
+            ++i;
+        } else {
+            plain.push_back(args[i]);
+        }
+    }
+    if (plain.size() < 2 || plain.size() > 3) return usage("put needs FILE.sd HOSTFILE [NAME]");
+    const std::string& imagePath = plain[0];
+    const std::string& hostPath = plain[1];
+    std::string name = plain.size() == 3 ? plain[2] : std::filesystem::path(hostPath).stem().string();
+    std::string stored;
+    if (!disk::normaliseName(name, stored))
+        return failWith(exitRefused, "'" + name + "' cannot be a name on the disk" +
+                                         (plain.size() == 3 ? std::string() : " (give a NAME)") +
+                                         ": 1 to 10 of A-Z 0-9 - _ . ! # $ % & ' ( ) @ ^");
+
+    std::vector<uint8_t> data;
+    ReadResult read = readWholeFile(hostPath, size_t(disk::maxFileLength), data);
+    if (read.status == ReadStatus::tooLarge)
+        return failWith(exitRefused, inQuotes(hostPath) + " is larger than 65535 bytes, the most a file can hold");
+    if (!read) return failWith(exitFile, "cannot read " + inQuotes(hostPath) + ": " + read.reason);
+    bool program = type == "program";
+    if (program && !isProgram(data))
+        return failWith(exitRefused, inQuotes(hostPath) + " is not a MORVIX BASIC program as SAVE writes it");
+    if (!haveAddress) address = program ? 0x4D80 : 0x8000;
+
+    std::vector<uint8_t> image;
+    if (int rc = readImage(imagePath, image)) return rc;
+    disk::Result r = disk::writeFile(image, stored, program ? disk::typeProgram : disk::typeBlock,
+                                     uint16_t(address), data);
+    if (!r) return diskFailure(imagePath, r);
+    return writeImage(imagePath, image);
+}
+
+int cmdGet(const std::vector<std::string>& args) {
+    if (args.size() != 3) return usage("get needs FILE.sd NAME HOSTFILE");
+    std::vector<uint8_t> image;
+    if (int rc = readImage(args[0], image)) return rc;
+    disk::Entry entry;
+    std::vector<uint8_t> data;
+    if (disk::Result r = disk::readFile(image, args[1], entry, data); !r) return diskFailure(args[0], r);
+    if (args[2] == "-") {
+        bool ok = std::fwrite(data.data(), 1, data.size(), stdout) == data.size();
+        if (std::fflush(stdout) != 0 || !ok)
+            return failWith(exitFile, std::string("standard output: ") + std::strerror(errno));
+        return exitDone;
+    }
+    return writeImage(args[2], data);
+}
+
+int cmdDel(const std::vector<std::string>& args) {
+    if (args.size() != 2) return usage("del needs FILE.sd NAME");
+    std::vector<uint8_t> image;
+    if (int rc = readImage(args[0], image)) return rc;
+    if (disk::Result r = disk::deleteFile(image, args[1]); !r) return diskFailure(args[0], r);
+    return writeImage(args[0], image);
+}
+
+uint16_t word(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
+
+// A name of the disk for a tape's name: what cannot be in a name becomes _,
+// and a name already taken gets -2, -3 ...
+std::string diskNameFor(const std::string& tapeName, const std::set<std::string>& taken) {
+    std::string base;
+    for (char c : tapeName) {
+        std::string one;
+        base.push_back(disk::normaliseName(std::string(1, c), one) ? one[0] : '_');
+    }
+    if (base.empty()) base = "TAPE";
+    std::string name = base;
+    for (int n = 2; taken.count(name); ++n) {
+        std::string suffix = "-" + std::to_string(n);
+        name = base.substr(0, size_t(disk::nameLength) - suffix.size()) + suffix;
+    }
+    return name;
+}
+
+int cmdImport(const std::vector<std::string>& args) {
+    if (args.size() != 2) return usage("import needs FILE.sd TAPE.k7");
+    std::vector<uint8_t> image;
+    if (int rc = readImage(args[0], image)) return rc;
+    std::vector<uint8_t> tape;
+    std::string why;
+    if (readTapeFile(args[1], tape, why) != TapeFileResult::ok) return failWith(exitFile, why);
+
+    std::vector<disk::Entry> files;
+    int64_t freeBytes = 0;
+    if (disk::Result r = disk::listFiles(image, files, freeBytes); !r) return diskFailure(args[0], r);
+    std::set<std::string> taken;
+    for (const disk::Entry& f : files) taken.insert(f.name);
+
+    // A block: ten 0xD3, type, name (6, then 0), start, length, sum, ...,
+    // the header's 8-bit sum at 31, ten 0xD6, the data and its sum again.
+    int copied = 0, skipped = 0;
+    for (size_t i = 0; i + 42 <= tape.size(); ++i) {
+        bool header = true;
+        for (size_t k = 0; k < 10 && header; ++k) header = tape[i + k] == 0xD3 && tape[i + 32 + k] == 0xD6;
+        if (!header || tape[i + 17] != 0) continue;
+        std::string tapeName;
+        for (size_t k = i + 11; k < i + 17 && tape[k]; ++k) tapeName.push_back(char(tape[k]));
+        uint8_t headerSum = 0;
+        for (size_t k = i + 10; k <= i + 30; ++k) headerSum = uint8_t(headerSum + tape[k]);
+        size_t length = word(tape, i + 20);
+        size_t data = i + 42;
+        bool sound = headerSum == tape[i + 31] && length > 0 && data + length + 2 <= tape.size() &&
+                     disk::sum16(&tape[data], length) == word(tape, i + 22) &&
+                     word(tape, data + length) == word(tape, i + 22);
+        if (!sound) {
+            std::fprintf(stderr, "morvix-sd: %s: the block of '%s' at byte %zu is damaged; left out\n",
+                         args[1].c_str(), tapeName.c_str(), i);
+            ++skipped;
+            continue;
+        }
+        std::string name = diskNameFor(tapeName, taken);
+        bool program = tape[i + 10] == 0x20;
+        std::vector<uint8_t> bytes(tape.begin() + long(data), tape.begin() + long(data + length));
+        disk::Result r = disk::writeFile(image, name, program ? disk::typeProgram : disk::typeBlock,
+                                         word(tape, i + 18), bytes);
+        if (!r) return diskFailure(args[0], r);  // nothing is written
+        taken.insert(name);
+        std::printf("%s -> %s\n", tapeName.c_str(), name.c_str());
+        ++copied;
+        i = data + length + 1;
+    }
+    if (copied == 0 && skipped == 0) std::fprintf(stderr, "morvix-sd: %s: no blocks on the tape\n", args[1].c_str());
+    if (copied > 0)
+        if (int rc = writeImage(args[0], image)) return rc;
+    return skipped ? exitSkipped : exitDone;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) return usage("a command is needed");
+    std::string command = args.front();
+    args.erase(args.begin());
+    if (command == "--help" || command == "help") {
+        std::fputs(helpText(), stdout);
+        return exitDone;
+    }
+    if (command == "new") return cmdNew(args);
+    if (command == "list") return cmdList(args);
+    if (command == "put") return cmdPut(args);
+    if (command == "get") return cmdGet(args);
+    if (command == "del") return cmdDel(args);
+    if (command == "import") return cmdImport(args);
+    return usage("unknown command '" + command + "'");
+}
