@@ -12,6 +12,7 @@
 
 #include "peripherals/cassette.h"
 #include "persistence/read_file.h"
+#include "peripherals/sd_card.h"
 #include "persistence/screenshot.h"
 #include "shell/about_dialog.h"
 #include "shell/debugger_dialog.h"
@@ -38,6 +39,7 @@ bool hasSuffix(const QString& path, const char* suffix) {
     return QFileInfo(path).suffix().compare(QLatin1String(suffix), Qt::CaseInsensitive) == 0;
 }
 bool isTapeFile(const QString& path) { return hasSuffix(path, "k7"); }
+bool isSdFile(const QString& path) { return hasSuffix(path, "sd"); }
 bool isSnapshotFile(const QString& path) { return hasSuffix(path, "mrx"); }
 // Listings dropped on the window are typed.
 bool isTextFile(const QString& path) { return hasSuffix(path, "bas") || hasSuffix(path, "txt"); }
@@ -54,6 +56,8 @@ void MainWindow::command(int id) {
     switch (id) {
         case cmdLoadTape: loadTapeCommand(); break;
         case cmdUnloadTape: unloadTape(m); break;
+        case cmdLoadSd: loadSdCommand(); break;
+        case cmdUnloadSd: unloadSdImage(m); break;
         case cmdScreenshot: menuScreenshot(); break;
         case cmdSaveSnapshot: menuSaveSnapshot(); break;
         case cmdRestoreSnapshot: menuRestoreSnapshot(); break;
@@ -94,6 +98,14 @@ void MainWindow::loadTapeCommand() {
     loadTape(m, true, chosen);
 }
 
+void MainWindow::loadSdCommand() {
+    Machine& m = *m_;
+    // As for the tape, the dialog works on a copy; cancelling changes nothing.
+    Settings choice = m.settings;
+    if (chooseFile(fileSdImage, choice, m.exeFolder, sharedName_, m.settings.language) == 0)
+        loadSdImage(m, true, choice.sdPath);
+}
+
 void MainWindow::openKeyboardMapping() {
     if (!mapping_) {
         mapping_ = new MappingDialog(*m_, this);
@@ -112,24 +124,27 @@ void MainWindow::openGraphicKeyboard() {
 
 bool MainWindow::mountFile(const QString& path) {
     if (isSnapshotFile(path)) return restoreSnapshotFile(utf8(QFileInfo(path).absoluteFilePath()));
-    if (!isTapeFile(path)) return false;
+    const bool sd = isSdFile(path);
+    if (!sd && !isTapeFile(path)) return false;
     std::string full = utf8(QFileInfo(path).absoluteFilePath());
-    // A name that does not exist is a typo, not a new tape (new tapes are the
-    // menu's business): the mounted tape stays, and the user is told.
+    // A name that does not exist is a typo, not a new tape or disk (new ones
+    // are the menu's business): the mounted one stays, and the user is told.
     if (!QFileInfo::exists(path)) {
-        m_->tape.lastError = "cannot open tape file " + inQuotes(full) + ": " + std::strerror(ENOENT);
-        postNotification(*m_, noteTapeOpenError);
+        std::string why = std::string("cannot open ") + (sd ? "SD image " : "tape file ") + inQuotes(full) + ": " +
+                          std::strerror(ENOENT);
+        (sd ? m_->sd.lastError : m_->tape.lastError) = why;
+        postNotification(*m_, sd ? noteSdOpenError : noteTapeOpenError);
         return false;
     }
-    bool mounted = loadTape(*m_, true, full);
+    bool mounted = sd ? loadSdImage(*m_, true, full) : loadTape(*m_, true, full);
     refreshMenuStates();
     return mounted;
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
     for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile() && (isTapeFile(url.toLocalFile()) || isSnapshotFile(url.toLocalFile()) ||
-                                  isTextFile(url.toLocalFile()))) {
+        if (url.isLocalFile() && (isTapeFile(url.toLocalFile()) || isSdFile(url.toLocalFile()) ||
+                                  isSnapshotFile(url.toLocalFile()) || isTextFile(url.toLocalFile()))) {
             event->acceptProposedAction();
             return;
         }
@@ -209,20 +224,30 @@ void MainWindow::menuScreenshot() {
         informationBox(rowScreenshotError, m.settings.language, r.reason);
 }
 
+// What the box about a medium that could not be written back needs.
+struct MainWindow::DirtyMedium {
+    const char* boxName;
+    const char* discardName;
+    const char* english;
+    const char* french;
+    int fileKind;
+    std::string* path;
+    std::function<bool(std::string&)> save;  // true when clean afterwards; else the reason
+    std::function<void()> discard;
+};
+
 // A recording that cannot be written back is not thrown away silently: the
 // user saves it elsewhere, drops it knowingly, or stays in the program (or
 // keeps the machine as it is rather than restoring a snapshot).
-bool MainWindow::keepDirtyTape(DirtyTapeFor purpose) {
-    Machine& m = *m_;
-    const bool english = m.settings.language == 1;
+bool MainWindow::keepDirtyMedium(const DirtyMedium& medium, DirtyTapeFor purpose) {
+    const int language = m_->settings.language;
+    const bool english = language == 1;
     for (;;) {
         std::string why;
-        if (saveTapeIfDirty(m, &why)) return true;
-        QMessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m.settings.language),
-                        english ? "The tape has changed and could not be written back:"
-                                : "La cassette a \u00e9t\u00e9 modifi\u00e9e et n'a pas pu \u00eatre enregistr\u00e9e :",
-                        QMessageBox::NoButton);
-        box.setObjectName("morvixDirtyTapeBox");
+        if (medium.save(why)) return true;
+        QMessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, language),
+                        QString::fromUtf8(english ? medium.english : medium.french), QMessageBox::NoButton);
+        box.setObjectName(medium.boxName);
         box.setInformativeText(fromUtf8(why));
         QPushButton* saveAs = box.addButton(english ? "Save elsewhere..." : "Enregistrer ailleurs...",
                                             QMessageBox::AcceptRole);
@@ -235,19 +260,40 @@ bool MainWindow::keepDirtyTape(DirtyTapeFor purpose) {
                                                     : (english ? "Do not restore" : "Ne pas restaurer"),
                                             QMessageBox::RejectRole);
         saveAs->setObjectName("saveElsewhere");
-        discard->setObjectName("discardTape");
+        discard->setObjectName(medium.discardName);
         cancel->setObjectName("cancelExit");
         box.setDefaultButton(saveAs);
         box.setEscapeButton(cancel);
         box.exec();
         if (box.clickedButton() == discard) {
-            m.tape.media.tapeDirty = false;
+            medium.discard();
             return true;
         }
         if (box.clickedButton() != saveAs) return false;
         std::string path;
-        if (chooseTapeSaveName(m.settings.tapePath, m.settings.language, path)) m.settings.tapePath = path;
+        if (chooseSaveName(medium.fileKind, *medium.path, language, path)) *medium.path = path;
     }
+}
+
+bool MainWindow::keepDirtyTape(DirtyTapeFor purpose) {
+    Machine& m = *m_;
+    return keepDirtyMedium({"morvixDirtyTapeBox", "discardTape",
+                            "The tape has changed and could not be written back:",
+                            "La cassette a \u00e9t\u00e9 modifi\u00e9e et n'a pas pu \u00eatre enregistr\u00e9e :",
+                            fileTape, &m.settings.tapePath, [&m](std::string& why) { return saveTapeIfDirty(m, &why); },
+                            [&m] { m.tape.media.tapeDirty = false; }},
+                           purpose);
+}
+
+bool MainWindow::keepDirtySd() {
+    Machine& m = *m_;
+    return keepDirtyMedium({"morvixDirtySdBox", "discardSd",
+                            "The SD image has changed and could not be written back:",
+                            "L'image SD a \u00e9t\u00e9 modifi\u00e9e et n'a pas pu \u00eatre enregistr\u00e9e :",
+                            fileSdImage, &m.settings.sdPath,
+                            [&m](std::string& why) { return saveSdImageIfDirty(m, &why); },
+                            [&m] { m.sd.media.cardDirty = false; }},
+                           DirtyTapeFor::exit);
 }
 
 }  // namespace morvix

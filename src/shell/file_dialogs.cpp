@@ -98,15 +98,20 @@ int chooseFile(int kind, Settings& s, const std::string& exeFolder, std::string&
 
 namespace morvix {
 
-bool chooseTapeSaveName(const std::string& initial, int language, std::string& path) {
+bool chooseSaveName(int kind, const std::string& initial, int language, std::string& path) {
+    KindInfo info = kindInfo(kind);
+    if (!info.filters) return false;
     QFileDialog dialog(nullptr);
     dialog.setObjectName("morvixSaveDialog");
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter("K7 Files (*.k7);;All Files (*)");
-    dialog.setDefaultSuffix("k7");
-    dialog.setWindowTitle(language == 1 ? "Save the tape as" : "Enregistrer la cassette sous");
+    dialog.setNameFilter(QString::fromLatin1(info.filters));
+    dialog.setDefaultSuffix(QString::fromLatin1(info.extension));
+    if (kind == fileSdImage)
+        dialog.setWindowTitle(language == 1 ? "Save the SD image as" : "Enregistrer l'image SD sous");
+    else
+        dialog.setWindowTitle(language == 1 ? "Save the tape as" : "Enregistrer la cassette sous");
     if (!initial.empty()) dialog.selectFile(fromUtf8(initial));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     QByteArray bytes = dialog.selectedFiles().first().toUtf8();

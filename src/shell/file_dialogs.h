@@ -30,9 +30,9 @@ int chooseFile(int kind, Settings& s, const std::string& exeFolder, std::string&
 
 namespace morvix {
 
-// A save dialog for a tape that could not be written back (our own
-// addition, so it asks before replacing a file). True with `path` set when
-// the user chose a name.
-bool chooseTapeSaveName(const std::string& initial, int language, std::string& path);
+// A save dialog for a tape (fileTape) or SD image (fileSdImage) that could
+// not be written back (our own addition, so it asks before replacing a
+// file). True with `path` set when the user chose a name.
+bool chooseSaveName(int kind, const std::string& initial, int language, std::string& path);
 
 }  // namespace morvix

@@ -59,6 +59,7 @@ MainWindow::MainWindow() : m_(makeMachine()) {
         w->refreshMenuStates();
         w->refreshTapeUnit();
     };
+    m_->hooks.sdChanged = [](void* self) { static_cast<MainWindow*>(self)->refreshMenuStates(); };
 
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(1);
@@ -146,6 +147,8 @@ void MainWindow::tick() {
     joysticks_.poll(*m_);
     if (typing_.state == 1) feedTyping();
     if (typing_.state == 0) fillAudioBuffer();
+    // The card's address in the status bar follows the interface's work.
+    if (int kb = m_->sd.cardAddress / 1024; kb != shownSdKb_ && !m_->settings.sdPath.empty()) refreshStatusBar();
     queueNotifications();
     adjustTickRate();
 }
@@ -197,8 +200,15 @@ void MainWindow::queueNotifications() {
 void MainWindow::showNotification(int code) {
     if (warningShowing_ || closed_) return;
     warningShowing_ = true;
-    // The tape's reason (naming the file) goes behind the details button.
-    notificationBox(code, m_->settings.language, code == noteTapeOpenError ? m_->tape.lastError : std::string());
+    // The reason of a tape or SD image failure (naming the file) goes behind
+    // the details button.
+    const Machine& m = *m_;
+    if (code == noteSdMemoryError)
+        errorBox(code, m.settings.language, m.sd.lastError);
+    else if (code == noteSdOpenError || code == noteSdWriteError)
+        notificationBox(code, m.settings.language, m.sd.lastError);
+    else
+        notificationBox(code, m.settings.language, code == noteTapeOpenError ? m.tape.lastError : std::string());
     warningShowing_ = false;
     refreshStatusBar();
 }
@@ -326,12 +336,10 @@ void MainWindow::refreshStatusBar() {
     status_->setPartText(0, fromUtf8(statusMachineText(m.settings)));
     status_->setPartText(1, fromUtf8(statusTapeText(m.settings, t.tapeLoaded, t.tapePosition, t.tapeLength)));
     status_->setPartText(2, fromUtf8(statusSdText(m.settings, m.sd.cardAddress, m.sd.media.cardCapacity)));
+    shownSdKb_ = m.sd.cardAddress / 1024;
 }
 
 void MainWindow::refreshMenuStates() {
-    // Commands whose features are not there yet stay greyed.
-    static const int later[] = {cmdLoadSd, cmdUnloadSd};
-    for (int id : later) menu_.item(id)->setEnabled(false);
     // Both edit what the mapping dialog shows: greyed while it is open. The
     // keyboard simulation window keeps the settings and the key map as they are.
     bool mapping = mapping_ && mapping_->isOpen();
@@ -340,6 +348,8 @@ void MainWindow::refreshMenuStates() {
     menu_.item(cmdSettings)->setEnabled(!mapping && !typing);
     menu_.item(cmdLoadTape)->setEnabled(true);
     menu_.item(cmdUnloadTape)->setEnabled(m_->tape.media.tapeLoaded);
+    menu_.item(cmdLoadSd)->setEnabled(true);
+    menu_.item(cmdUnloadSd)->setEnabled(!m_->settings.sdPath.empty());
     menu_.item(cmdPause)->setChecked(m_->paused);
     menu_.item(cmdWarp)->setChecked(warp_.toggled);
 }
@@ -426,7 +436,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (!keepDirtyTape()) {
+    if (!keepDirtyTape() || !keepDirtySd()) {
         event->ignore();
         return;
     }

@@ -139,6 +139,10 @@ private:
     void loadTapeCommand();
     enum class DirtyTapeFor { exit, restore };
     bool keepDirtyTape(DirtyTapeFor purpose = DirtyTapeFor::exit);
+    bool keepDirtySd();
+    struct DirtyMedium;
+    bool keepDirtyMedium(const DirtyMedium& medium, DirtyTapeFor purpose);
+    void loadSdCommand();
     bool restoreCheckedSnapshot(std::vector<uint8_t>& bytes);
     void openKeyboardMapping();
     void openGraphicKeyboard();
@@ -174,6 +178,7 @@ private:
     bool firstFrameSeen_ = false;
     bool shown_ = false;  // the window has had its real size at least once
     uint64_t ticks_ = 0;
+    int shownSdKb_ = -1;  // the card address the status bar shows, in KB
 };
 
 }  // namespace morvix

@@ -54,6 +54,11 @@ void informationBox(int titleRow, int language, const std::string& text) {
     runBox(QMessageBox::NoIcon, qtText(titleRow, language), fromUtf8(text), QMessageBox::Ok, false);
 }
 
+void errorBox(int row, int language, const std::string& detail) {
+    runBox(QMessageBox::NoIcon, language == 1 ? "Error" : "Erreur", qtText(row, language), QMessageBox::Ok, false,
+           fromUtf8(detail));
+}
+
 void plainErrorBox(const char* title, const char* text) {
     runBox(QMessageBox::NoIcon, QString::fromUtf8(title), QString::fromUtf8(text), QMessageBox::Ok, false);
 }

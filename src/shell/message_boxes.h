@@ -22,5 +22,8 @@ bool confirmationBox(int row, int language);
 void informationBox(int titleRow, int language, const std::string& text);
 // A fixed box with no translation.
 void plainErrorBox(const char* title, const char* text);
+// A plain box titled "Erreur" / "Error" with the row's text, and `detail`
+// behind a button.
+void errorBox(int row, int language, const std::string& detail = {});
 
 }  // namespace morvix

@@ -1,0 +1,214 @@
+// The SD image in the desktop program: the Load and Unload commands with
+// the file dialog, the status bar and menu states, images named on the
+// command line or dropped, the write-back at exit and the boxes of its
+// failures.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+
+#include <filesystem>
+
+#include "peripherals/disk_layout.h"
+#include "peripherals/sd_card.h"
+#include "persistence/settings_file.h"
+#include "shell/main_window.h"
+#include "shell/status_bar.h"
+#include "shell_test_support.h"
+#include "../peripherals/sd_bus.h"
+
+namespace morvix {
+namespace {
+
+using test::BoxWatcher;
+using test::readBytes;
+using test::ScratchFolder;
+using test::waitMs;
+using test::writeBytes;
+
+// Answers the file dialog with `path`, and yes to "create it?".
+std::function<bool(QDialog*)> chooseInDialog(const std::string& path, int* dialogs = nullptr) {
+    return [path, dialogs](QDialog* d) {
+        if (d->objectName() == "morvixCreatePrompt") {
+            qobject_cast<QMessageBox*>(d)->button(QMessageBox::Yes)->click();
+            return true;
+        }
+        auto* fd = qobject_cast<QFileDialog*>(d);
+        if (!fd) return false;
+        EXPECT_EQ(fd->nameFilters(), (QStringList{"SD Files (*.sd)", "All Files (*)"}));
+        EXPECT_EQ(fd->defaultSuffix(), "sd");
+        if (dialogs) ++*dialogs;
+        fd->selectFile(QString::fromStdString(path));
+        QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
+        return true;
+    };
+}
+
+// The first lines of the message boxes seen.
+std::string shownTexts(const BoxWatcher& boxes) {
+    std::string all;
+    for (const test::SeenBox& b : boxes.seen)
+        if (b.objectName == "morvixMessageBox") all += (all.empty() ? "" : " | ") + b.text.split('\n')[0].toStdString();
+    return all;
+}
+
+void writeOneBlock(Machine& m, uint32_t address, uint8_t value) {
+    test::SdBus bus{m};
+    ASSERT_TRUE(bus.writeBlock(address, std::vector<uint8_t>(512, value)));
+}
+
+TEST(SdImage, LoadAndUnloadGoThroughTheDialogStatusBarAndMenu) {
+    ScratchFolder dir;
+    writeBytes(dir.file("games.sd"), disk::formatDisk(64));
+    BoxWatcher boxes;
+    MainWindow w;
+    w.start();
+    EXPECT_TRUE(w.mainMenu().item(cmdLoadSd)->isEnabled());
+    EXPECT_FALSE(w.mainMenu().item(cmdUnloadSd)->isEnabled());
+    EXPECT_EQ(w.statusParts()->partText(2), "");
+
+    boxes.answer = chooseInDialog(dir.file("games.sd"));
+    w.command(cmdLoadSd);
+    EXPECT_EQ(w.machine().settings.sdPath, dir.file("games.sd"));
+    EXPECT_EQ(w.statusParts()->partText(2), "0000/0067 games.sd");  // (64 + 3) KB
+    EXPECT_TRUE(w.mainMenu().item(cmdUnloadSd)->isEnabled());
+    // The card's address follows the bus.
+    w.machine().sd.cardAddress = 5 * 1024;
+    waitMs(20);
+    EXPECT_EQ(w.statusParts()->partText(2), "0005/0067 games.sd");
+
+    // Cancelling the dialog keeps the image.
+    boxes.answer = nullptr;
+    w.command(cmdLoadSd);
+    EXPECT_EQ(w.machine().settings.sdPath, dir.file("games.sd"));
+
+    // Unloading writes a changed image back.
+    writeOneBlock(w.machine(), 3072, 0x77);
+    w.command(cmdUnloadSd);
+    EXPECT_TRUE(w.machine().settings.sdPath.empty());
+    EXPECT_EQ(w.statusParts()->partText(2), "");
+    EXPECT_FALSE(w.mainMenu().item(cmdUnloadSd)->isEnabled());
+    EXPECT_EQ(readBytes(dir.file("games.sd"))[0], 0x77);
+
+    // A name that does not exist yet: asked, then a new formatted disk.
+    boxes.answer = chooseInDialog(dir.file("fresh"));  // .sd is added
+    w.command(cmdLoadSd);
+    EXPECT_EQ(boxes.count("morvixCreatePrompt"), 1);
+    disk::Geometry g;
+    EXPECT_TRUE(disk::readGeometry(readBytes(dir.file("fresh.sd")), g));
+    EXPECT_EQ(w.statusParts()->partText(2), "0000/1027 fresh.sd");
+    w.close();
+    waitMs(20);
+}
+
+TEST(SdImage, NamedOnTheCommandLineOrDroppedAndMountedAgainAtTheNextStart) {
+    ScratchFolder dir;
+    writeBytes(dir.file("one.sd"), disk::formatDisk(16));
+    writeBytes(dir.file("two.SD"), disk::formatDisk(32));
+    BoxWatcher boxes;
+    {
+        MainWindow w;
+        w.start({"one.sd"});
+        EXPECT_EQ(w.machine().settings.sdPath, std::filesystem::canonical(dir.file("one.sd")).string());
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(dir.file("two.SD")))});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w, &drop);
+        EXPECT_EQ(w.statusParts()->partText(2), "0000/0035 two.SD");
+        writeOneBlock(w.machine(), 3072, 0x42);
+        w.close();  // written back at exit
+        waitMs(20);
+    }
+    EXPECT_EQ(readBytes(dir.file("two.SD"))[0], 0x42);
+    Settings back;
+    ASSERT_TRUE(loadSettingsFile(dir.file("morvix.ini"), back));
+    EXPECT_EQ(back.sdPath, dir.file("two.SD"));
+    MainWindow w;
+    w.start();
+    EXPECT_EQ(w.machine().sd.media.cardCapacity, 32 * 1024 + 3072);
+    EXPECT_TRUE(w.mainMenu().item(cmdUnloadSd)->isEnabled());
+    w.close();
+    waitMs(20);
+}
+
+TEST(SdImage, AnImageThatCannotBeWrittenBackIsToldAndAskedAboutAtExit) {
+    ScratchFolder dir;
+    writeBytes(dir.file("card.sd"), disk::formatDisk(16));
+    BoxWatcher boxes;
+    MainWindow w;
+    w.start({"card.sd"});
+    Machine& m = w.machine();
+    writeOneBlock(m, 3072 + 512, 0x99);
+    std::string lost = dir.file("gone/card.sd");
+    m.settings.sdPath = lost;  // its folder does not exist
+
+    // A hard reset keeps the changed card and says why once.
+    w.command(cmdHardReset);
+    w.command(cmdHardReset);
+    waitMs(50);
+    EXPECT_EQ(boxes.count("morvixMessageBox"), 1);
+    EXPECT_EQ(shownTexts(boxes), "Erreur d'\u00e9criture du fichier SD") << shownTexts(boxes);
+    EXPECT_TRUE(m.sd.media.cardDirty);
+
+    // At exit: first the user stays, then saves it elsewhere.
+    boxes.answer = [](QDialog* d) {
+        if (d->objectName() != "morvixDirtySdBox") return false;
+        d->findChild<QPushButton*>("cancelExit")->click();
+        return true;
+    };
+    w.close();
+    waitMs(20);
+    EXPECT_EQ(boxes.count("morvixDirtySdBox"), 1);
+    EXPECT_TRUE(w.isVisible());
+    std::string elsewhere = dir.file("rescued.sd");
+    boxes.answer = [&](QDialog* d) {
+        if (d->objectName() == "morvixDirtySdBox") {
+            d->findChild<QPushButton*>("saveElsewhere")->click();
+            return true;
+        }
+        if (auto* fd = qobject_cast<QFileDialog*>(d)) {
+            EXPECT_EQ(fd->defaultSuffix(), "sd");
+            fd->selectFile(QString::fromStdString(elsewhere));
+            QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
+            return true;
+        }
+        return false;
+    };
+    w.close();
+    waitMs(20);
+    EXPECT_FALSE(w.isVisible());
+    std::vector<uint8_t> saved = readBytes(elsewhere);
+    ASSERT_EQ(saved.size(), 16u * 1024);
+    EXPECT_EQ(saved[512], 0x99);
+    Settings back;
+    ASSERT_TRUE(loadSettingsFile(dir.file("morvix.ini"), back));
+    EXPECT_EQ(back.sdPath, elsewhere);
+}
+
+TEST(SdImage, AFileThatCannotBeMountedIsToldWithItsReason) {
+    ScratchFolder dir;
+    std::filesystem::create_directory(dir.file("folder.sd"));
+    BoxWatcher boxes;
+    MainWindow w;
+    w.start();
+    EXPECT_FALSE(w.mountFile(QString::fromStdString(dir.file("folder.sd"))));
+    waitMs(50);
+    EXPECT_EQ(boxes.count("morvixMessageBox"), 1);
+    EXPECT_EQ(shownTexts(boxes), "Erreur d'ouverture du fichier SD") << shownTexts(boxes);
+    EXPECT_TRUE(w.machine().settings.sdPath.empty());
+    EXPECT_FALSE(w.mainMenu().item(cmdUnloadSd)->isEnabled());
+    w.close();
+    waitMs(20);
+}
+
+}  // namespace
+}  // namespace morvix
