@@ -209,12 +209,12 @@ TEST(MainWindow, TheFileMenuHasItsItemsAndSeparatorsInOrder) {
     // 9023, warp, is ours.
     EXPECT_EQ(ids, (std::vector<int>{9001, 9002, 9003, 9004, 9009, 0, 9010, 9011, 9012, 0, 9020, 9023, 9021, 9022,
                                      0, 9099}));
-    // Commands whose features are still to come are greyed; nothing pretends.
+    // Unload tape and Unload .sd file are greyed with nothing mounted.
     struct Case {
         int id;
         bool enabled;
     };
-    for (Case c : {Case{9001, true}, Case{9002, false}, Case{9003, false}, Case{9004, false},
+    for (Case c : {Case{9001, true}, Case{9002, false}, Case{9003, true}, Case{9004, false},
                    Case{9009, true}, Case{9010, true}, Case{9011, true}, Case{9012, true}, Case{9020, true},
                    Case{9021, true}, Case{9022, true}, Case{9099, true}, Case{9101, true}, Case{9202, true},
                    Case{9203, true}, Case{9301, true}, Case{9302, true}})
