@@ -378,7 +378,7 @@ int main(int argc, char** argv) {
         if (saveSdImageIfDirty(m, &error))
             run.filesWritten.push_back(m.settings.sdPath);
         else
-            fail(error);
+            fail(m.settings.sdPath, error);
     }
     run.drainNotifications();
 
