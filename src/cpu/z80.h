@@ -85,8 +85,9 @@ concept Z80Bus = requires(B& bus, uint16_t a, uint8_t v, Z80State& s) {
 
 // A bus that has every instruction counted into `instructions` (each
 // repetition of a block instruction too). The count is kept in a host
-// register and added when the call returns, so it costs the loop next to
-// nothing; other buses compile without it.
+// register and added when the call returns; that register is taken from the
+// interpreter (up to a tenth of its speed, by the program), so other buses
+// compile without it.
 template <class B>
 concept Z80CountingBus = Z80Bus<B> && requires(B& bus) {
     { bus.instructions += uint64_t(1) };
