@@ -139,6 +139,8 @@ TEST_F(DiskBasic, EveryFailureIsABasicErrorNeverAHang) {
         return image;
     };
     std::vector<uint8_t> cut(good.begin(), good.end() - 512);
+    std::vector<uint8_t> noisyDirectory = good;  // entries of unknown types and names
+    for (size_t i = 2 * 512; i < 3 * 512; ++i) noisyDirectory[i] = random[i];
     std::vector<uint8_t> notProgram = good;
     ASSERT_TRUE(disk::writeFile(notProgram, "PROG", disk::typeProgram, 0x4D80, {1, 0, 9, 0x99, 0xFF, 0xFF}, true));
     struct Case {
@@ -157,6 +159,8 @@ TEST_F(DiskBasic, EveryFailureIsABasicErrorNeverAHang) {
         {"zeros", true, std::vector<uint8_t>(8192, 0), true, "DIR", "Disk not formatted"},
         {"bad geometry", true, changed(13, 200), true, "DIR", "Disk damaged"},
         {"cut short", true, cut, true, "SAVE \"X\"", "Disk damaged"},
+        {"corrupt directory", true, noisyDirectory, true, "DIR", "11 KB free"},
+        {"corrupt directory", true, noisyDirectory, true, "LOAD \"PROG\"", "File not found"},
         {"broken chain", true, changed(512 + 2, 77), true, "LOADM \"DATA\"", "Disk damaged"},
         {"changed program", true, changed(6 * 512, 9), true, "LOAD \"PROG\"", "File damaged", false},
         {"changed data", true, changed(7 * 512, 9), true, "LOADM \"DATA\"", "File damaged"},
@@ -179,6 +183,27 @@ TEST_F(DiskBasic, EveryFailureIsABasicErrorNeverAHang) {
         EXPECT_TRUE(r->shows(std::string(c.message) + "\nReady")) << r->screen();
         enter(*r, "LIST");
         EXPECT_EQ(r->shows("LIST\n10 PRINT \"KEPT\"\nReady"), c.keepsProgram) << r->screen();
+    }
+}
+
+// Escape in the middle of a transfer leaves the card half way through a
+// block; the next statement finds it again.
+TEST_F(DiskBasic, EscapeInTheMiddleOfATransferLeavesTheDiskUsable) {
+    std::vector<uint8_t> image = disk::formatDisk(64);
+    ASSERT_TRUE(disk::writeFile(image, "BIG", disk::typeBlock, 0x8000, std::vector<uint8_t>(8000, 5)));
+    writeImage(image);
+    for (const char* statement : {"LOADM \"BIG\"", "SAVEM \"NEW\",&H8000,8000"}) {
+        SCOPED_TRACE(statement);
+        auto r = boot();
+        r->type(statement);
+        r->run(700);
+        ASSERT_GT(r->m->sd.spiResponseCount + r->m->sd.spiWriteCount, 0) << "not in a transfer";
+        initProgram(*r->m);
+        r->run(300);
+        enter(*r, "CLS:DIR");
+        EXPECT_EQ(r->screen().substr(0, 21), "BIG        BIN  8000\n") << r->screen();
+        enter(*r, "LOADM \"BIG\",&H9000:PRINT PEEK(&H9000+7999)");
+        EXPECT_TRUE(r->shows("\n5\nReady")) << r->screen();
     }
 }
 
