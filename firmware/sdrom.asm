@@ -63,51 +63,27 @@ F_FLAGS:  equ 15
 F_LOW:    equ 16
 F_HIGH:   equ 18
 
-; Receive one byte into B, the port in C, D = 0x83, E = 0x80.
-RBYTE: macro
-        out (c),d
-        in a,(c)
-        out (c),e
-        rra
-        rl b
-        out (c),d
-        in a,(c)
-        out (c),e
-        rra
-        rl b
-        out (c),d
-        in a,(c)
-        out (c),e
-        rra
-        rl b
-        out (c),d
-        in a,(c)
-        out (c),e
-        rra
-        rl b
-        out (c),d
-        in a,(c)
-        out (c),e
-        rra
-        rl b
-        out (c),d
-        in a,(c)
-        out (c),e
-        rra
-        rl b
-        out (c),d
-        in a,(c)
-        out (c),e
-        rra
-        rl b
+; Receive one bit into B (shifted in at bit 0), the port in C, D = 0x83,
+; E = 0x80; RBYTE eight of them.
+RBIT: macro
         out (c),d
         in a,(c)
         out (c),e
         rra
         rl b
         endm
+RBYTE: macro
+        RBIT
+        RBIT
+        RBIT
+        RBIT
+        RBIT
+        RBIT
+        RBIT
+        RBIT
+        endm
 
-; Send bit 7 of B (then shifted out), the port in C.
+; Send bit 7 of B (then shifted out), the port in C; SBYTE all of B.
 SBIT: macro
         xor a
         rl b
@@ -117,6 +93,16 @@ SBIT: macro
         out (c),a
         and 0x80
         out (c),a
+        endm
+SBYTE: macro
+        SBIT
+        SBIT
+        SBIT
+        SBIT
+        SBIT
+        SBIT
+        SBIT
+        SBIT
         endm
 
         org 0xE000
@@ -281,14 +267,7 @@ spisend:
         push bc
         ld b,a
         ld c,PORT
-        SBIT
-        SBIT
-        SBIT
-        SBIT
-        SBIT
-        SBIT
-        SBIT
-        SBIT
+        SBYTE
         pop bc
         ret
 
@@ -547,14 +526,7 @@ wrsec:  push hl
         ld c,PORT
 wrs1:   ld b,(iy+0)
         inc iy
-        SBIT
-        SBIT
-        SBIT
-        SBIT
-        SBIT
-        SBIT
-        SBIT
-        SBIT
+        SBYTE
         dec hl
         ld a,h
         or l

@@ -4,6 +4,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QMimeData>
 #include <QUrl>
 #include <QTest>
@@ -78,6 +79,31 @@ ScopedEnv::~ScopedEnv() {
         setenv(name_, old_.c_str(), 1);
     else
         unsetenv(name_);
+}
+
+std::function<bool(QDialog*)> chooseInDialog(const std::string& path, std::function<void(QFileDialog*)> check) {
+    return [path, check](QDialog* d) {
+        if (d->objectName() == "morvixCreatePrompt" || d->objectName() == "morvixReplacePrompt") {
+            qobject_cast<QMessageBox*>(d)->button(QMessageBox::Yes)->click();
+            return true;
+        }
+        auto* fd = qobject_cast<QFileDialog*>(d);
+        if (!fd) return false;
+        if (check) check(fd);
+        fd->selectFile(QString::fromStdString(path));
+        QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
+        return true;
+    };
+}
+
+std::function<bool(QDialog*)> clickInBox(const QString& box, const QString& button, const std::string& path) {
+    return [box, button, choose = chooseInDialog(path)](QDialog* d) {
+        if (d->objectName() == box) {
+            d->findChild<QPushButton*>(button)->click();
+            return true;
+        }
+        return qobject_cast<QFileDialog*>(d) && choose(d);
+    };
 }
 
 void waitMs(int ms) { QTest::qWait(ms); }

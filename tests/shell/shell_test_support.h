@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QFileDialog>
 #include <QString>
 #include <QTimer>
 
@@ -64,6 +65,14 @@ private:
     std::string old_;
     bool had_ = false;
 };
+
+// Answers for BoxWatcher. chooseInDialog gives the file dialog `path`
+// (after `check` has looked at it) and says yes to "create it?" and
+// "replace it?". clickInBox clicks the button `button` of the box `box`, and
+// gives `path` to a file dialog that opens after it.
+std::function<bool(QDialog*)> chooseInDialog(const std::string& path,
+                                             std::function<void(QFileDialog*)> check = {});
+std::function<bool(QDialog*)> clickInBox(const QString& box, const QString& button, const std::string& path = {});
 
 void waitMs(int ms);
 // Drags the file onto `target` and drops it there if the drag is taken.

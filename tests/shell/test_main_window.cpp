@@ -539,11 +539,7 @@ TEST(MainWindow, ExitWithATapeThatCannotBeWrittenBackAsksFirst) {
     m.settings.tapePath = "/nonexistent-folder/rec.k7";  // cannot be written back
 
     // First: the user stays in the program.
-    boxes.answer = [](QDialog* d) {
-        if (d->objectName() != "morvixDirtyTapeBox") return false;
-        d->findChild<QPushButton*>("cancelExit")->click();
-        return true;
-    };
+    boxes.answer = test::clickInBox("morvixDirtyTapeBox", "cancelExit");
     w.close();
     waitMs(20);
     EXPECT_EQ(boxes.count("morvixDirtyTapeBox"), 1);
@@ -552,18 +548,7 @@ TEST(MainWindow, ExitWithATapeThatCannotBeWrittenBackAsksFirst) {
 
     // Then: saves it elsewhere and leaves.
     std::string elsewhere = dir.file("rescued.k7");
-    boxes.answer = [&](QDialog* d) {
-        if (d->objectName() == "morvixDirtyTapeBox") {
-            d->findChild<QPushButton*>("saveElsewhere")->click();
-            return true;
-        }
-        if (auto* fd = qobject_cast<QFileDialog*>(d)) {
-            fd->selectFile(QString::fromStdString(elsewhere));
-            QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
-            return true;
-        }
-        return false;
-    };
+    boxes.answer = test::clickInBox("morvixDirtyTapeBox", "saveElsewhere", elsewhere);
     w.close();
     waitMs(20);
     EXPECT_FALSE(w.isVisible());

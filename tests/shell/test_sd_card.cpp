@@ -32,22 +32,12 @@ using test::ScratchFolder;
 using test::waitMs;
 using test::writeBytes;
 
-// Answers the file dialog with `path`, and yes to "create it?".
-std::function<bool(QDialog*)> chooseInDialog(const std::string& path, int* dialogs = nullptr) {
-    return [path, dialogs](QDialog* d) {
-        if (d->objectName() == "morvixCreatePrompt") {
-            qobject_cast<QMessageBox*>(d)->button(QMessageBox::Yes)->click();
-            return true;
-        }
-        auto* fd = qobject_cast<QFileDialog*>(d);
-        if (!fd) return false;
+// The SD image's file dialog answered with `path`.
+std::function<bool(QDialog*)> chooseInDialog(const std::string& path) {
+    return test::chooseInDialog(path, [](QFileDialog* fd) {
         EXPECT_EQ(fd->nameFilters(), (QStringList{"SD Files (*.sd)", "All Files (*)"}));
         EXPECT_EQ(fd->defaultSuffix(), "sd");
-        if (dialogs) ++*dialogs;
-        fd->selectFile(QString::fromStdString(path));
-        QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
-        return true;
-    };
+    });
 }
 
 // The first lines of the message boxes seen.
@@ -160,29 +150,13 @@ TEST(SdImage, AnImageThatCannotBeWrittenBackIsToldAndAskedAboutAtExit) {
     EXPECT_TRUE(m.sd.media.cardDirty);
 
     // At exit: first the user stays, then saves it elsewhere.
-    boxes.answer = [](QDialog* d) {
-        if (d->objectName() != "morvixDirtySdBox") return false;
-        d->findChild<QPushButton*>("cancelExit")->click();
-        return true;
-    };
+    boxes.answer = test::clickInBox("morvixDirtySdBox", "cancelExit");
     w.close();
     waitMs(20);
     EXPECT_EQ(boxes.count("morvixDirtySdBox"), 1);
     EXPECT_TRUE(w.isVisible());
     std::string elsewhere = dir.file("rescued.sd");
-    boxes.answer = [&](QDialog* d) {
-        if (d->objectName() == "morvixDirtySdBox") {
-            d->findChild<QPushButton*>("saveElsewhere")->click();
-            return true;
-        }
-        if (auto* fd = qobject_cast<QFileDialog*>(d)) {
-            EXPECT_EQ(fd->defaultSuffix(), "sd");
-            fd->selectFile(QString::fromStdString(elsewhere));
-            QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
-            return true;
-        }
-        return false;
-    };
+    boxes.answer = test::clickInBox("morvixDirtySdBox", "saveElsewhere", elsewhere);
     w.close();
     waitMs(20);
     EXPECT_FALSE(w.isVisible());

@@ -35,20 +35,11 @@ void press(MainWindow& w, int key) {
     QApplication::sendEvent(&w, &up);
 }
 
-// Answers the file dialog with `path`, and yes to "create it?" / "replace it?".
+// The file dialog of snapshots answered with `path`.
 std::function<bool(QDialog*)> chooseInDialog(const std::string& path) {
-    return [path](QDialog* d) {
-        if (d->objectName() == "morvixCreatePrompt" || d->objectName() == "morvixReplacePrompt") {
-            qobject_cast<QMessageBox*>(d)->button(QMessageBox::Yes)->click();
-            return true;
-        }
-        auto* fd = qobject_cast<QFileDialog*>(d);
-        if (!fd) return false;
+    return test::chooseInDialog(path, [](QFileDialog* fd) {
         EXPECT_EQ(fd->nameFilters(), (QStringList{"Morvix Save File (*.mrx)", "All Files (*)"}));
-        fd->selectFile(QString::fromStdString(path));
-        QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
-        return true;
-    };
+    });
 }
 
 class Snapshots : public ::testing::Test {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cpu/disassembler.h"
+#include "common/number_arg.h"
 #include "persistence/read_file.h"
 
 using namespace morvix;
@@ -33,22 +34,6 @@ const char* helpText() {
            "\n"
            "Numbers are decimal, or hexadecimal written 0x1234 or 1234h.\n"
            "Exit status: 0 done, 2 usage error, 3 the file could not be read.\n";
-}
-
-bool parseNumber(const char* text, unsigned long high, unsigned long& out) {
-    std::string s = text;
-    int base = 0;
-    if (!s.empty() && (s.back() == 'h' || s.back() == 'H')) {
-        s.pop_back();
-        base = 16;
-    }
-    if (s.empty() || s[0] == '-' || s[0] == '+') return false;
-    char* end = nullptr;
-    errno = 0;
-    unsigned long long v = std::strtoull(s.c_str(), &end, base);
-    if (*end || errno || v > high) return false;
-    out = static_cast<unsigned long>(v);
-    return true;
 }
 
 // One listing line into `out`; returns how many bytes it took.

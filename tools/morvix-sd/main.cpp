@@ -15,6 +15,7 @@
 #include "peripherals/cassette.h"
 #include "peripherals/disk_layout.h"
 #include "peripherals/sd_card.h"
+#include "common/number_arg.h"
 #include "persistence/read_file.h"
 #include "persistence/replace_file.h"
 
@@ -83,22 +84,6 @@ int exitFor(disk::Error e) {
 
 int diskFailure(const std::string& image, const disk::Result& r) {
     return failWith(exitFor(r.error), image + ": " + r.message);
-}
-
-bool parseNumber(const std::string& text, unsigned long high, unsigned long& out) {
-    std::string s = text;
-    int base = 0;
-    if (!s.empty() && (s.back() == 'h' || s.back() == 'H')) {
-        s.pop_back();
-        base = 16;
-    }
-    if (s.empty() || s[0] == '-' || s[0] == '+') return false;
-    char* end = nullptr;
-    errno = 0;
-    unsigned long long v = std::strtoull(s.c_str(), &end, base);
-    if (*end || errno || v > high) return false;
-    out = static_cast<unsigned long>(v);
-    return true;
 }
 
 // The image, checked as a disk before anything is done to it.
