@@ -203,15 +203,27 @@ Result listFiles(const std::vector<uint8_t>& image, std::vector<Entry>& files, i
     return {};
 }
 
+namespace {
+
+// The disk's geometry and the slot of the file called `text`.
+Result findFile(const std::vector<uint8_t>& image, const std::string& text, Geometry& g, std::string& name,
+                int& slot) {
+    if (Result r = readGeometry(image, g); !r) return r;
+    if (!normaliseName(text, name)) return fail(Error::badName, "bad file name '" + text + "'");
+    slot = findSlot(image, g, name);
+    if (slot < 0) return fail(Error::notFound, "no file " + name + " on the disk");
+    return {};
+}
+
+}  // namespace
+
 Result readFile(const std::vector<uint8_t>& image, const std::string& text, Entry& entry,
                 std::vector<uint8_t>& data) {
     data.clear();
     Geometry g;
-    if (Result r = readGeometry(image, g); !r) return r;
     std::string name;
-    if (!normaliseName(text, name)) return fail(Error::badName, "bad file name '" + text + "'");
-    int slot = findSlot(image, g, name);
-    if (slot < 0) return fail(Error::notFound, "no file " + name + " on the disk");
+    int slot;
+    if (Result r = findFile(image, text, g, name, slot); !r) return r;
     entry = decodeEntry(entryAt(image, slot), slot);
     std::vector<int> chain;
     if (Result r = fileChain(image, g, entry, chain); !r) return r;
@@ -227,11 +239,9 @@ Result readFile(const std::vector<uint8_t>& image, const std::string& text, Entr
 
 Result deleteFile(std::vector<uint8_t>& image, const std::string& text) {
     Geometry g;
-    if (Result r = readGeometry(image, g); !r) return r;
     std::string name;
-    if (!normaliseName(text, name)) return fail(Error::badName, "bad file name '" + text + "'");
-    int slot = findSlot(image, g, name);
-    if (slot < 0) return fail(Error::notFound, "no file " + name + " on the disk");
+    int slot;
+    if (Result r = findFile(image, text, g, name, slot); !r) return r;
     // A damaged chain is freed as far as it is sound; the entry goes anyway.
     uint8_t* table = sector(image, tableSector);
     int cluster = entryAt(image, slot)[11];
