@@ -80,9 +80,18 @@ void pcKeyEvent(Machine& m, int32_t word, int state) {
     if (word == 0) return;  // 0 marks the keys that have no PC key, it is no key itself
     for (int i = 0; i < keyCount; ++i) {
         if (m.keys.keyMap[i] == word) {
+            m.keys.hostHeld[i] = state == 0;
             vgKeyEvent(m, i, state);
             return;
         }
+    }
+}
+
+void releaseHostKeys(Machine& m) {
+    for (int i = 0; i < keyCount; ++i) {
+        if (!m.keys.hostHeld[i]) continue;
+        m.keys.hostHeld[i] = false;
+        vgKeyEvent(m, i, -1);
     }
 }
 
@@ -90,6 +99,7 @@ void loadKeyMap(Machine& m) {
     uint8_t* latch = m.ports.portLatch;
     latch[7] = latch[8] = 0xFF;
     std::memset(latch + 0x80, 0xFF, 8);
+    std::memset(m.keys.hostHeld, 0, sizeof m.keys.hostHeld);
     std::memcpy(m.keys.keyMap, defaultKeyMap, sizeof m.keys.keyMap);
     // Looked up by bare name in the current directory. Entries are little-endian
     // whatever the host; a short file replaces only the leading entries.

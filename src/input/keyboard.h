@@ -20,6 +20,11 @@ extern const int32_t defaultKeyMap[75];
 // state 0 presses, any other value releases.
 void vgKeyEvent(Machine& m, int keyIndex, int state);
 void pcKeyEvent(Machine& m, int32_t scanCodeWord, int state);
+// Releases every key and joystick direction that host key presses hold, as
+// their key-ups would: for when those will not arrive (another window, a box
+// or a menu has the keyboard). A matrix bit that another key shares is
+// released too; the caller presses again what it holds by other means.
+void releaseHostKeys(Machine& m);
 // Rows and joysticks released, keyMap from the defaults and "morvix.key".
 void loadKeyMap(Machine& m);
 

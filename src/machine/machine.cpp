@@ -324,6 +324,7 @@ void initProgram(Machine& m) {
     uint8_t* latch = m.ports.portLatch;
     latch[7] = latch[8] = 0xFF;
     std::memset(latch + 0x80, 0xFF, 8);
+    std::memset(m.keys.hostHeld, 0, sizeof m.keys.hostHeld);
 }
 
 // --- Host services ----------------------------------------------------------

@@ -82,6 +82,10 @@ inline constexpr int keyCount = 75;
 
 struct Keyboard {
     int32_t keyMap[keyCount] = {};
+    // The keys that host key presses hold (pcKeyEvent), so that they can be
+    // let go when their release will not come; keys pressed otherwise (the
+    // graphic keyboard's mouse) are not in it.
+    bool hostHeld[keyCount] = {};
 };
 
 // The tape medium: the whole .k7 file in memory.

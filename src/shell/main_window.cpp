@@ -1,8 +1,10 @@
 #include "shell/main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStatusBar>
@@ -43,6 +45,13 @@ MainWindow::MainWindow() : m_(makeMachine()) {
 
     buildMainMenu(menuBar(), menu_, [this](int id) { command(id); });
     refreshMenuStates();  // "Unload tape" and the later features start greyed
+    // A menu closed with Escape would leave the menu bar the keyboard: typed
+    // letters would open menus. The keyboard goes back to the picture.
+    for (QMenu* popup : {menu_.popups[0], menu_.popups[1], menu_.popups[2], menu_.popups[3], menu_.edit})
+        if (popup)
+            connect(popup, &QMenu::aboutToHide, this,
+                    [this] { QMetaObject::invokeMethod(this, [this] { keyboardBackToPicture(); }, Qt::QueuedConnection); });
+    menuBar()->installEventFilter(this);
 
     status_ = new StatusParts;
     statusBar()->addWidget(status_, 1);
@@ -423,10 +432,46 @@ void MainWindow::keyReleaseEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F2) setWarpKey(false);
 }
 
-// F2 released while another window has the keyboard never reaches this one.
+void MainWindow::releaseHostKeys() {
+    morvix::releaseHostKeys(*m_);
+    if (graphicKeyboard_)
+        for (int k = 0; k < 63; ++k)
+            if (graphicKeyboard_->held(k)) vgKeyEvent(*m_, k, 0);  // a bit it shares with a host key
+    m_->video.plainColours = false;
+    setWarpKey(false);
+}
+
+// A key released while another window, a box or a menu has the keyboard never
+// reaches this one: it would stay down in the matrix for ever.
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) setWarpKey(false);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) releaseHostKeys();
+}
+
+void MainWindow::focusOutEvent(QFocusEvent* event) {
+    QMainWindow::focusOutEvent(event);
+    releaseHostKeys();
+}
+
+// Plain typed characters never reach the menu bar without Alt (it would open
+// the menu of their mnemonic): they go to the machine, with the keyboard.
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == menuBar() && event->type() == QEvent::KeyPress && !QApplication::activePopupWidget()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        bool typed = !key->text().isEmpty() && key->text().at(0).isPrint();
+        if (typed && !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))) {
+            setFocus(Qt::OtherFocusReason);
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::keyboardBackToPicture() {
+    if (QApplication::activePopupWidget() || !isActiveWindow()) return;  // another menu is open
+    if (QWidget* focus = QApplication::focusWidget(); focus && focus != this && focus != menuBar()) return;
+    setFocus(Qt::OtherFocusReason);
 }
 
 // --- Shutdown -------------------------------------------------------------------

@@ -107,6 +107,10 @@ public:
     void refreshTapeUnit();
     // Warp on or off from the menu toggle.
     void setWarpToggle(bool on);
+    // Lets go of what host keys hold down (VG5000 keys, keypad joystick
+    // directions, F1's plain colours, F2's warp): for when their key-ups will
+    // not reach this window. Keys the graphic keyboard's mouse holds stay.
+    void releaseHostKeys();
 
     // Called once, when the first frame has been presented (benchmarks).
     std::function<void()> onFirstFrame;
@@ -115,6 +119,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool focusNextPrevChild(bool) override { return false; }  // Tab is a VG5000 key
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -124,6 +130,7 @@ private:
     void startSettings();
     void loadFirmware();
     void openAudio();
+    void keyboardBackToPicture();
     void tick();
     void fillAudioBuffer();
     void adjustTickRate();

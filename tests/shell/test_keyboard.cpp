@@ -9,8 +9,13 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
+
+#include <functional>
 
 #include "host/qt_screen.h"
+#include "shell/graphic_keyboard.h"
+#include "shell/key_button.h"
 #include "shell/main_window.h"
 #include "shell_test_support.h"
 
@@ -203,6 +208,65 @@ TEST_F(Keys, KeysWithAltAreLeftToTheWindowSystem) {
     EXPECT_FALSE(down(0x84, 2));
     press(window, Qt::Key_Alt, 56);
     EXPECT_EQ(window.machine().ports.portLatch[0x80], 0xFF);
+}
+
+bool waitUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 400 && !done(); ++i) waitMs(5);
+    return done();
+}
+
+// A key released while another window, a box or a menu has the keyboard
+// never reaches the main window: what host keys hold is let go when it loses
+// the keyboard; what the graphic keyboard's mouse holds stays down.
+TEST_F(Keys, LosingTheKeyboardReleasesWhatHostKeysHold) {
+    window.activateWindow();
+    ASSERT_TRUE(waitUntil([this] { return window.isActiveWindow(); }));
+    window.command(cmdGraphicKeyboard);
+    GraphicKeyboard* g = window.graphicKeyboard();
+    ASSERT_NE(g, nullptr);
+    QTest::mousePress(g->keyButton(0), Qt::LeftButton);  // CTRL, held by the mouse
+    QTest::mouseRelease(g->keyButton(0), Qt::LeftButton, {}, QPoint(-20, -20));
+    press(window, Qt::Key_Return, 28);
+    press(window, Qt::Key_5, 76, Qt::KeypadModifier);  // joystick 0 north
+    press(window, Qt::Key_Shift, 42);                  // the bit CTRL does not share
+    press(window, Qt::Key_F1, 59);
+    ASSERT_TRUE(down(0x81, 5) && down(0x07, 0) && down(0x80, 2) && down(0x80, 6));
+    ASSERT_TRUE(window.machine().video.plainColours);
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(waitUntil([this] { return !window.isActiveWindow(); }));
+    EXPECT_FALSE(down(0x81, 5));
+    EXPECT_FALSE(down(0x07, 0));
+    EXPECT_FALSE(down(0x80, 2));
+    EXPECT_FALSE(window.machine().video.plainColours);
+    EXPECT_TRUE(down(0x80, 6)) << "the mouse's CTRL";
+    EXPECT_TRUE(g->held(0));
+}
+
+// After a menu closed with Escape, typed letters go to the machine, never to
+// the menu bar (F would open File).
+TEST_F(Keys, AMenuClosedWithEscapeGivesTheKeyboardBack) {
+    window.activateWindow();
+    ASSERT_TRUE(waitUntil([this] { return window.isActiveWindow(); }));
+    press(window, Qt::Key_Return, 28);
+    window.menuBar()->setActiveAction(window.mainMenu().popups[0]->menuAction());
+    ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+    EXPECT_FALSE(down(0x81, 5)) << "Return held when the menu opened";
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+    // A desktop gives the window back its activation when its menu closes;
+    // the offscreen platform needs telling.
+    window.activateWindow();
+    ASSERT_TRUE(waitUntil([this] { return window.isActiveWindow(); }));
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyPress(focus, Qt::Key_F);  // "&Fichier", "&File"
+    EXPECT_TRUE(down(0x84, 2)) << "F reached the machine";
+    waitMs(20);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu opened";
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_F);
 }
 
 // The whole road: host keys, the matrix, the BASIC's keyboard scan, the
