@@ -17,7 +17,7 @@
 SKIPSP: macro
         ld a,(de)
         cp ' '
-        call z,skipsp
+        call z,skipsp1
         endm
 
         org 0x0000
@@ -91,6 +91,7 @@ trshort:
         include 'strings.asm'
         include 'tapecmd.asm'
         include 'disk.asm'
+        include 'fmath.asm'
 
         defs 0x3A81-$
         include 'tape.asm'

@@ -66,7 +66,7 @@ scrp2:  push hl
         inc (hl)
         ld a,(hl)
         cp 40
-        jp c,setcur
+        jp c,setcurq
         ld (hl),0               ; wrap onto the next row
         ld a,(CURY)
         call linkat
@@ -75,11 +75,11 @@ scrp2:  push hl
         call downrow
         ld a,(NOCLR)
         or b
-        jp nz,setcur
+        jp nz,setcurq
         ld a,(CURY)
         ld h,a
         call clrrow
-        jp setcur
+        jp setcurq
 
 ; Carriage return: this row ends here.
 newline:
@@ -89,6 +89,12 @@ newline:
         call linkat
         ld (hl),0
         call downrow
+; The main pointer onto the cursor when it shows: program output leaves it
+; where the last character went.
+setcurq:
+        ld a,(CURSON)
+        or a
+        ret z
         jp setcur
 
 ; Move the cursor one row down, scrolling at the bottom.

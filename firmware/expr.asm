@@ -25,7 +25,10 @@ expr:   call numexpr
 
 ; Number expression in FAC.
 numexpr:
-        call eval
+        xor a
+        call evalq
+        ld a,(VALTYP)
+        or a
         ret z
         jp e_type
 
@@ -38,50 +41,113 @@ strexpr:
 ; Any expression: Z for a number (FAC), NZ for a string (HL).
 eval:   xor a
 ; Operators binding tighter than precedence A, with their operands.
-evalp:  push af
+evalp:  call evalq
+        ld a,(VALTYP)
+        or a
+        ret
+
+; The same, leaving in B the precedence and in C the code of the operator
+; it stopped at, not passed (B = 0: none), so that the caller goes on with
+; it without reading it again.
+evalq:  push af
         call operand
-evl1:   SKIPSP
-        call getop
-        jr z,evl9
-        pop af
+        SKIPSP
+; The operator at A (not passed): on at evq2 with B = its precedence and C
+; its code (0 for a relation, whose signs getrel reads), or at evq9 with
+; B = 0 when there is none.
+getop:  cp '*'
+        jr c,gopno
+        cp '>'+1
+        jr nc,gop3
+        cp '<'
+        jr nc,goprel
+        cp '0'
+        jr nc,gopno
+        ld bc,0x060C
+        cp '*'
+        jr z,evq2
+        ld bc,0x050A
+        cp '+'
+        jr z,evq2
+        inc c
+        cp '-'
+        jr z,evq2
+        ld bc,0x060D
+        cp '/'
+        jr z,evq2
+gopno:  ld b,0
+        jr evq9
+goprel: ld bc,0x0400
+        jr evq2
+gop3:   ld bc,0x060E
+        cp '\\'
+        jr z,evq2
+        ld bc,0x0810
+        cp '^'
+        jr z,evq2
+        ld bc,0x0108
+        cp T_OR
+        jr z,evq2
+        inc b
+        inc c
+        cp T_AND
+        jr z,evq2
+        ld bc,0x060F
+        cp T_MOD
+        jr z,evq2
+        jr gopno
+evq2:   pop af
         push af
         cp b
-        jr nc,evl9              ; for the caller, which binds tighter
+        jr nc,evq9              ; for the caller, which binds tighter
         ld a,c
         or a
-        jr nz,evl2
+        jr nz,evq3
         call getrel
         ld c,a
-        jr evl3
-evl2:   inc de
-evl3:   ld a,(VALTYP)
+        jr evq4
+evq3:   inc de
+evq4:   ld a,(VALTYP)
         or a
-        jr nz,evstr
+        jr nz,evqs
         ld hl,(FAC+2)           ; left operand kept on the stack
         push hl
         ld hl,(FAC)
         push hl
         push bc
         ld a,b
-        call evalp
+        call evalq
+        ld a,(VALTYP)
+        or a
         jp nz,e_type
-        pop bc
+        pop hl                  ; this operator
+        ld a,l
         pop hl
         ld (ARG),hl
         pop hl
         ld (ARG+2),hl
+        push bc                 ; the next one
+        ld c,a
         call numop
-        jr evl1
-evstr:  call protect            ; string operand: + or a relation
+        pop bc
+evq5:   ld a,b
+        or a
+        jr nz,evq2
+evq9:   pop af
+        ret
+evqs:   call protect            ; string operand: + or a relation
         push hl
         push bc
         ld a,b
-        call evalp
+        call evalq
+        ld a,(VALTYP)
+        or a
         jp z,e_type
+        ld (NXTOP),bc
         pop bc
         ld a,c
         cp OP_ADD
-        jr z,evcat
+        jr z,evqcat
         cp 8
         jp nc,e_type
         ex de,hl                ; DE = right, text on the stack
@@ -92,58 +158,11 @@ evstr:  call protect            ; string operand: + or a relation
         call fbool
         xor a
         ld (VALTYP),a
-        jr evl1
-evcat:  pop hl                  ; left; the right string follows it
+        jr evqn
+evqcat: pop hl                  ; left; the right string follows it
         call concat
-        jr evl1
-evl9:   pop af
-        ld a,(VALTYP)
-        or a
-        ret
-
-; Operator at A (not passed): Z if none; else B = its precedence and C its
-; code (0 for a relation, whose signs getrel reads). Preserves DE, HL.
-getop:  cp '*'
-        jr c,gopno
-        cp '>'+1
-        jr nc,gop3
-        cp '<'
-        jr nc,goprel
-        ld bc,0x060C
-        cp '*'
-        jr z,gopyes
-        ld bc,0x050A
-        cp '+'
-        jr z,gopyes
-        inc c
-        cp '-'
-        jr z,gopyes
-        ld bc,0x060D
-        cp '/'
-        jr z,gopyes
-gopno:  cp a
-        ret
-goprel: ld bc,0x0400
-gopyes: or a                    ; never 0 here
-        ret
-gop3:   ld bc,0x060E
-        cp '\\'
-        jr z,gopyes
-        ld bc,0x0810
-        cp '^'
-        jr z,gopyes
-        ld bc,0x0108
-        cp T_OR
-        jr z,gopyes
-        inc b
-        inc c
-        cp T_AND
-        jr z,gopyes
-        ld bc,0x060F
-        cp T_MOD
-        jr z,gopyes
-        cp a
-        ret
+evqn:   ld bc,(NXTOP)
+        jr evq5
 
 ; Relation signs at DE, passed: A = code (bit 0 less, 1 equal, 2 greater).
 getrel: ld c,0
@@ -172,6 +191,8 @@ getrel5:
 
 ; FAC = ARG op FAC for operator code C.
 numop:  ld a,c
+        cp OP_ADD
+        jp z,fadd
         cp 8
         jr c,numrel
         sub 8
@@ -188,7 +209,6 @@ jptab1: ld a,(hl)
         jp (hl)
 
 optab:  dw fnor, fnand, fadd, fsub, fmul, fdiv, fidiv, fmod, fpow
-fpow:   jp e_syntax
 
 numrel: push bc
         call fcmp               ; -1, 0, 1 -> 1, 2, 4
@@ -276,22 +296,30 @@ concat2:
 ; An operand: a primary value, or one with -, + or NOT before it.
 operand:
         SKIPSP
-        cp '-'
+        cp 'A'
+        jr c,opnl
+        cp 'Z'+1
+        jr c,opvar
+        cp T_NOT
+        jr z,opnot
+        cp 0x80
+        jr nc,opfn
+        jp e_syntax
+opnl:   cp '0'
+        jr c,opnl1
+        cp '9'+1
+        jr c,opnum
+        jp e_syntax
+opnl1:  cp '-'
         jr z,opneg
         cp '+'
         jr z,oppos
-        cp T_NOT
-        jr z,opnot
         cp '('
         jr z,opparen
         cp '"'
         jp z,strlit
         cp '.'
         jr z,opnum
-        cp '9'+1
-        jr nc,opvar
-        cp '0'
-        jr nc,opnum
         cp '&'
         jp z,gethex
         jp e_syntax
@@ -323,11 +351,7 @@ finerr: or a
 retnum: xor a
         ld (VALTYP),a
         ret
-opvar:  cp 0x80
-        jr nc,opfn
-        call isletter
-        jp nc,e_syntax
-        call varref
+opvar:  call varref
         or a
         jp nz,strvar
         call fload
@@ -337,10 +361,14 @@ opfn:   cp T_PEEK
         cp T_TAB
         jr c,opfn1
         cp T_INT
+        jr z,opfn0
+        cp T_SQR
         jp c,e_syntax
         cp T_LASTFN+1
         jp nc,e_syntax
-        sub T_INT-T_TAB
+        sub T_SQR-T_TAB-1       ; after INT in the table
+        jr opfn1
+opfn0:  ld a,T_TAB              ; INT: just after the first ones
 opfn1:  inc de
         sub T_PEEK
         cp T_CHRS-T_PEEK
@@ -354,7 +382,7 @@ opfn2:  ld hl,fntab
 
 fntab:  dw fnpeek, fninp, fnrnd, fnabs, fnlen, fnasc, fnval, fnsgn, fnfre
         dw fnchr, fnleft, fnmid, fnright, fnstr, fninkey
-        dw fnint
+        dw fnint, fnsqr, fnsin, fncos, fntan, fnatn, fnexp, fnlog
 
 ; &H followed by hexadecimal digits: 0 to 65535.
 gethex: inc de
@@ -456,6 +484,7 @@ fnbyte: call fltbyte
 ; RND(1): a fraction from 0 to just below 1; RND(n), n above 1: a whole
 ; number from 0 to n-1 (the fraction times n, without its fraction).
 fnrnd:  call numarg
+        call facf
         ld a,(FAC+2)
         or a
         jp m,e_illegal
@@ -551,16 +580,14 @@ fnabs:  call numarg
         call fabs
         jp retnum
 fnsgn:  call numarg
-        ld a,(FAC+3)
-        or a
+        call ftest
         jp z,retnum
-        ld a,(FAC+2)            ; +-1
-        and 0x80
-        ld hl,0
-        ld (FAC),hl
-        ld l,a
-        ld h,0x81
-        ld (FAC+2),hl
+        ld a,(FAC+2)
+        ld hl,1
+        or a
+        jp p,fnsgn1
+        ld hl,-1
+fnsgn1: call fltint
         jp retnum
 fnint:  call numarg
         call fint
@@ -678,6 +705,7 @@ findvar:
         add a,l
         and 63
         add a,a
+        or NAMETAB&0xFF
         push de
         ld e,VARMAX
         ld h,NAMETAB/256
@@ -696,7 +724,7 @@ findv2: dec e
         jp z,e_memory
         ld a,l
         add a,2
-        and 2*VARMAX-1
+        or NAMETAB&0xFF
         jr findv1
 findv3: ld a,(NVARS)
         cp VARMAX
@@ -733,7 +761,37 @@ findv4: ld a,l
 
 ; Variable at DE: HL = the address of its value, A = 1 for a string, 0 for
 ; a number (a number variable, or an element of a number array).
-varref: call parsevar
+; VCACHE remembers, by the place of the name in the text, how long the name
+; is and which variable it names, so that a loop finds its variables
+; without reading and looking up their names again.
+varref: ld a,e                  ; the entry of the text's place: E bits 0-4
+        rlca
+        rlca
+        and 0x7C
+        ld l,a
+        ld h,VCACHE/256
+        ld a,(hl)
+        cp e
+        jr nz,vref1
+        inc l
+        ld a,(hl)
+        cp d
+        jr nz,vref1
+        inc l
+        ld a,(hl)               ; length of the name in the text
+        add a,e
+        ld e,a
+        jr nc,vref0
+        inc d
+vref0:  inc l
+        ld l,(hl)               ; the variable's place, bit 0 set for a string
+        ld a,l
+        and 1
+        res 0,l
+        ld h,VALTAB/256
+        ret
+vref1:  push de
+        call parsevar
         or a
         jr z,varref1
         set 7,b
@@ -745,8 +803,31 @@ varref1:
         ld a,b
         rlca
         and 1
+        pop bc                  ; where the name started
+        push hl
+        or l
+        push af                 ; the place, bit 0 for a string
+        ld a,c
+        rlca
+        rlca
+        and 0x7C
+        ld l,a
+        ld h,VCACHE/256
+        ld (hl),c
+        inc l
+        ld (hl),b
+        inc l
+        ld a,e
+        sub c
+        ld (hl),a
+        inc l
+        pop af
+        ld (hl),a
+        and 1
+        pop hl
         ret
 varref3:
+        pop af                  ; not remembered
         bit 7,b
         jp nz,e_type
         set 7,c

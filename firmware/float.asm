@@ -5,6 +5,12 @@
 ; 0 (all four bytes 0). Value = 0.1mmm...m (binary) * 2^(exponent - 128):
 ; about 7 decimal digits, from 2.9E-39 to 1.7E+38.
 ;
+; A whole number from -32768 to 32767 may also be held as such: exponent
+; byte 0, the number in the first two bytes, the third byte its sign (0 or
+; 0xFF). Zero is the same in both forms. Sums, differences and comparisons
+; of whole numbers stay whole numbers, so that counting is fast; anything
+; else turns them into floating point first (facf, argf).
+;
 ; FAC holds the value being worked on, ARG the left operand of a two-operand
 ; operation (FAC = ARG op FAC). Every routine here keeps DE, the text
 ; pointer of the interpreter, unless it says otherwise.
@@ -50,31 +56,73 @@ aload:  push de
         jr fload1
 
 ; The number at HL = FAC. Preserves DE.
-fstore: push de
-        push bc
-        ex de,hl
-        ld hl,FAC
-        ldi
-        ldi
-        ldi
-        ldi
-        ex de,hl
-        pop bc
-        pop de
+fstore: ld bc,(FAC)
+        ld (hl),c
+        inc hl
+        ld (hl),b
+        inc hl
+        ld bc,(FAC+2)
+        ld (hl),c
+        inc hl
+        ld (hl),b
         ret
 
 fneg:   ld a,(FAC+3)
         or a
-        ret z
+        jr z,fnegi
         ld a,(FAC+2)
         xor 0x80
         ld (FAC+2),a
         ret
+fnegi:  ld hl,(FAC)
+        ld a,h
+        xor 0x80
+        or l
+        jr nz,fnegi1
+        call facf               ; -32768: 32768 is no longer whole
+        jr fneg
+fnegi1: call neghl
+        jr fltint
 
 fabs:   ld a,(FAC+2)
-        and 0x7F
+        or a
+        ret p
+        jr fneg
+
+; FAC = HL as a whole number. Preserves BC, DE.
+fltint: ld (FAC),hl
+        ld a,h
+        rla
+        sbc a,a
         ld (FAC+2),a
+        xor a
+        ld (FAC+3),a
         ret
+
+; Z when FAC is 0.
+ftest:  ld a,(FAC+3)
+        or a
+        ret nz
+        ld hl,(FAC)
+        ld a,h
+        or l
+        ret
+
+; FAC, ARG as floating point. Preserve DE.
+facf:   ld a,(FAC+3)
+        or a
+        ret nz
+        ld hl,(FAC)
+        ld a,h
+        or l
+        ret z
+        jp fltf
+argf:   ld a,(ARG+3)
+        or a
+        ret nz
+        call fswap
+        call facf
+        jp fswap
 
 ; Normalise, round and pack into FAC the mantissa C D E L (32 bits, C the
 ; highest) with exponent B and the sign in bit 7 of FACSGN. Below the
@@ -84,7 +132,7 @@ fnorm:  ld a,c
         or d
         or e
         or l
-        jr z,fzero
+        jp z,fzero
 fnrm1:  ld a,c
         or a
         jr nz,fnrm2
@@ -130,6 +178,22 @@ fpack:  ld a,(FACSGN)
 ; FAC = ARG - FAC, FAC = ARG + FAC.
 fsub:   call fneg
 fadd:   ld a,(ARG+3)
+        ld hl,FAC+3
+        or (hl)
+        jr nz,faddf
+        ld hl,(ARG)             ; two whole numbers
+        push de
+        ld de,(FAC)
+        adc hl,de               ; carry clear after the or
+        pop de
+        jp po,fltint
+faddf:  ld a,(FAC+3)
+        or a
+        call z,facf
+        ld a,(ARG+3)
+        or a
+        call z,argf
+        ld a,(ARG+3)
         or a
         ret z
         ld a,(FAC+3)
@@ -238,14 +302,84 @@ fsign:  ld a,(ARG+2)
         ld (hl),a
         ret
 
-; FAC = ARG * FAC.
-fmul:   ld a,(FAC+3)
+; FAC = ARG * FAC. Two whole numbers, one of them below 256 in size, and
+; a whole product: the quick way.
+fmul:   ld a,(ARG+3)
+        ld hl,FAC+3
+        or (hl)
+        jr nz,fmulf
+        push de
+        ld de,(ARG)
+        ld hl,(FAC)
+        ld a,d                  ; the sign of the product
+        xor h
+        push af
+        bit 7,d
+        jr z,fmuli1
+        ex de,hl
+        call neghl
+        ex de,hl
+fmuli1: bit 7,h
+        call nz,neghl
+        ld a,h                  ; A = the smaller one (below 256)
+        or a
+        jr z,fmuli2
+        ld a,d
+        or a
+        jr nz,fmulio
+        ex de,hl
+fmuli2: ld a,l                  ; HL = DE * A, 24 bits in C H L
+        ld hl,0
+        ld c,l
+        ld b,8
+fmuli3: add hl,hl
+        rl c
+        rla
+        jr nc,fmuli4
+        add hl,de
+        jr nc,fmuli4
+        inc c
+fmuli4: djnz fmuli3
+        ld a,c
+        or a
+        jr nz,fmulio
+        pop af
+        jp m,fmuli5
+        bit 7,h
+        jr nz,fmulio1           ; 32768 and more
+        pop de
+        jp fltint
+fmuli5: call neghl
+        bit 7,h
+        jr nz,fmuli6
+        ld a,h                  ; -32768 and less
+        or l
+        jr nz,fmulio1
+fmuli6: pop de
+        jp fltint
+fmulio: pop af
+fmulio1:
+        pop de
+fmulf:  ld a,(FAC+3)
+        or a
+        call z,facf
+        ld a,(ARG+3)
+        or a
+        call z,argf
+        ld a,(FAC+3)
         or a
         ret z
         ld a,(ARG+3)
         or a
         jp z,fzero
-        push de
+        ld a,(FAC)              ; the multiplier the one with a zero low byte
+        or a
+        jr z,fmulf1
+        ld a,(ARG)
+        or a
+        call z,fswap
+fmulf1: push de
+        ld a,(ARG+3)
         ld hl,FAC+3
         add a,(hl)
         ld l,a
@@ -260,43 +394,67 @@ fmul:   ld a,(FAC+3)
         ld a,(ARG+2)
         or 0x80
         ld c,a                  ; multiplicand C D E
-        ld hl,0                 ; product's high bits H L B
-        ld b,h
-        exx
-        ld hl,FAC               ; multiplier bytes, lowest first
-        ld e,0                  ; the bits shifted out below B
-        ld b,3
-fmul1:  ld d,(hl)
-        inc hl
-        ld c,8
-fmul2:  rr d
-        exx
-        jr nc,fmul3
-        ld a,b
-        add a,e
-        ld b,a
-        ld a,l
-        adc a,d
-        ld l,a
-        ld a,h
-        adc a,c
+        xor a                   ; product's high bits A H L
         ld h,a
-fmul3:  rr h
-        rr l
+        ld l,a
+        ld (FMHI),a
+        exx
+        ld e,a                  ; the bits shifted out below L, in E'
+        exx
+        ld a,(FAC)              ; multiplier bytes, lowest first
+        call fmulb
+        ld (FMHI),a
+        ld a,(FAC+1)
+        call fmulb
+        ld (FMHI),a
+        ld a,(FAC+2)            ; (its top bit set: never 0)
+        ld b,a
+        ld a,(FMHI)
+        scf                     ; a 1 behind the bits marks the end
         rr b
+fmul1:  jr nc,fmul2
+        add hl,de
+        adc a,c
+fmul2:  rra
+        rr h
+        rr l
         exx
         rr e
-        dec c
-        jr nz,fmul2
-        djnz fmul1
+        exx
+        srl b
+        jr nz,fmul1
+        ld c,a
+        ld d,h
+        ld e,l
+        exx
         ld a,e
         exx
-        ld c,h
-        ld d,l
-        ld e,b
         pop hl
         call fexp
         pop de
+        ret
+; The product FMHI H L times the multiplier
+; byte in A, a byte further down, into A H L; the bits leaving L do not
+; matter yet.
+fmulb:  or a
+        jr z,fmulb3
+        ld b,a
+        ld a,(FMHI)
+        scf
+        rr b
+fmulb1: jr nc,fmulb2
+        add hl,de
+        adc a,c
+fmulb2: rra
+        rr h
+        rr l
+        srl b
+        jr nz,fmulb1
+        ret
+fmulb3: ld a,(FMHI)             ; a zero byte: a byte down at once
+        ld l,h
+        ld h,a
+        xor a
         ret
 
 ; Pack the mantissa C D E (rounding byte A) of a product or quotient, at
@@ -330,6 +488,12 @@ fexp2:  dec h                   ; 256 fits only when a shift is still due
 ; FAC = ARG / FAC.
 fdiv:   ld a,(FAC+3)
         or a
+        call z,facf
+        ld a,(ARG+3)
+        or a
+        call z,argf
+        ld a,(FAC+3)
+        or a
         jp z,e_div0
         ld a,(ARG+3)
         or a
@@ -343,61 +507,46 @@ fdiv:   ld a,(FAC+3)
         ld bc,129
         add hl,bc
         push hl                 ; exponent of the quotient
-        call fsign              ; the divisor stays in FAC
-        ld de,(ARG)
+        call fsign
+        ld de,(FAC)             ; divisor C D E
+        ld a,(FAC+2)
+        ld c,a
+        ld hl,(ARG)             ; remainder B H L, from the dividend
         ld a,(ARG+2)
         or 0x80
-        ld c,a
-        ld b,0                  ; remainder B C D E
+        ld b,a
         exx
         ld h,32                 ; quotient bits, into B' C' D' E'
         exx
-fdiv1:  ld hl,FAC
-        ld a,e
-        sub (hl)
-        ld e,a
-        inc hl
-        ld a,d
-        sbc a,(hl)
-        ld d,a
-        inc hl
-        ld a,c
-        sbc a,(hl)
-        ld c,a
+fdiv1:  or a
+        sbc hl,de
         ld a,b
-        sbc a,0
-        ld b,a
+        sbc a,c
         jr nc,fdiv2
-        ld hl,FAC               ; too far: add it back (carry out set)
-        ld a,e
-        add a,(hl)
-        ld e,a
-        inc hl
-        ld a,d
-        adc a,(hl)
-        ld d,a
-        inc hl
-        ld a,c
-        adc a,(hl)
-        ld c,a
-        ld a,b
-        adc a,0
-        ld b,a
-fdiv2:  ccf
-        exx
+        add hl,de               ; too far: the low part back (B kept)
+        or a
+        jr fdiv3
+fdiv2:  ld b,a
+        scf
+fdiv3:  exx
         rl e
         rl d
         rl c
         rl b
-        exx
-        sla e
-        rl d
-        rl c
-        rl b
-        exx
         dec h
         exx
-        jr nz,fdiv1
+        jr z,fdiv4
+        add hl,hl               ; the remainder doubled
+        rl b
+        jr nc,fdiv1
+        or a                    ; beyond 24 bits: above the divisor for sure
+        sbc hl,de
+        ld a,b
+        sbc a,c
+        ld b,a
+        scf
+        jr fdiv3
+fdiv4:
         exx
         push bc
         push de
@@ -416,6 +565,26 @@ fdiv2:  ccf
 ; Compare ARG with FAC: A = 1 (ARG greater), 0 (equal), 0xFF (ARG less).
 ; Preserves DE.
 fcmp:   ld a,(ARG+3)
+        ld hl,FAC+3
+        or (hl)
+        jr nz,fcmpf
+        ld hl,(ARG)             ; two whole numbers
+        ld bc,(FAC)
+        ld a,h
+        xor b
+        jp m,fcmpi              ; of different signs
+        sbc hl,bc
+        ld a,0
+        ret z
+        sbc a,a
+        add a,a
+        inc a
+        ret
+fcmpi:  ld a,h
+        jr fcmps
+fcmpf:  call facf
+        call argf
+        ld a,(ARG+3)
         or a
         jr z,fcmp0
         ld a,(FAC+3)
@@ -464,8 +633,8 @@ fcmps:  rla
         inc a
         ret
 
-; FAC = HL (signed). Preserves DE.
-fltint: push de
+; FAC = HL (signed) as floating point. Preserves DE.
+fltf:   push de
         ld a,h
         ld (FACSGN),a
         bit 7,h
@@ -483,19 +652,26 @@ fltint: push de
 fltbyte:
         ld l,a
         ld h,0
-        jr fltint
+        jp fltint
 
 ; FAC = -1 (true) when NZ, 0 (false) when Z.
 fbool:  jp z,fzero
-        ld hl,0
-        ld (FAC),hl
-        ld hl,0x8180
-        ld (FAC+2),hl
-        ret
+        ld hl,-1
+        jp fltint
 
 ; C D E = |FAC| without its fraction; carry set when it is 2^24 or more.
 fix24:  ld a,(FAC+3)
-        sub 129
+        or a
+        jr nz,fix24f
+        ld hl,(FAC)
+        bit 7,h
+        call nz,neghl
+        ld c,0
+        ld d,h
+        ld e,l
+        or a
+        ret
+fix24f: sub 129
         jr c,fix24z
         cp 24
         ccf
@@ -545,7 +721,12 @@ fixab1: pop de
         ret
 
 ; HL = FAC without its fraction, -32768 to 32767 (else an overflow).
-toint:  call fixabs
+toint:  ld a,(FAC+3)
+        or a
+        jr nz,toint0
+        ld hl,(FAC)
+        ret
+toint0: call fixabs
         jp c,e_overflow
         or a
         jp m,toint1
@@ -562,7 +743,12 @@ toint1: call neghl
 
 ; HL = FAC without its fraction, -32768 to 65535 taken as 16 bits (the
 ; negative ones as 65536 less), so that addresses may be given either way.
-toaddr: call fixabs
+toaddr: ld a,(FAC+3)
+        or a
+        jr nz,toadd0
+        ld hl,(FAC)
+        ret
+toadd0: call fixabs
         jp c,e_overflow
         or a
         ret p
@@ -628,5 +814,6 @@ fint:   ld a,(FAC+2)
         jp fadd
 
 fcone:  db 0x00,0x00,0x00,0x81  ; 1
+fcione: db 0x01,0x00,0x00,0x00  ; 1 as a whole number
 fchalf: db 0x00,0x00,0x00,0x80  ; 0.5
 fcmone: db 0x00,0x00,0x80,0x81  ; -1

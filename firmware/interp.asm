@@ -175,8 +175,8 @@ clrvars:
         push de
         xor a
         ld (NVARS),a
-        ld hl,NAMETAB
-        ld b,2*VARMAX
+        ld hl,VCACHE            ; the cache of names, the names after it
+        ld b,0                  ; 256 bytes
 clrv1:  ld (hl),a
         inc hl
         djnz clrv1
@@ -194,6 +194,15 @@ clrv1:  ld (hl),a
         ld (DATAPTR),hl
         ld (CONTLN),hl
         pop de
+        ret
+
+; Forget the names found in the text (a new line in CRBUF).
+clrcache:
+        ld hl,VCACHE
+        ld b,128
+clrc1:  ld (hl),0
+        inc hl
+        djnz clrc1
         ret
 
 ; HL = free bytes between the variables and the stack reserve.
@@ -225,6 +234,7 @@ ready:  ld hl,(STKTOP)
 cmdloop:
         ld hl,(STKTOP)
         ld sp,hl
+        call clrcache
         ld hl,0
         ld (LINEPTR),hl
         xor a
@@ -551,8 +561,12 @@ isdigit:
 skipsp: ld a,(de)
         cp ' '
         ret nz
+skipsp1:
         inc de
-        jr skipsp
+        ld a,(de)
+        cp ' '
+        jr z,skipsp1
+        ret
 
 ; The byte after the call must come next in the text; it is passed.
 expect: ex (sp),hl
@@ -576,27 +590,27 @@ isend:  or a
 
 ; Run statements from DE until the end of a direct line or of the program.
 runloop:
+        ld hl,TEMPSTR
+        ld (TSP),hl
+runnext:                        ; (the scratch area already free)
         ld a,(BRKFLG)
         or a
         jp nz,brkstmt
-        ld hl,TEMPSTR
-        ld (TSP),hl
         SKIPSP
+        cp ':'
+        jr z,rl0
         or a
         jr z,rlend
-        cp ':'
-        jr nz,rl1
-        inc de
-        jr runloop
-rl1:    call stmt
+        call stmt
         SKIPSP
+        cp ':'
+        jr z,rl0
         or a
         jr z,rlend
         cp T_ELSE               ; after the THEN part: the ELSE part is skipped
-        jr z,rlelse
-        cp ':'
         jp nz,e_syntax
-        inc de
+        jr rlelse
+rl0:    inc de
         jr runloop
 rlelse: call strem
 rlend:  ld hl,(LINEPTR)
@@ -623,11 +637,7 @@ setline:
         jp z,progend
         dec hl
         ld (LINEPTR),hl
-        ld a,(hl)
-        ld (CURLINE),a
         inc hl
-        ld a,(hl)
-        ld (CURLINE+1),a
         inc hl
         inc hl
         ex de,hl
@@ -637,6 +647,11 @@ setline:
 ; Execute one statement at DE (A = its first byte).
 stmt:   cp 0x80
         jp c,stlet
+        cp T_NEXT               ; the one that loops, first
+        jr nz,stmt1
+        inc de
+        jp stnext
+stmt1:
         cp T_LASTST+1
         jp nc,dskstmt
         inc de
@@ -740,7 +755,11 @@ err3:   call prtz
         jr z,err4
         call prtin
         db " in ",0
-        ld hl,(CURLINE)
+        ld hl,(LINEPTR)
+        ld a,(hl)
+        inc hl
+        ld h,(hl)
+        ld l,a
         call prtuns
 err4:   call crlf
         ld hl,0

@@ -63,4 +63,11 @@ kwtab:  db "EN",+'D'+0x80
         db "LOAD",+'M'+0x80
         db "LOA",+'D'+0x80
         db "KIL",+'L'+0x80
+        db "SQ",+'R'+0x80
+        db "SI",+'N'+0x80
+        db "CO",+'S'+0x80
+        db "TA",+'N'+0x80
+        db "AT",+'N'+0x80
+        db "EX",+'P'+0x80
+        db "LO",+'G'+0x80
         db 0

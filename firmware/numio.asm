@@ -5,8 +5,53 @@
 ; Number text at DE -> FAC, DE after it: digits with an optional point,
 ; then an optional exponent (E, a sign, digits). Carry set when no digit
 ; comes (A = 0) or the number is beyond the largest (A = 1). Up to 9 digits
-; count; further ones only give their place.
-fin:    exx
+; count; further ones only give their place. Whole numbers to 32767 come
+; as such, the quick way.
+fin:    ld a,(de)
+        sub '0'
+        cp 10
+        jr nc,finf0
+        ld l,a
+        ld h,0
+        push de
+fini1:  inc de
+        ld a,(de)
+        sub '0'
+        cp 10
+        jr nc,fini2
+        ld c,a
+        ld a,h                  ; below 3277: times 10 stays below 32768
+        cp 0x0C
+        jr c,fini1a
+        jr nz,finf
+        ld a,l
+        cp 0xCD
+        jr nc,finf
+fini1a: ld a,c
+        ld b,h
+        ld c,l
+        add hl,hl
+        add hl,hl
+        add hl,bc
+        add hl,hl
+        ld c,a
+        ld b,0
+        add hl,bc
+        bit 7,h
+        jr z,fini1
+        jr finf
+fini2:  ld a,(de)
+        cp '.'
+        jr z,finf
+        and 0xDF
+        cp 'E'
+        jr z,finf
+        pop af
+        call fltint
+        or a
+        ret
+finf:   pop de
+finf0:  exx
         ld bc,0                 ; B' C' H' L': the digits as a whole number
         ld hl,0
         exx
@@ -195,7 +240,8 @@ fmul10: exx
 fm10a:  exx
         ret
 
-; FAC = FAC * 10^A (A signed). Preserves DE.
+; FAC = FAC * 10^A (A signed), by powers up to 10^10, which are exact.
+; Preserves DE.
 fpow10: or a
         ret z
         push de
@@ -203,51 +249,39 @@ fpow10: or a
         bit 7,a
         jr z,fpw1
         neg
-fpw1:   ld b,a
+fpw1:   ld b,a                  ; |A|
 fpw2:   ld a,b
-        cp 33
+        cp 11
         jr c,fpw3
-        sub 32
+        sub 10
         ld b,a
         push bc
-        ld b,32
-        call fpw3a
+        ld a,10
+        call fpwx
         pop bc
         jr fpw2
-fpw3:   call fpw3a
+fpw3:   or a
+        call nz,fpwx
         pop de
         ret
-; FAC = FAC * 10^B (C bit 7 clear) or FAC / 10^B, B from 1 to 32.
-fpw3a:  ld hl,(FAC)
-        push hl
-        ld hl,(FAC+2)
-        push hl
-        push bc
-        ld hl,fcone
-        call fload
-        pop bc
-        ld hl,fp10tab
-fpw4:   srl b
-        jr nc,fpw5
-        push bc
-        push hl
+; FAC = FAC * 10^A (C bit 7 clear) or FAC / 10^A, A from 1 to 10.
+fpwx:   add a,a
+        add a,a
+        ld e,a
+        ld d,0
+        ld hl,fp10tab-4
+        add hl,de
+        bit 7,c
+        jr nz,fpwx1
         call aload
-        call fmul
-        pop hl
-        pop bc
-fpw5:   inc hl
-        inc hl
-        inc hl
-        inc hl
-        ld a,b
-        or a
-        jr nz,fpw4
-        pop hl
+        jp fmul
+fpwx1:  push hl
+        ld hl,(FAC)
+        ld (ARG),hl
+        ld hl,(FAC+2)
         ld (ARG+2),hl
         pop hl
-        ld (ARG),hl
-        bit 7,c
-        jp z,fmul
+        call fload
         jp fdiv
 
 ; FAC as text, the way PRINT and STR$ show it, at NUMBUF (zero-terminated);
@@ -258,20 +292,12 @@ fout:   push de
         push bc
         ld hl,NUMBUF
         ld (FOUTP),hl
-        ld a,(FAC+3)
+        ld a,(FAC+2)
         or a
-        jr nz,fout1
-        ld a,'0'
-        call fput
-        jp foutx
-fout1:  ld a,(FAC+2)
-        or a
-        jp p,fout2
-        and 0x7F
-        ld (FAC+2),a
+        jp p,fout1
         ld a,'-'
         call fput
-fout2:  ld hl,(FAC)
+fout1:  ld hl,(FAC)
         ld (FTMP),hl
         ld hl,(FAC+2)
         ld (FTMP+2),hl
@@ -295,14 +321,28 @@ fout3:  ld hl,(FTMP)
         ld (FAC),hl
         ld hl,(FTMP+2)
         ld (FAC+2),hl
+        call fabs
         ld a,(FAC+3)            ; decimal exponent, about binary one * 0.301
-        sub 129
+        sub 128                 ; (from above: one place too many costs less)
         ld l,a
         rla
         sbc a,a
         ld h,a
-        ld bc,77
-        call mul16
+        ld b,h                  ; times 77 = 64 + 8 + 4 + 1
+        ld c,l
+        add hl,hl
+        add hl,hl
+        push hl
+        add hl,hl
+        push hl
+        add hl,hl
+        add hl,hl
+        add hl,hl
+        pop de
+        add hl,de
+        pop de
+        add hl,de
+        add hl,bc
         ld a,h
         ld (FOUTX),a
         neg
@@ -487,13 +527,15 @@ fdec2:  inc b
 ; 10^7 down to 10^0, 24 bits each, lowest byte first.
 p10tab: db 0x80,0x96,0x98, 0x40,0x42,0x0F, 0xA0,0x86,0x01, 0x10,0x27,0x00
         db 0xE8,0x03,0x00, 0x64,0x00,0x00, 0x0A,0x00,0x00, 0x01,0x00,0x00
-; 10^1, 10^2, 10^4, 10^8, 10^16, 10^32.
+; 10^1 to 10^10.
 fp10tab:
         db 0x00,0x00,0x20,0x84
         db 0x00,0x00,0x48,0x87
+        db 0x00,0x00,0x7A,0x8A
         db 0x00,0x40,0x1C,0x8E
-        db 0x20,0xBC,0x3E,0x9B
-        db 0xCA,0x1B,0x0E,0xB6
-        db 0xAE,0xC5,0x1D,0xEB
 fc1e5:  db 0x00,0x50,0x43,0x91
 fc1e6:  db 0x00,0x24,0x74,0x94
+        db 0x80,0x96,0x18,0x98
+        db 0x20,0xBC,0x3E,0x9B
+        db 0x28,0x6B,0x6E,0x9E
+        db 0xF9,0x02,0x15,0xA2

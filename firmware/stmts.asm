@@ -32,10 +32,12 @@ stcls:  jp cls
 ; LET v = expr, v$ = string, v(i) = expr.
 stlet:  call varref
         push hl
-        push af
-        call expect
-        db '='
-        pop af
+        ld c,a
+        SKIPSP
+        cp '='
+        jp nz,e_syntax
+        inc de
+        ld a,c
         or a
         jr nz,stlet1
         call numexpr
@@ -228,8 +230,7 @@ stin5b: inc hl
 ; IF expr THEN statement | THEN line | GOTO line. False: the rest of the
 ; line is skipped.
 stif:   call numexpr
-        ld a,(FAC+3)
-        or a
+        call ftest
         jr z,stif2
         call skipsp
         cp T_GOTO
@@ -311,17 +312,9 @@ streturn:
         ld (GOSP),hl
 ; Back into line record BC (0: direct line) with DE already set.
 resume: ld (LINEPTR),bc
-        ld a,b
-        or c
-        ret z
-        ld a,(bc)
-        ld (CURLINE),a
-        inc bc
-        ld a,(bc)
-        ld (CURLINE+1),a
         ret
 
-; FOR v = a TO b [STEP c]. Entry: variable, limit, step, line, text.
+; FOR v = a TO b [STEP c]: an entry of the FOR stack (see NEXT).
 stfor:  call varref
         or a
         jp nz,e_type
@@ -339,7 +332,7 @@ stfor:  call varref
         push hl
         ld hl,(FAC)
         push hl
-        ld hl,fcone
+        ld hl,fcione
         call fload
         call skipsp
         cp T_STEP
@@ -351,7 +344,7 @@ stfor1: pop hl                  ; ARG = limit, FAC = step
         pop hl
         ld (ARG+2),hl
         pop bc                  ; variable
-        ld hl,FORSTK            ; a loop already open on v is replaced
+        ld hl,FORSTK+3          ; a loop already open on v is replaced
 stfor2: push hl
         push de
         ld de,(FORSP)
@@ -368,6 +361,9 @@ stfor2: push hl
         dec hl
         cp b
         jr nz,stfor3
+        dec hl
+        dec hl
+        dec hl
         ld (FORSP),hl
         jr stfor4
 stfor3: push bc
@@ -383,14 +379,29 @@ stfor4: ld hl,(FORSP)
         jp nc,e_nest
         add hl,bc
         pop bc
+        xor a                   ; no NEXT seen yet
+        ld (hl),a
+        inc hl
+        ld (hl),a
+        inc hl
+        inc hl
         ld (hl),c
         inc hl
         ld (hl),b
         inc hl
+        ld a,(FAC+3)            ; 0: step and limit whole numbers
+        ld b,a
+        ld a,(ARG+3)
+        or b
+        ld (hl),a
+        inc hl
         push de
         ex de,hl
+        ld hl,FAC               ; the step, then the limit
+        ld bc,4
+        ldir
         ld hl,ARG
-        ld bc,8                 ; ARG and FAC follow each other
+        ld c,4
         ldir
         ex de,hl
         pop de
@@ -399,67 +410,200 @@ stfor4: ld hl,(FORSP)
         inc hl
         ld (hl),b
         inc hl
-        ld (hl),e
+        push de                 ; each turn starts at the next statement
+        call skipsp
+        cp ':'
+        jr nz,stfor5
+        inc de
+stfor5: ld (hl),e
         inc hl
         ld (hl),d
         inc hl
+        pop de
         ld (FORSP),hl
         ret
 
-; NEXT [v]: v += step; back after the FOR unless past the limit.
+; NEXT [v [, w ...]]: v += step; back after the FOR unless past the limit.
+; An entry of the FOR stack: where the name after the NEXT of this loop was
+; last found (from the end of the keyword) and its length, the variable, 0
+; when step and limit are whole numbers, the step, the limit, the line and
+; the text after the FOR. With the variable, its step and its limit all
+; whole numbers, the quick way in 16 bits.
 stnext: ld hl,(FORSP)
-        ld bc,FORSTK
-        or a
-        sbc hl,bc
+        ld a,l
+        cp FORSTK&0xFF          ; (the entries never bring a page round)
         jp z,e_next
-        add hl,bc
-        call skipsp
-        call isletter
-        jr nc,stnx3
+        ld bc,-FORENT
+        add hl,bc               ; the innermost loop
+        ld a,(hl)               ; the text that named it last time?
+        cp e
+        jr nz,stnxn
+        inc hl
+        ld a,(hl)
+        cp d
+        jr nz,stnxn0
+        inc hl
+        ld a,(hl)               ; past it
+        add a,e
+        ld e,a
+        jr nc,stnxk
+        inc d
+stnxk:  inc hl
+        jr stnx4
+stnxn0: dec hl
+stnxn:  push de                 ; where the name may start
+        SKIPSP
+        cp 'A'
+        jr c,stnx9              ; no name: the innermost loop
+        cp 'Z'+1
+        jr nc,stnx9
         push hl
         call varref
         or a
         jp nz,e_type
         ld b,h
-        ld c,l
+        ld c,l                  ; BC = the variable
         pop hl
-stnx1:  push bc
-        ld bc,-FORENT
-        add hl,bc
-        pop bc
-        push hl
-        push de
-        ld de,FORSTK
-        or a
-        sbc hl,de
-        pop de
-        pop hl
-        jp c,e_next
-        ld a,(hl)
+        inc hl
+        inc hl
+        inc hl
+stnx1:  ld a,(hl)
         cp c
-        jr nz,stnx1
+        jr nz,stnx2
         inc hl
         ld a,(hl)
         dec hl
         cp b
-        jr nz,stnx1
-        jr stnx4
-stnx3:  ld bc,-FORENT
+        jr z,stnx3
+stnx2:  push bc                 ; an outer loop
+        ld bc,-FORENT
         add hl,bc
-stnx4:  push hl
-        ld bc,FORENT
-        add hl,bc
-        ld (FORSP),hl           ; loops inside this one are closed
+        push hl
+        ld bc,FORSTK+3
+        or a
+        sbc hl,bc
         pop hl
-        push de                 ; text after NEXT [v]
+        jp c,e_next
+        push hl
+        ld bc,FORENT-3
+        add hl,bc
+        ld (FORSP),hl           ; the loops inside it are closed
+        pop hl
+        pop bc
+        jr stnx1
+stnx3:  pop bc                  ; remember where this name was (in a program)
+        push hl
+        ld hl,(LINEPTR)
+        ld a,h
+        or l
+        pop hl
+        jr z,stnx4
+        dec hl
+        ld a,e
+        sub c
+        ld (hl),a
+        dec hl
+        ld (hl),b
+        dec hl
+        ld (hl),c
+        inc hl
+        inc hl
+        inc hl
+        jr stnx4
+stnx9:  pop bc
+        inc hl
+        inc hl
+        inc hl
+stnx4:  push de                 ; text after NEXT [v]
         ld e,(hl)
         inc hl
         ld d,(hl)               ; DE = the variable
+        inc hl
+        ld a,(hl)               ; 0: step and limit whole numbers
+        inc hl
+        push hl                 ; the step
+        ex de,hl
+        inc hl
+        inc hl
+        inc hl
+        or (hl)                 ; and the variable too
+        jr nz,stnxf
+        dec hl
+        dec hl
+        ld d,(hl)
+        dec hl
+        ld e,(hl)               ; DE = v
+        ex (sp),hl              ; HL = the step, the variable on the stack
+        ld c,(hl)
+        inc hl
+        ld b,(hl)               ; BC = step
+        inc hl
+        inc hl
         inc hl                  ; HL = the limit
+        ex de,hl
+        adc hl,bc               ; carry clear after the or
+        jp pe,stnxf             ; beyond 16 bits
+        ex de,hl                ; DE = v + step
+        ex (sp),hl              ; HL = the variable, the limit on the stack
+        ld (hl),e
+        inc hl
+        ld (hl),d
+        inc hl
+        ld a,d
+        rla
+        sbc a,a
+        ld (hl),a
+        pop hl
+        ld a,(hl)
+        inc hl
         push hl
-        ld bc,4
-        add hl,bc
-        call aload              ; ARG = step
+        ld h,(hl)
+        ld l,a                  ; HL = limit; compared with sign bits turned
+        ld a,h
+        xor 0x80
+        ld h,a
+        ld a,d
+        xor 0x80
+        ld d,a
+        bit 7,b
+        jr nz,stnxd
+        or a
+        sbc hl,de
+        jr c,stnx5              ; counting up, v beyond the limit: done
+        jr stnx7
+stnxd:  ex de,hl
+        or a
+        sbc hl,de
+        jr c,stnx5              ; counting down, v below the limit: done
+stnx7:  pop hl                  ; again: back after the FOR
+        inc hl
+        inc hl
+        inc hl
+stnx8:  ld c,(hl)
+        inc hl
+        ld b,(hl)
+        inc hl
+        ld e,(hl)
+        inc hl
+        ld d,(hl)
+        ld (LINEPTR),bc
+        pop af                  ; old text pointer dropped
+        pop af                  ; on with the statement loop at the next statement
+        jp runnext
+stnxf:  pop hl                  ; in floating point
+        ld hl,(FORSP)
+        ld bc,6-FORENT
+        add hl,bc               ; the step
+        push hl
+        dec hl
+        dec hl
+        ld d,(hl)
+        dec hl
+        ld e,(hl)               ; DE = the variable
+        pop hl
+        push hl
+        call aload
+        push hl                 ; the limit
         ex de,hl
         push hl
         call fload
@@ -467,30 +611,22 @@ stnx4:  push hl
         pop hl
         call fstore             ; v = v + step
         pop hl
-        push hl
         call aload
         call fcmp               ; the limit against v
         pop hl
-        ld bc,6
-        add hl,bc
+        inc hl
+        inc hl
         bit 7,(hl)              ; the sign of the step
-        jr nz,stnx5
+        jr nz,stnxf1
         or a
         jp m,stnx6              ; counting up, v beyond the limit: done
-        jr stnx7
-stnx5:  dec a
+        jr stnxf2
+stnxf1: dec a
         jp p,stnx6              ; counting down, v below the limit: done
-stnx7:  inc hl                  ; again: back after the FOR
-        inc hl
-        ld c,(hl)
-        inc hl
-        ld b,(hl)
-        inc hl
-        ld e,(hl)
-        inc hl
-        ld d,(hl)
-        pop af                  ; old text pointer dropped
-        jp resume
+stnxf2: ld bc,6
+        add hl,bc
+        jr stnx8
+stnx5:  pop hl
 stnx6:  ld hl,(FORSP)
         ld bc,-FORENT
         add hl,bc

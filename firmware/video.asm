@@ -53,28 +53,32 @@ vind:   push bc
 
 ; Write one cell: A = character, H = memory row, L = column, E = attribute
 ; A byte. The main pointer is left on the cell. Preserves BC, DE, HL.
-vputat: push bc
-        push af
+vputat: push af
         call vwait
+        ld a,0x21
+        out (0x8F),a
         pop af
-        ld b,0x21
-        call vout
+        out (0xCF),a            ; R1: the character
+        ld a,0x22
+        out (0x8F),a
         xor a
-        ld b,0x22
-        call vout
+        out (0xCF),a            ; R2: attribute B
+        ld a,0x23
+        out (0x8F),a
         ld a,e
-        ld b,0x23
-        call vout
+        out (0xCF),a            ; R3: attribute A
+        ld a,0x26
+        out (0x8F),a
         ld a,h
-        ld b,0x26
-        call vout
+        out (0xCF),a
+        ld a,0x27
+        out (0x8F),a
         ld a,l
-        ld b,0x27
-        call vout
-        xor a                   ; KRF write
-        ld b,0x28
-        call vout
-        pop bc
+        out (0xCF),a
+        ld a,0x28
+        out (0x8F),a
+        xor a
+        out (0xCF),a            ; KRF write
         ret
 
 ; Put the main pointer, hence the hardware cursor, on (CURX, CURY).
@@ -265,37 +269,45 @@ shaddr: push de
         ret
 
 ; Scroll the screen up one row: each row is copied by a stopping MVT from
-; the row below (main pointer source, auxiliary pointer destination).
+; the row below (main pointer source, auxiliary pointer destination); the
+; copy of the screen follows a row at a time while the chip moves one.
 scroll: push bc
         push de
         push hl
-        ld d,8                  ; destination memory row
-scroll1:
-        call vwait
-        ld a,d
-        ld b,0x24
-        call vout
-        xor a
-        ld b,0x25
-        call vout
-        ld a,d
-        inc a
-        ld b,0x26
-        call vout
-        xor a
-        ld b,0x27
-        call vout
-        ld a,0xF5               ; MVT, main -> auxiliary, stop at end of row
-        ld b,0x28
-        call vout
-        inc d
-        ld a,d
-        cp 31
-        jr c,scroll1
         ld hl,SHADOW+40
         ld de,SHADOW
-        ld bc,920
+        ld a,8                  ; destination memory row
+scroll1:
+        push af
+        call vwait
+        ld a,0x24
+        out (0x8F),a
+        pop af
+        out (0xCF),a
+        ld c,a
+        ld a,0x25
+        out (0x8F),a
+        xor a
+        out (0xCF),a
+        ld a,0x26
+        out (0x8F),a
+        ld a,c
+        inc a
+        out (0xCF),a
+        ld a,0x27
+        out (0x8F),a
+        xor a
+        out (0xCF),a
+        ld a,0x28
+        out (0x8F),a
+        ld a,0xF5               ; MVT, main -> auxiliary, stop at end of row
+        out (0xCF),a
+        ld a,c
+        ld bc,40
         ldir
+        inc a
+        cp 31
+        jr c,scroll1
         ld hl,LINKS+1
         ld de,LINKS
         ld bc,23

@@ -88,7 +88,7 @@ uint16_t sum16(const uint8_t* data, size_t size);
 const char* typeName(uint8_t type);  // "PRG", "BIN", "???"
 
 // The directory as lines of text, as DIR shows it with the address added:
-// "NAME       PRG  1234  4D80" for each file, then "1003 KB free".
+// "NAME       PRG  1234  4E00" for each file, then "1003 KB free".
 std::vector<std::string> listingLines(const std::vector<Entry>& files, int64_t freeBytes);
 // listFiles as those lines.
 Result listing(const std::vector<uint8_t>& image, std::vector<std::string>& lines);

@@ -44,13 +44,13 @@ std::string readFile(const std::string& path) {
 TEST(BasicRom, BootsInEveryRamSizeAndSlot) {
     struct Case { int ram; int slot; bool sd; const char* version; const char* freeBytes; const char* status; };
     const Case cases[] = {
-        {0, 1, false, "MORVIX BASIC 1.1", "12414 bytes free", "RAM 16K"},
-        {1, 1, false, "MORVIX BASIC 1.1", "28798 bytes free", "RAM 32K"},
-        {2, 1, false, "MORVIX BASIC 1.1", "45182 bytes free", "RAM 48K"},
-        {0, 0, false, "MORVIX BASIC 1.0", "12414 bytes free", "RAM 16K"},
+        {0, 1, false, "MORVIX BASIC 1.1", "12286 bytes free", "RAM 16K"},
+        {1, 1, false, "MORVIX BASIC 1.1", "28670 bytes free", "RAM 32K"},
+        {2, 1, false, "MORVIX BASIC 1.1", "45054 bytes free", "RAM 48K"},
+        {0, 0, false, "MORVIX BASIC 1.0", "12286 bytes free", "RAM 16K"},
         // With the SD interface all of the space is RAM but 0xE000-0xEFFF is
         // its ROM: the system stays below it.
-        {0, 1, true, "MORVIX BASIC 1.1", "36990 bytes free", "RAM 48K"},
+        {0, 1, true, "MORVIX BASIC 1.1", "36862 bytes free", "RAM 48K"},
     };
     for (const Case& c : cases) {
         Rom r(c.ram, c.slot, c.sd);
@@ -147,7 +147,14 @@ TEST(BasicRom, ExpressionsPrintTheirValues) {
         {"NOT 0", "-1"}, {"NOT 1.5", "-2"}, {"5 AND 3", "1"}, {"5 OR 3", "7"}, {"1<2", "-1"}, {"2<=1", "0"},
         {"1/3*3=1", "-1"}, {"INT(-3.5)", "-4"}, {"INT(3.9)", "3"}, {"ABS(-2.5)", "2.5"}, {"SGN(-.1)", "-1"},
         {"VAL(\"1.5E3\")", "1500"}, {"STR$(1/8)+\"!\"", ".125!"}, {"VAL(STR$(2/3))", ".666667"},
-        {"PEEK(-1)", "0"},
+        {"PEEK(-1)", "0"}, {"SQR(2)", "1.41421"}, {"SQR(16)", "4"}, {"SQR(1E6)", "1000"}, {"SIN(1)", ".841471"},
+        {"COS(0)", "1"}, {"COS(1)", ".540302"}, {"TAN(1)", "1.55741"}, {"SIN(100)", "-.506366"},
+        {"ATN(1)*4", "3.14159"}, {"ATN(-1E10)", "-1.5708"}, {"EXP(0)", "1"}, {"EXP(1)", "2.71828"},
+        {"EXP(-1)", ".367879"}, {"EXP(10)", "22026.5"}, {"LOG(1)", "0"}, {"LOG(10)", "2.30259"},
+        {"LOG(.5)", "-.693147"}, {"LOG(1E30)", "69.0776"}, {"2^10", "1024"}, {"2^.5", "1.41421"},
+        {"(-2)^3", "-8"}, {"2^-1", ".5"}, {"-2^2", "-4"}, {"2^3^2", "64"}, {"2*3^2", "18"}, {"10^38", "1E+38"},
+        {"SQR(-1)", "Illegal quantity"}, {"LOG(0)", "Illegal quantity"}, {"LOG(-2)", "Illegal quantity"},
+        {"EXP(89)", "Overflow"}, {"0^-1", "Division by zero"}, {"(-8)^(1/3)", "Illegal quantity"},
         {"1/0", "Division by zero"}, {"1E38*10", "Overflow"}, {"1E39", "Overflow"}, {"PEEK(-32769)", "Overflow"},
         {"5\\0", "Division by zero"}, {"RND(-1)", "Illegal quantity"}, {"\"A\"+1", "Type mismatch"},
     };

@@ -4,6 +4,7 @@
 // the number text in both directions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -33,6 +34,8 @@ std::map<std::string, uint16_t> readLabels() {
 
 // The four bytes of a number as one word: mantissa low, middle, high with
 // the sign, exponent.
+uint32_t whole(int v) { return uint32_t(uint16_t(v)) | (v < 0 ? 0xFF0000u : 0); }
+
 uint32_t encode(double v) {
     if (v == 0) return 0;
     int e;
@@ -45,9 +48,10 @@ uint32_t encode(double v) {
     return (mi & 0x7FFFFF) | (v < 0 ? 0x800000u : 0) | uint32_t(exponent) << 24;
 }
 
+// Also the whole-number form: exponent byte 0, a 16-bit number and its sign.
 double decode(uint32_t b) {
     int exponent = int(b >> 24);
-    if (exponent == 0) return 0;
+    if (exponent == 0) return int16_t(b & 0xFFFF);
     double v = std::ldexp(double((b & 0x7FFFFF) | 0x800000), exponent - 128 - 24);
     return (b & 0x800000) ? -v : v;
 }
@@ -208,10 +212,65 @@ TEST_F(FloatRoutines, CompareOrdersLikeTheReference) {
     }
 }
 
+// Sums, differences and comparisons of whole numbers stay whole; beyond 16
+// bits, and with any other operand, the result is the floating-point one.
+TEST_F(FloatRoutines, WholeNumbersStayWhole) {
+    struct Case { int a, b; };
+    const Case cases[] = {{1, 1}, {-5, 3}, {32767, 1}, {-32768, -1}, {-32768, 32767}, {100, -100}, {0, -32768},
+                          {20000, 20000}, {-1, 0}, {255, 128}, {-128, 256}, {300, 300}, {-32768, 1}, {128, -256}};
+    for (const Case& c : cases) {
+        for (const char* op : {"fadd", "fsub"}) {
+            int exact = std::string(op) == "fadd" ? c.a + c.b : c.a - c.b;
+            std::optional<uint32_t> got = binary(op, whole(c.a), whole(c.b));
+            ASSERT_TRUE(got) << op << " " << c.a << " " << c.b;
+            if (exact >= -32768 && exact <= 32767)
+                EXPECT_EQ(*got, whole(exact)) << op << " " << c.a << " " << c.b;
+            else
+                EXPECT_EQ(*got, encode(exact)) << op << " " << c.a << " " << c.b;
+            // Mixed with floating point: the floating-point result.
+            got = binary(op, encode(c.a), whole(c.b));
+            ASSERT_TRUE(got);
+            EXPECT_EQ(decode(*got), exact) << op << " " << c.a << " " << c.b;
+            if (exact && c.a) {
+                EXPECT_NE(*got >> 24, 0u);
+            }
+        }
+        put(at("ARG"), whole(c.a));
+        put(at("FAC"), whole(c.b));
+        ASSERT_TRUE(call("fcmp"));
+        EXPECT_EQ(int8_t(r.m->cpu.af >> 8), c.a > c.b ? 1 : c.a < c.b ? -1 : 0) << c.a << " " << c.b;
+        // Products too, when one factor is below 256 and the product whole.
+        std::optional<uint32_t> got = binary("fmul", whole(c.a), whole(c.b));
+        ASSERT_TRUE(got);
+        long product = long(c.a) * c.b;
+        EXPECT_EQ(decode(*got), decode(encode(double(product)))) << c.a << "*" << c.b;
+        bool small = std::abs(c.a) < 256 || std::abs(c.b) < 256;
+        EXPECT_EQ(*got >> 24 == 0, product == 0 || (small && product >= -32768 && product <= 32767)) << c.a << "*" << c.b;
+        if (c.b != 0) {
+            EXPECT_EQ(binary("fdiv", whole(c.a), whole(c.b)), binary("fdiv", encode(c.a), encode(c.b)));
+        }
+    }
+    put(at("FAC"), whole(-32768));
+    ASSERT_TRUE(call("fneg"));
+    EXPECT_EQ(get(at("FAC")), encode(32768));
+    put(at("FAC"), whole(-7));
+    ASSERT_TRUE(call("fabs"));
+    EXPECT_EQ(get(at("FAC")), whole(7));
+    for (int v : {1, -1, 32767, -32768, 300}) {
+        put(at("FAC"), whole(v));
+        EXPECT_EQ(text(whole(v)), std::to_string(v));
+        put(at("FAC"), whole(v));
+        ASSERT_TRUE(call("facf"));
+        EXPECT_EQ(get(at("FAC")), encode(v)) << v;
+    }
+}
+
 TEST_F(FloatRoutines, WholeNumberConversions) {
     for (int v = -32768; v <= 32767; v += (v > -300 && v < 300) ? 1 : 97) {
         r.m->cpu.hl = uint16_t(v);
         ASSERT_TRUE(call("fltint"));
+        EXPECT_EQ(get(at("FAC")), whole(v)) << v;
+        ASSERT_TRUE(call("fltf"));
         EXPECT_EQ(get(at("FAC")), encode(v)) << v;
     }
     struct Case { double v; int toint; int toaddr; };  // -1: overflow
@@ -238,11 +297,80 @@ TEST_F(FloatRoutines, WholeNumberConversions) {
         double v = decode(encode(a));
         put(at("FAC"), encode(v));
         ASSERT_TRUE(call("fint"));
-        EXPECT_EQ(get(at("FAC")), encode(std::floor(v))) << v;
+        EXPECT_EQ(decode(get(at("FAC"))), std::floor(v)) << v;
         put(at("FAC"), encode(v));
         ASSERT_TRUE(call("ftrunc"));
         EXPECT_EQ(get(at("FAC")), encode(std::trunc(v))) << v;
         EXPECT_EQ(carry, std::trunc(v) != v) << v;
+    }
+}
+
+// The functions against the host's library: relative error for SQR, TAN
+// and EXP; for SIN, COS, ATN and LOG absolute up to 1, relative beyond.
+TEST_F(FloatRoutines, FunctionsAgreeWithTheLibrary) {
+    struct Fn { const char* name; double (*exact)(double); double low, high; double tolerance; bool relative; };
+    const Fn fns[] = {
+        {"fsqr", [](double x) { return std::sqrt(x); }, 1e-30, 1e30, 1.2e-7, true},
+        {"fsin", [](double x) { return std::sin(x); }, -100, 100, 4e-7, false},
+        {"fcos", [](double x) { return std::cos(x); }, -100, 100, 4e-7, false},
+        {"ftan", [](double x) { return std::tan(x); }, -1.5, 1.5, 1e-6, true},
+        {"fatn", [](double x) { return std::atan(x); }, -1e6, 1e6, 2e-7, false},
+        {"fexpe", [](double x) { return std::exp(x); }, -87, 88, 4e-7, true},
+        {"flog", [](double x) { return std::log(x); }, 1e-30, 1e30, 2e-7, false},
+    };
+    std::mt19937 rng(3);
+    for (const Fn& fn : fns) {
+        std::uniform_real_distribution<double> linear(fn.low, fn.high), power(std::log(fn.low > 0 ? fn.low : 1e-30),
+                                                                             std::log(fn.high));
+        for (int i = 0; i < 150; ++i) {
+            double x = fn.low > 0 ? std::exp(power(rng)) : linear(rng);
+            if (i % 3 == 0 && fn.low <= 0) x = linear(rng) / 50;  // also near 0
+            x = decode(encode(x));
+            put(at("FAC"), encode(x));
+            ASSERT_TRUE(call(fn.name)) << fn.name << "(" << x << "): error " << errorNumber;
+            EXPECT_EQ(r.m->cpu.de, 0x1234) << fn.name;
+            double got = decode(get(at("FAC"))), want = fn.exact(x);
+            double error = std::fabs(got - want) / (fn.relative ? std::fabs(want) : std::max(1.0, std::fabs(want)));
+            EXPECT_LE(error, fn.tolerance) << fn.name << "(" << x << ") = " << got << " not " << want;
+        }
+    }
+    // Squares of whole numbers have whole roots; whole powers are exact.
+    for (int k = 1; k <= 4096; k += 7) {
+        put(at("FAC"), encode(double(k) * k));
+        ASSERT_TRUE(call("fsqr"));
+        EXPECT_EQ(get(at("FAC")), encode(k)) << k;
+    }
+    struct Pow { double x, y; };
+    for (Pow p : {Pow{2, 10}, Pow{2, -3}, Pow{3, 13}, Pow{-2, 3}, Pow{-3, 4}, Pow{10, 7}, Pow{1.5, 2}, Pow{7, 0},
+                  Pow{0, 5}, Pow{0, 0}}) {
+        std::optional<uint32_t> got = binary("fpow", encode(p.x), encode(p.y));
+        ASSERT_TRUE(got) << p.x << "^" << p.y;
+        EXPECT_EQ(*got, encode(std::pow(p.x, p.y))) << p.x << "^" << p.y << " = " << decode(*got);
+    }
+    for (Pow p : {Pow{2, 0.5}, Pow{10, -2.5}, Pow{0.3, 7.7}, Pow{1.00001, 40000}, Pow{1.0001, 70000}}) {
+        std::optional<uint32_t> got = binary("fpow", encode(p.x), encode(p.y));
+        ASSERT_TRUE(got) << p.x << "^" << p.y;
+        double want = std::pow(decode(encode(p.x)), decode(encode(p.y)));
+        EXPECT_LE(std::fabs(decode(*got) - want), std::fabs(want) * 2e-6) << p.x << "^" << p.y;
+    }
+}
+
+TEST_F(FloatRoutines, FunctionsRefuseWhatTheyCannotTake) {
+    struct Case { const char* name; double x; double y; int error; };
+    const Case cases[] = {
+        {"fsqr", -1, 0, 9}, {"flog", 0, 0, 9}, {"flog", -1, 0, 9}, {"fexpe", 89, 0, 11}, {"fexpe", 1e10, 0, 11},
+        {"fpow", 0, -1, 2}, {"fpow", -8, 1.0 / 3, 9}, {"fpow", 10, 39, 11},
+    };
+    for (const Case& c : cases) {
+        put(at("ARG"), encode(c.x));
+        put(at("FAC"), encode(c.name == std::string("fpow") ? c.y : c.x));
+        EXPECT_FALSE(call(c.name)) << c.name << " " << c.x;
+        EXPECT_EQ(errorNumber, c.error) << c.name << " " << c.x;
+    }
+    for (double x : {-89.0, -1e10}) {
+        put(at("FAC"), encode(x));
+        ASSERT_TRUE(call("fexpe"));
+        EXPECT_EQ(get(at("FAC")), 0u) << x;
     }
 }
 
@@ -287,13 +415,17 @@ TEST_F(FloatRoutines, ReadingStopsAfterTheNumber) {
     struct Case { const char* text; double value; size_t used; };
     const Case cases[] = {
         {"12X", 12, 2}, {"1.5.5", 1.5, 3}, {"1E3,", 1000, 3}, {"2e-2:", 0.02, 4}, {"7E", 7, 2}, {"000012", 12, 6},
-        {".000001", 1e-6, 7}, {"1234567890123", 1234567890123.0, 13}, {"0.1", 0.1, 3},
+        {".000001", 1e-6, 7}, {"1234567890123", 1234567890123.0, 13}, {"0.1", 0.1, 3}, {"32767", 32767, 5},
+        {"32768", 32768, 5}, {"3276.8", 3276.8, 6},
     };
     for (const Case& c : cases) {
         size_t used = 0;
         std::optional<uint32_t> v = parse(c.text, &used);
         ASSERT_TRUE(v) << c.text;
-        EXPECT_EQ(*v, encode(c.value)) << c.text << " " << decode(*v);
+        EXPECT_EQ(decode(*v), decode(encode(c.value))) << c.text << " " << decode(*v);
+        // Digits alone up to 32767 come in the whole form.
+        bool digits = std::string(c.text).substr(0, c.used).find_first_not_of("0123456789") == std::string::npos;
+        EXPECT_EQ(*v >> 24 == 0, digits && c.value <= 32767) << c.text;
         EXPECT_EQ(used, c.used) << c.text;
     }
     EXPECT_FALSE(parse("X"));

@@ -108,7 +108,7 @@ file(WRITE ${WORK}/disksave.bas "10 PRINT \"FROM DISK\"\nSAVE \"KEEP\"\nPRINT \"
 run("disk save" --sd-enabled --sd new.sd --type disksave.bas --run-ms 3000 --result-json disk.json)
 expect_file("disk save" ${WORK}/disk.json "\"filesWritten\": \\[\"[^\"]*new.sd\"\\]")
 run("disk list" --sd-list new.sd)
-if(NOT out MATCHES "^KEEP       PRG    19  4D80\n[0-9]+ KB free\n$")
+if(NOT out MATCHES "^KEEP       PRG    19  4E00\n[0-9]+ KB free\n$")
   message(FATAL_ERROR "disk list: ${out}")
 endif()
 file(WRITE ${WORK}/diskload.bas "LOAD \"KEEP\"\nRUN\n")

@@ -246,6 +246,7 @@ TEST(Resets, NmiOnAHaltedProcessorReturnsPastTheHalt) {
     EXPECT_FALSE(m->cpu.iff & iffHalted);
     EXPECT_EQ(readMemory(*m, uint16_t(sp - 2)) | (readMemory(*m, uint16_t(sp - 1)) << 8), 0x6002);
     runMs(*m, 50);  // back in the loop, halted again on its HALT
+    for (int i = 0; i < 200 && !(m->cpu.iff & iffHalted); ++i) runMachine(*m, 1);  // (not inside the 20 ms interrupt)
     EXPECT_EQ(m->cpu.pc, 0x6001);
     EXPECT_EQ(m->cpu.sp, sp);
     initProgram(*m);

@@ -44,7 +44,7 @@ const char* helpText() {
            "                                  copy a host file onto the disk; NAME defaults to the\n"
            "                                  host file's name without extension; type block at\n"
            "                                  0x8000 unless told (a program is a MORVIX BASIC\n"
-           "                                  program as SAVE writes it, at 0x4D80)\n"
+           "                                  program as SAVE writes it, at 0x4E00)\n"
            "  get FILE.sd NAME HOSTFILE       copy a file from the disk to the host (- : standard output)\n"
            "  del FILE.sd NAME                delete a file\n"
            "  import FILE.sd TAPE.k7          copy every block of a tape onto the disk; a name already\n"
@@ -185,7 +185,7 @@ int cmdPut(const std::vector<std::string>& args) {
     bool program = type == "program";
     if (program && !isProgram(data))
         return failWith(exitRefused, inQuotes(hostPath) + " is not a MORVIX BASIC program as SAVE writes it");
-    if (!haveAddress) address = program ? 0x4D80 : 0x8000;
+    if (!haveAddress) address = program ? 0x4E00 : 0x8000;
 
     std::vector<uint8_t> image;
     if (int rc = readImage(imagePath, image)) return rc;
