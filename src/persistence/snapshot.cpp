@@ -204,6 +204,30 @@ SnapshotError readSnapshotFile(const std::string& path, std::vector<uint8_t>& by
     return e;
 }
 
+namespace {
+
+// The restored tape is an older copy of the file it names: the file may have
+// received recordings since the snapshot was taken. Writing the image back
+// would lose them, unless every byte of the file is still in the image (the
+// file is a prefix of it, or does not exist). Otherwise the tape is mounted
+// clean and write-protected: the file stays as it is until the user enables
+// writing on purpose.
+void keepNewerTapeFile(Machine& m) {
+    TapeImage& t = m.tape.media;
+    const std::string& path = m.settings.tapePath;
+    if (!t.tapeLoaded || path.empty()) return;
+    std::vector<uint8_t> onDisk;
+    ReadResult r = readWholeFile(path, size_t(maxTapeLength), onDisk);
+    if (r.status == ReadStatus::missing) return;
+    const bool fileKept = r && onDisk.size() <= size_t(t.tapeLength) &&
+                          std::equal(onDisk.begin(), onDisk.end(), t.tapeImage.begin());
+    if (fileKept) return;
+    t.tapeDirty = false;
+    m.settings.tapeWriteProtected = true;
+}
+
+}  // namespace
+
 bool applySnapshot(Machine& m, std::vector<uint8_t>&& bytes) {
     const uint8_t* p = bytes.data();
     Settings& s = m.settings;
@@ -251,6 +275,7 @@ bool applySnapshot(Machine& m, std::vector<uint8_t>&& bytes) {
     bytes.resize(size_t(t.tapeCapacity));  // smaller than the file: never allocates
     t.tapeImage.swap(bytes);
     std::vector<uint8_t>().swap(bytes);
+    keepNewerTapeFile(m);
     if (m.hooks.tapeChanged) m.hooks.tapeChanged(m.hooks.context);
     refreshStatusBar(m);
     return fullScreen;

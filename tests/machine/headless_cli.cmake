@@ -116,6 +116,21 @@ expect("refused snapshot" 3 "truncated.mrx' cannot be restored: it is only 3 byt
 expect("missing snapshot" 3 "Cannot read the snapshot '/nonexistent/s.mrx'" --load-snapshot /nonexistent/s.mrx)
 expect("unwritable snapshot" 3 "Cannot write the snapshot '/nonexistent/s.mrx'" --run-ms 10
        --save-snapshot /nonexistent/s.mrx)
+# A snapshot's tape is written back only when the run may write the tape.
+file(WRITE ${WORK}/rec.k7 "")
+file(WRITE ${WORK}/rec.bas "10 PRINT 1\nCSAVE \"REC\"\n")
+expect("snapshot of a recording" 0 "" --tape ${WORK}/rec.k7 --tape-writable --type ${WORK}/rec.bas --run-ms 500
+       --save-snapshot ${WORK}/rec.mrx)
+file(REMOVE ${WORK}/rec.k7)
+expect("restored tape kept" 0 "" --load-snapshot ${WORK}/rec.mrx --run-ms 10)
+if(EXISTS ${WORK}/rec.k7)
+  message(SEND_ERROR "a restored tape was written without --tape-writable")
+endif()
+expect("restored tape written" 0 "" --load-snapshot ${WORK}/rec.mrx --tape-writable --run-ms 10)
+file(SIZE ${WORK}/rec.k7 rec_size)
+if(rec_size LESS 20)
+  message(SEND_ERROR "the restored recording was not written with --tape-writable: ${rec_size} bytes")
+endif()
 # A snapshot at the prompt takes typing at once: it has booted already.
 expect("snapshot at the prompt" 0 "" --run-ms 1500 --save-snapshot ${WORK}/prompt.mrx)
 file(WRITE ${WORK}/product.bas "PRINT 6*7")

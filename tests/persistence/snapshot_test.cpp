@@ -240,6 +240,42 @@ TEST_F(Snapshots, AChangedTapeIsWrittenBackBeforeTheFilesTapeReplacesIt) {
     EXPECT_EQ(encodeSnapshot(m, false), before);
 }
 
+// A snapshot's tape is an older copy of its file: restoring it must never
+// throw away what the file received since.
+TEST_F(Snapshots, ARestoredTapeNeverReplacesRecordingsTheFileGotSince) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> fileNow;  // empty: no file
+        bool dirtyKept;                // the image may still be written back
+    } cases[] = {
+        {"file recorded further since", {1, 2, 3, 4, 5}, false},
+        {"file changed in place since", {1, 9, 3}, false},
+        {"file still a prefix of the image", {1, 2}, true},
+        {"file gone", {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string tape = file("rec.k7");
+        fs::remove(tape);
+        fwtest::Rom source;
+        giveTape(*source.m, {1, 2, 3}, tape);
+        source.m->tape.media.tapeDirty = true;
+        source.m->settings.tapeWriteProtected = false;
+        ASSERT_FALSE(saveSnapshot(*source.m, false, file("s.mrx")));
+        if (!c.fileNow.empty()) putFile(tape, c.fileNow);
+
+        fwtest::Rom rom;
+        bool fullScreen = false;
+        ASSERT_FALSE(loadSnapshot(*rom.m, file("s.mrx"), fullScreen));
+        EXPECT_EQ(rom.m->tape.media.tapeLength, 3);  // the machine sees the snapshot's tape
+        EXPECT_EQ(rom.m->tape.media.tapeDirty, c.dirtyKept);
+        EXPECT_EQ(rom.m->settings.tapeWriteProtected, !c.dirtyKept);
+        hardReset(*rom.m);  // writes back what is dirty, as at exit
+        const std::vector<uint8_t> image{1, 2, 3};
+        EXPECT_EQ(fileBytes(tape), c.dirtyKept ? image : c.fileNow);
+    }
+}
+
 TEST_F(Snapshots, OnlyATapeImageIsWrittenBackAsTheFileSays) {
     putFile(file("notes.txt"), {'h', 'i'});
     for (const char* name : {"notes.txt", "GAME.K7"}) {

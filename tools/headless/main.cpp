@@ -223,6 +223,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "morvix-headless: %s\n", snapshotErrorText(e, 1).c_str());
             return exitFile;
         }
+        // The snapshot names a tape file of somebody else's machine: it is
+        // written only when the run was told it may write the tape.
+        if (!opt.tapeWritable) {
+            m.settings.tapeWriteProtected = true;
+            m.tape.media.tapeDirty = false;
+        }
         run.drainNotifications();
     }
     if (!opt.sdPath.empty()) {
