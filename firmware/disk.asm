@@ -18,7 +18,7 @@ dskstmt:
         sub T_DIR
         jp c,e_syntax
         cp T_KILL-T_DIR+1
-        jp nc,e_syntax
+        jp nc,stmt2
         inc de
         ld hl,dsktab
         add a,a

@@ -356,7 +356,9 @@ opvar:  call varref
         jp nz,strvar
         call fload
         jr retnum
-opfn:   cp T_PEEK
+opfn:   cp T_FN
+        jp z,opfnu
+        cp T_PEEK
         jp c,e_syntax
         cp T_TAB
         jr c,opfn1
@@ -383,6 +385,77 @@ opfn2:  ld hl,fntab
 fntab:  dw fnpeek, fninp, fnrnd, fnabs, fnlen, fnasc, fnval, fnsgn, fnfre
         dw fnchr, fnleft, fnmid, fnright, fnstr, fninkey
         dw fnint, fnsqr, fnsin, fncos, fntan, fnatn, fnexp, fnlog
+
+; FNname(x): the function's expression, its argument taking the value x for
+; that time.
+opfnu:  inc de
+        call fnname
+        push bc
+        call numarg             ; the value given
+        pop bc
+        push bc
+        call findvar
+        ld c,(hl)
+        inc hl
+        ld b,(hl)
+        inc hl
+        ld a,b
+        or c
+        jp z,e_nofn
+        push bc                 ; the expression's place
+        ld c,(hl)
+        inc hl
+        ld h,(hl)
+        ld l,c                  ; the argument
+        ld c,(hl)
+        inc hl
+        ld b,(hl)
+        inc hl
+        push bc
+        ld c,(hl)
+        inc hl
+        ld b,(hl)
+        push bc                 ; its value, kept
+        dec hl
+        dec hl
+        dec hl
+        push hl
+        call fstore
+        ld hl,6
+        add hl,sp
+        ld c,(hl)
+        inc hl
+        ld b,(hl)
+        push de
+        ld d,b
+        ld e,c
+        call eval
+        pop de
+        ld (FNT),hl             ; (a string value)
+        pop hl                  ; the argument's value back
+        pop bc
+        inc hl
+        inc hl
+        ld (hl),c
+        inc hl
+        ld (hl),b
+        dec hl
+        dec hl
+        dec hl
+        pop bc
+        ld (hl),c
+        inc hl
+        ld (hl),b
+        pop bc
+        pop bc                  ; the name's type against the value's
+        ld a,b
+        rlca
+        and 1
+        ld hl,VALTYP
+        cp (hl)
+        jp nz,e_type
+        ld hl,(FNT)
+        ret
 
 ; &H followed by hexadecimal digits: 0 to 65535.
 gethex: inc de
@@ -592,8 +665,10 @@ fnsgn1: call fltint
 fnint:  call numarg
         call fint
         jp retnum
-; FRE(x): bytes free for the program, arrays and strings.
+; FRE(x): bytes free for the program, arrays and strings (the string heap
+; collected first).
 fnfre:  call numarg
+        call strgc
         call freemem
         jp fltuns
 fnlen:  call strarg
@@ -826,25 +901,128 @@ varref1:
         and 1
         pop hl
         ret
+; An array element: the subscripts go on the stack (the last one on top),
+; over the name. Under DIM (DIMMODE set) the array is made instead, with
+; them as its highest subscripts. An array is [its dimensions][their
+; highest subscripts, two bytes each][the elements, 4 bytes each, the first
+; subscript counting fastest].
 varref3:
-        pop af                  ; not remembered
-        bit 7,b
-        jp nz,e_type
+        pop af                  ; (the name's place is not remembered)
         set 7,c
-        inc de                  ; array element
-        push bc
+        inc de
+        ld a,(DIMMODE)
+        ld h,a                  ; H = DIMMODE, L = subscripts so far
+        xor a
+        ld (DIMMODE),a          ; (arrays in the subscripts are elements)
+        ld l,a
+        push bc                 ; the name
+vr3a:   push hl
         call expr
-        call expect
+        ex (sp),hl              ; the subscript kept
+        inc l
+        SKIPSP
+        cp ','
+        jr nz,vr3b
+        inc de
+        jr vr3a
+vr3b:   call expect
         db ')'
-        pop bc
-        push hl                 ; subscript
-        call findvar
+        ld a,h                  ; from here on nothing nests: memory will do
+        ld (ARRMD),a
+        ld a,l
+        ld (ARRN),a
+        add a,a
+        ld l,a
+        ld h,0
+        add hl,sp
+        ld c,(hl)
+        inc hl
+        ld b,(hl)               ; BC = the name
+        call findvar            ; HL = its value: the block's address
+        ld a,(ARRMD)
+        or a
+        jr nz,vr3m
+        push hl
         ld a,(hl)
         inc hl
+        ld h,(hl)
+        ld l,a
+        or h
+        jr nz,vr3c
+        ld a,(ARRN)             ; not made: its subscripts from 0 to 10
+        cp 9
+        jp nc,e_subscr
+        ld hl,tens
+        call dimalloc
+        ex (sp),hl
+        pop bc
+        ld (hl),c
+        inc hl
+        ld (hl),b
+        ld h,b
+        ld l,c
+        push hl
+vr3c:   pop af
+        ld a,(ARRN)
+        cp (hl)
+        jp nz,e_subscr
+        ld (ARRT),de
+        ld d,a
+        ld c,a
+        ld b,0
+        push hl
+        add hl,bc
+        add hl,bc
+        ld (ARRP),hl            ; the last highest subscript's high byte
+        pop hl
+        ld (ARRACC),hl          ; (the block, for the end)
+        ld hl,0                 ; the element's number, the last subscript first
+vr3d:   push hl
+        ld hl,(ARRP)
+        ld b,(hl)
+        dec hl
+        ld c,(hl)               ; BC = this dimension's highest subscript
+        dec hl
+        ld (ARRP),hl
+        pop hl
+        ex (sp),hl              ; HL = the subscript
+        push hl
+        or a
+        sbc hl,bc
+        pop hl
+        jr z,vr3e
+        jp nc,e_subscr          ; beyond (a negative one too)
+vr3e:   inc bc
+        ex (sp),hl
+        call mulchk
+        pop bc
+        add hl,bc
+        dec d
+        jr nz,vr3d
+        add hl,hl
+        add hl,hl
+        ld bc,(ARRACC)
+        add hl,bc
+        inc hl
+        ld a,(bc)
+        ld c,a
+        ld b,0
+        add hl,bc
+        add hl,bc
+        pop bc                  ; the name
+        ld de,(ARRT)
+        ld a,b
+        rlca
+        and 1
+        ret
+vr3m:   ld a,(hl)               ; DIM: made once only
+        inc hl
         or (hl)
-        jr nz,varref4
-        push hl                 ; not dimensioned: subscripts 0..10
-        ld hl,10
+        jp nz,e_redim
+        push hl
+        ld hl,2
+        add hl,sp               ; the highest subscripts
+        ld a,(ARRN)
         call dimalloc
         ld b,h
         ld c,l
@@ -852,74 +1030,94 @@ varref3:
         ld (hl),b
         dec hl
         ld (hl),c
-        ld h,b
-        ld l,c
-        jr varref5
-varref4:
-        ld a,(hl)
-        dec hl
-        ld l,(hl)
-        ld h,a
-varref5:
-        pop bc                  ; subscript
-        bit 7,b
-        jp nz,e_subscr
-        ld a,(hl)               ; highest subscript
-        inc hl
-        push hl
-        ld h,(hl)
+        ld a,(ARRN)             ; the subscripts and the name dropped
         ld l,a
-        or a
-        sbc hl,bc
-        pop hl
-        jp c,e_subscr
+        ld h,0
+        add hl,hl
         inc hl
-        add hl,bc
-        add hl,bc
-        add hl,bc
-        add hl,bc
-        xor a
+        inc hl
+        add hl,sp
+        ld sp,hl
         ret
 
-; Array block for subscripts 0..HL: [HL][elements of 4 bytes], zeroed.
-; HL = block. Preserves DE.
+tens:   dw 10,10,10,10,10,10,10,10
+
+; An array of A dimensions whose highest subscripts are at HL (the last one
+; first, two bytes each), zeroed: HL = its block. Preserves DE.
 dimalloc:
-        bit 7,h
+        push de
+        ld (ARRP),hl
+        ld e,a
+        ld d,a
+        ld hl,1
+        ld (ARRACC),hl
+dima1:  ld hl,(ARRP)            ; the number of elements
+        ld c,(hl)
+        inc hl
+        ld b,(hl)
+        inc hl
+        ld (ARRP),hl
+        bit 7,b
         jp nz,e_illegal
-        push hl
-        inc hl
-        add hl,hl
+        inc bc
+        ld hl,(ARRACC)
+        call mulchk
+        jp c,e_memory
+        ld (ARRACC),hl
+        dec d
+        jr nz,dima1
+        add hl,hl               ; their bytes, the limits', the count's
         jp c,e_memory
         add hl,hl
         jp c,e_memory
+        ld c,e
+        ld b,0
         inc hl
-        inc hl
+        add hl,bc
+        jp c,e_memory
+        add hl,bc
+        jp c,e_memory
         ld b,h
         ld c,l
         call alloc
-        pop bc
-        ld (hl),c
+        ld (hl),e
+        push hl
         inc hl
-        ld (hl),b
-        dec hl
+        ld b,e
+        ld de,(ARRP)            ; past the first one's highest subscript
+dima2:  dec de
+        dec de
+        ld a,(de)
+        ld (hl),a
+        inc hl
+        inc de
+        ld a,(de)
+        ld (hl),a
+        inc hl
+        dec de
+        djnz dima2
+        pop hl
+        pop de
         ret
 
-; BC zeroed bytes from the heap: HL = block. Preserves DE.
+; BC zeroed bytes above the arrays: HL = the block. Collects the string
+; heap when they do not fit. Preserves DE.
 alloc:  push de
         ld hl,(VARTOP)
         push hl
         add hl,bc
         jp c,e_memory
         ex de,hl                ; DE = new top
-        ld hl,(STKTOP)
-        push bc
-        ld bc,0-STKRES
-        add hl,bc
-        pop bc
+        ld hl,(STRBOT)
+        or a
+        sbc hl,de
+        jr nc,alloc0
+        call strgc
+        ld hl,(STRBOT)
         or a
         sbc hl,de
         jp c,e_memory
-        ld (VARTOP),de
+alloc0: ld (VARTOP),de
         pop hl
         push hl
         ld a,b
@@ -995,20 +1193,25 @@ intdiv: call toint
         pop hl
         jp sdiv
 
-; HL = HL * BC (low 16 bits). Preserves DE.
-mul16:  push de
+; HL = HL * BC, carry set when it is beyond 16 bits. Preserves DE.
+mulchk: push de
         ex de,hl
         ld hl,0
         ld a,16
-mul1:   add hl,hl
+mulc1:  add hl,hl
+        jr c,mulc9
         ex de,hl
         add hl,hl
         ex de,hl
-        jr nc,mul2
+        jr nc,mulc2
         add hl,bc
-mul2:   dec a
-        jr nz,mul1
+        jr c,mulc9
+mulc2:  dec a
+        jr nz,mulc1
         pop de
+        ret
+mulc9:  pop de
+        scf
         ret
 
 ; Signed BC / HL: HL = quotient, BC = remainder (sign of the dividend).

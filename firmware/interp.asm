@@ -193,6 +193,8 @@ clrv1:  ld (hl),a
         ld hl,0
         ld (DATAPTR),hl
         ld (CONTLN),hl
+        call strtop
+        ld (STRBOT),hl
         pop de
         ret
 
@@ -205,13 +207,10 @@ clrc1:  ld (hl),0
         djnz clrc1
         ret
 
-; HL = free bytes between the variables and the stack reserve.
+; HL = free bytes between the arrays and the string heap.
 freemem:
         push de
-        ld hl,(STKTOP)
-        ld de,STKRES
-        or a
-        sbc hl,de
+        ld hl,(STRBOT)
         ld de,(VARTOP)
         or a
         sbc hl,de
@@ -709,6 +708,10 @@ e_data:     ld a,17
             jr error
 e_cont:     ld a,18
             jr error
+e_nofn:     ld a,19
+            jr error
+e_direct:   ld a,20
+            jr error
 ; A break between two statements (DELTA, STOP) can be continued from DE;
 ; one in the middle of a statement cannot.
 brkstmt:    ld hl,(LINEPTR)
@@ -730,6 +733,7 @@ error:  ld hl,(STKTOP)
 error0: push af
         xor a
         out (0xAF),a            ; motor and sound off
+        ld (DIMMODE),a
         ld (PRDEV),a
         ld (BRKFLG),a
         ld (NOCLR),a

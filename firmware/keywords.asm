@@ -70,4 +70,13 @@ kwtab:  db "EN",+'D'+0x80
         db "AT",+'N'+0x80
         db "EX",+'P'+0x80
         db "LO",+'G'+0x80
+        db "O",+'N'+0x80
+        db "DEFCH",+'R'+0x80
+        db "DE",+'F'+0x80
+        db "LOCAT",+'E'+0x80
+        db "SIZ",+'E'+0x80
+        db "PLO",+'T'+0x80
+        db "UNPLO",+'T'+0x80
+        db "LIN",+'E'+0x80
+        db "F",+'N'+0x80
         db 0

@@ -18,3 +18,5 @@ errmsgs:
         db "Break",0                    ; 16
         db "Out of DATA",0              ; 17
         db "Can't continue",0           ; 18
+        db "Undefined function",0       ; 19
+        db "Illegal direct",0           ; 20

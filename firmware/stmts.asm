@@ -274,6 +274,8 @@ gotohl: ld b,h
 
 stgosub:
         call expr
+; GOSUB line HL, back to DE.
+gosubhl:
         push hl
         ld hl,(GOSP)
         ld bc,GOSMAX
@@ -787,37 +789,111 @@ stcall: call expr
         ret
 jphl:   jp (hl)
 
-; DIM v(n) [, w(m) ...]: subscripts 0..n.
-stdim:  call parsevar
-        or a
-        jp nz,e_type            ; arrays hold integers
-        set 7,c
-        push bc
-        call expect
-        db '('
-        call expr
-        call expect
-        db ')'
-        pop bc
-        push hl
-        call findvar
-        ld a,(hl)
-        inc hl
-        or (hl)
-        jp nz,e_redim
-        ex (sp),hl
-        call dimalloc
-        ld b,h
-        ld c,l
-        pop hl
-        ld (hl),b
-        dec hl
-        ld (hl),c
-        call skipsp
+; DIM v(n [, m ...]) [, w(k) ...]: arrays of numbers or strings with
+; subscripts from 0.
+stdim:  ld a,1
+        ld (DIMMODE),a
+        call varref
+        xor a
+        ld (DIMMODE),a
+        SKIPSP
         cp ','
         ret nz
         inc de
         jr stdim
+
+; The statements from T_ON on, reached from dskstmt (A = token - T_DIR).
+stmt2:  sub T_ON-T_DIR
+        jp c,e_syntax
+        cp T_LASTST2-T_ON+1
+        jp nc,e_syntax
+        inc de
+        ld hl,st2tab
+        jp jptab
+st2tab: dw ston, stdefchr, stdef, stlocate, stsize, stplot, stunplot, stline
+
+; ON n GOTO|GOSUB line, line ...: the n-th line; with fewer lines (or n 0)
+; on with the next statement. n from 0 to 255.
+ston:   call expr
+        ld a,h
+        or a
+        jp nz,e_illegal
+        ld c,l
+        SKIPSP
+        ld b,a
+        cp T_GOTO
+        jr z,ston1
+        cp T_GOSUB
+        jp nz,e_syntax
+ston1:  inc de
+        ld hl,0                 ; the line found
+ston2:  push hl
+        SKIPSP
+        call getnum
+        dec c
+        jr nz,ston3
+        ex (sp),hl
+ston3:  pop hl
+        SKIPSP
+        cp ','
+        jr nz,ston4
+        inc de
+        jr ston2
+ston4:  ld a,h
+        or l
+        ret z
+        ld a,b
+        cp T_GOTO
+        jp z,gotohl
+        jp gosubhl
+
+; DEF FNname(v) = expression: the function remembers where its expression
+; is and its argument, a number variable (so only in a program).
+stdef:  ld hl,(LINEPTR)
+        ld a,h
+        or l
+        jp z,e_direct
+        call expect
+        db T_FN
+        call fnname
+        call findvar
+        push hl
+        call expect
+        db '('
+        call parsevar
+        or a
+        jp nz,e_type
+        call findvar
+        push hl
+        call expect
+        db ')'
+        call expect
+        db '='
+        pop bc
+        pop hl
+        ld (hl),e
+        inc hl
+        ld (hl),d
+        inc hl
+        ld (hl),c
+        inc hl
+        ld (hl),b
+        jp stdata               ; the expression is passed over
+
+; The name of a function at DE -> B, C (bit 5 of B set, bit 7 for a string).
+fnname: call parsevar
+        or a
+        jr z,fnnam1
+        set 7,b
+fnnam1: set 5,b
+        ret
+
+stdefchr:
+stlocate:
+stsize:
+stplot:
+stunplot:
+stline: jp e_syntax
 
 ; COLOR ink [, paper]: colours 0-7 of the 24-bit code (bit 0 red, bit 1
 ; green, bit 2 blue) for what is printed next; the margin takes the paper.

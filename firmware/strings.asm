@@ -1,8 +1,12 @@
 ; String expressions. A string is a length byte and up to 255 characters.
 ; Results are built in the scratch area at TSP; a caller that must keep a
 ; result while evaluating more moves TSP past it (protect) and puts it back.
-; String variables own a 256-byte buffer taken from the heap when first
-; assigned.
+; A string variable or array element holds a descriptor: the length, the
+; address of the characters and a 0. The characters live in the string heap,
+; which grows down from below the stack's reserve (STRBOT its lowest byte);
+; each string there is followed by its length and the address of its
+; descriptor, so that a collection can walk the heap from the top and keep
+; the strings that their descriptors still name.
 
 ; TSP moves past the string at HL. Preserves HL.
 protect:
@@ -59,28 +63,28 @@ retstr: ld a,1
         ld (VALTYP),a
         ret
 
-; The string variable whose buffer pointer is at HL -> HL (at TSP).
+; The string variable whose descriptor is at HL -> HL (at TSP).
 strvar: ld a,(hl)
-        inc hl
-        ld h,(hl)
-        ld l,a
-        or h
         ld bc,(TSP)
+        ld (bc),a
+        or a
         jr z,strvar1
         push de
-        ld a,(hl)               ; copy length and characters
+        inc hl
+        ld e,(hl)
+        inc hl
+        ld d,(hl)
+        ex de,hl                ; HL = the characters
         ld e,c
         ld d,b
+        inc de
         ld c,a
         ld b,0
-        inc bc
         ldir
         pop de
         ld hl,(TSP)
         jr retstr
 strvar1:
-        xor a                   ; never assigned: empty
-        ld (bc),a
         ld h,b
         ld l,c
         jr retstr
@@ -245,33 +249,148 @@ fnmidE2:
         pop de
         ret
 
-; Assign the string at HL to the variable whose buffer pointer is at BC.
+; Assign the string at HL to the variable whose descriptor is at BC: a copy
+; in the heap. Preserves DE.
 strstore:
         push de
-        push hl
-        ld h,b
-        ld l,c
         ld a,(hl)
-        inc hl
-        or (hl)
-        jr nz,strst1
+        or a
+        jr z,strst2             ; empty: nothing in the heap
+        push bc
         push hl
-        ld bc,256
-        call alloc
-        ld b,h
-        ld c,l
-        pop hl
-        ld (hl),b
-        dec hl
-        ld (hl),c
-        inc hl
-strst1: ld d,(hl)
-        dec hl
-        ld e,(hl)
-        pop hl
-        ld c,(hl)
+        ld c,a
         ld b,0
         inc bc
+        inc bc
+        inc bc                  ; characters, length, descriptor's address
+        call salloc             ; (a collection leaves the scratch alone)
+        pop de                  ; the string
+        pop bc                  ; the descriptor
+        ld a,(de)
+        ld (bc),a
+        inc bc
+        ld a,l
+        ld (bc),a
+        inc bc
+        ld a,h
+        ld (bc),a
+        inc bc
+        xor a
+        ld (bc),a
+        dec bc
+        dec bc
+        dec bc
+        ld a,(de)
+        ex de,hl                ; the characters
+        inc hl
+        push bc
+        ld c,a
+        ld b,0
         ldir
+        pop bc
+        ex de,hl
+        ld (hl),a               ; the length and the descriptor's address
+        inc hl
+        ld (hl),c
+        inc hl
+        ld (hl),b
         pop de
+        ret
+strst2: ld (bc),a
+        pop de
+        ret
+
+; BC bytes from the string heap: HL = the block. Collects first when they
+; do not fit above the arrays.
+salloc: call salloc1
+        ret nc
+        call strgc
+        call salloc1
+        jp c,e_memory
+        ret
+salloc1:
+        ld hl,(STRBOT)
+        or a
+        sbc hl,bc
+        ret c
+        push de
+        ld de,(VARTOP)
+        push hl
+        or a
+        sbc hl,de
+        pop hl
+        pop de
+        ret c
+        ld (STRBOT),hl
+        ret
+
+; Collect the string heap: from the top down, each string whose descriptor
+; still names it moves up against the ones kept; the others are dropped.
+; Preserves BC, DE.
+strgc:  push de
+        push bc
+        call strtop
+        ld (GCDST),hl
+sgc1:   ld (GCSRC),hl
+        ld bc,(STRBOT)
+        or a
+        sbc hl,bc
+        jr z,sgc9
+        jr c,sgc9
+        ld hl,(GCSRC)
+        dec hl
+        ld b,(hl)
+        dec hl
+        ld c,(hl)               ; BC = the descriptor's address
+        dec hl
+        ld e,(hl)               ; length
+        ld d,0
+        or a
+        sbc hl,de               ; HL = the characters
+        ld a,(bc)               ; still named by its descriptor?
+        cp e
+        jr nz,sgc3
+        inc bc
+        ld a,(bc)
+        cp l
+        jr nz,sgc3
+        inc bc
+        ld a,(bc)
+        cp h
+        jr nz,sgc3
+        push hl                 ; kept: moves up to GCDST
+        push bc
+        ld hl,3
+        add hl,de
+        ld b,h
+        ld c,l                  ; its size
+        ld hl,(GCDST)
+        ld d,h
+        ld e,l
+        dec de
+        or a
+        sbc hl,bc
+        ld (GCDST),hl           ; where it goes
+        ld hl,(GCSRC)
+        dec hl
+        lddr
+        pop bc
+        ld hl,(GCDST)
+        ld a,h
+        ld (bc),a
+        dec bc
+        ld a,l
+        ld (bc),a
+        pop hl
+sgc3:   jr sgc1
+sgc9:   ld hl,(GCDST)
+        ld (STRBOT),hl
+        pop bc
+        pop de
+        ret
+
+; HL = the top of the string heap (the stack's reserve above it).
+strtop: ld hl,(STKTOP)
+        ld bc,0-STKRES
+        add hl,bc
         ret

@@ -115,7 +115,23 @@ TEST(BasicRom, TypedProgramsGiveTheirOutput) {
          {"6", "1"}},
         {"10 READ A$,B$:PRINT A$;\"/\";B$\n20 DATA hello,WORLD OR\nRUN\n", {"hello/WORLD OR"}},
         {"10 DATA 1:PRINT \"AFTER\":READ X:PRINT X\nRUN\n", {"AFTER", "1"}},
-        {"10 I=I+1:IF I<3 THEN 10\n20 STOP:PRINT \"ON\";\n30 PRINT \"GO\";I\nRUN\nCONT\n", {"Break in 20", "ONGO3"}},
+        {"10 I=I+1:IF I<3 THEN 10\n20 STOP:PRINT \"OK\";\n30 PRINT \"GO\";I\nRUN\nCONT\n", {"Break in 20", "OKGO3"}},
+        // Arrays of strings and of several dimensions, made by DIM or on first use.
+        {"10 DIM N$(3),M(2,3),P(1,1,1):N$(1)=\"ANN\":N$(3)=N$(1)+\"E\":M(2,3)=6:M(1,2)=M(2,3)*2\n"
+         "20 P(1,0,1)=-1:PRINT N$(3);N$(1);LEN(N$(0));M(1,2);M(2,3);M(0,0);P(1,0,1);P(0,1,1)\nRUN\n",
+         {"ANNEANN01260-10"}},
+        {"10 Q$(10)=\"END\":R(10,10)=5:PRINT Q$(10);R(10,10)+R(0,10)\nRUN\n", {"END5"}},
+        {"10 FOR I=1 TO 3:FOR J=1 TO 2:T(I,J)=I*J:NEXT J,I:FOR J=2 TO 1 STEP -1:FOR I=1 TO 3:PRINT T(I,J);:NEXT:NEXT\n"
+         "20 PRINT\nRUN\n", {"246123"}},
+        // ON ... GOTO and GOSUB: the n-th line, none for 0 or too few.
+        {"10 FOR I=0 TO 4:ON I GOTO 20,30,40:PRINT \"-\";:NEXT:END\n20 PRINT \"A\";:NEXT\n30 PRINT \"B\";:NEXT\n"
+         "40 PRINT \"C\";:NEXT\nRUN\n", {"-ABC-"}},
+        {"10 FOR I=1 TO 3:ON I GOSUB 100,200:PRINT I;:NEXT:PRINT\n20 END\n100 PRINT \"X\";:RETURN\n200 PRINT \"Y\";:RETURN\n"
+         "RUN\n", {"X1Y23"}},
+        // DEF FN: one argument, its own value kept; string functions too.
+        {"10 DEF FNA(X)=X*X+1:DEF FNB$(N)=LEFT$(\"HELLO\",N):X=5\n20 PRINT FNA(3);FNB$(2);FNA(FNA(1));X\nRUN\n",
+         {"10HE55"}},
+        {"10 DEF FNR(D)=INT(D*100+.5)/100:PRINT FNR(3.14159);\" \";FNR(2/3)\nRUN\n", {"3.14 .67"}},
     };
     for (const Case& c : cases) {
         Rom r;
@@ -192,6 +208,17 @@ TEST(BasicRom, ErrorsNameTheirLine) {
         {"10 PRINT 1/0\nRUN\nCONT\n", "Can't continue"},
         {"10 READ A\n20 DATA X\nRUN\n", "Syntax error in 10"},
         {"FOO\n", "Syntax error"},
+        {"10 DIM A(2,2):A(1)=1\nRUN\n", "Bad subscript in 10"},
+        {"10 DIM A(2,2):A(1,3)=1\nRUN\n", "Bad subscript in 10"},
+        {"10 DIM A$(2):DIM A$(4)\nRUN\n", "Array already dimensioned in 10"},
+        {"10 DIM A(200,200)\nRUN\n", "Out of memory in 10"},
+        {"10 A$(1)=1\nRUN\n", "Type mismatch in 10"},
+        {"10 ON 256 GOTO 10\nRUN\n", "Illegal quantity in 10"},
+        {"10 ON 1 GOTO 50\nRUN\n", "Undefined line in 10"},
+        {"10 PRINT FNQ(1)\nRUN\n", "Undefined function in 10"},
+        {"10 DEF FNQ$(X)=X:PRINT FNQ$(1)\nRUN\n", "Type mismatch in 10"},
+        {"10 DEF FNQ(X$)=1\nRUN\n", "Type mismatch in 10"},
+        {"DEF FNQ(X)=1\n", "Illegal direct"},
     };
     for (const Case& c : cases) {
         Rom r;
@@ -200,6 +227,19 @@ TEST(BasicRom, ErrorsNameTheirLine) {
         r.run(500);
         EXPECT_TRUE(r.shows(std::string("\n") + c.message + "\nReady")) << c.program << "\n" << r.screen();
     }
+}
+
+// Strings live in a heap that is collected when full: a string array
+// rewritten many times over (several times the memory) keeps every value.
+TEST(BasicRom, StringHeapKeepsEveryValueThroughCollections) {
+    Rom r;
+    r.run(300);
+    r.type("10 DIM A$(30):X$=\"ABCDEFGHIJ\":FOR I=1 TO 4:X$=X$+X$:NEXT\n"
+           "20 FOR R=1 TO 20:FOR I=0 TO 30:A$(I)=LEFT$(X$,(I*7+R*13) MOD 150)+STR$(I):NEXT:NEXT\n"
+           "30 E=0:FOR I=0 TO 30:IF A$(I)<>LEFT$(X$,(I*7+260) MOD 150)+STR$(I) THEN E=E+1\n"
+           "40 NEXT:PRINT \"ERRORS\";E;\" FREE\";FRE(0)>8000\nRUN");
+    EXPECT_TRUE(r.runToPrompt(60000)) << r.screen();
+    EXPECT_TRUE(r.shows("\nERRORS0 FREE-1\nReady")) << r.screen();
 }
 
 TEST(BasicRom, InputReadsNumbersAndStrings) {
