@@ -92,6 +92,7 @@ trshort:
         include 'tapecmd.asm'
         include 'disk.asm'
         include 'fmath.asm'
+        include 'graphics.asm'
 
         defs 0x3A81-$
         include 'tape.asm'

@@ -26,15 +26,20 @@ putc2:  pop bc
 ; Screen output. Program output (NOCLR = 0) clears a stale row when it
 ; starts writing on it; the editor (NOCLR = 1) overwrites in place.
 scrput: cp 0x0D
-        jr z,newline
+        jp z,newline
         cp 0x0C
         jp z,cls
         cp 0x10
         ret c
         ld c,a
-        ld hl,(CURX)
-        ld a,(NOCLR)
+        ld a,(TXTB)
         or a
+        jp nz,scrbig            ; double size (SIZE)
+        ld hl,(CURX)
+        ld a,(NOCLR)            ; no clearing in the editor and after LOCATE
+        ld b,a
+        ld a,(LOCFLG)
+        or b
         jr nz,scrp2
         ld a,l
         or a
@@ -53,7 +58,11 @@ scrp1:  ld a,(CURY)
 scrp2a: ld hl,(CURX)
 scrp2:  push hl
         call shaddr
-        ld (hl),c
+        ld a,c
+        cp 0x80
+        jr c,scrp3
+        ld a,0x7F               ; a user character: a placeholder in the copy
+scrp3:  ld (hl),a
         pop hl
         ld a,h
         add a,8
@@ -61,8 +70,14 @@ scrp2:  push hl
         ld a,(ATTR)
         ld e,a
         ld a,c
+        cp 0x80
+        jr nc,scrp4
         call vputat
-        ld hl,CURX
+        jr scrp5
+scrp4:  and 0x7F
+        ld d,0x80               ; set 8: the characters of DEFCHR
+        call vputb
+scrp5:  ld hl,CURX
         inc (hl)
         ld a,(hl)
         cp 40
@@ -73,8 +88,8 @@ scrp2:  push hl
         ld b,(hl)
         ld (hl),1
         call downrow
-        ld a,(NOCLR)
-        or b
+        ld a,b                  ; a row that was not yet part of this line:
+        or a                    ; what it held is not (also when typing)
         jp nz,setcurq
         ld a,(CURY)
         ld h,a
@@ -85,10 +100,16 @@ scrp2:  push hl
 newline:
         xor a
         ld (CURX),a
+        ld (LOCFLG),a
         ld a,(CURY)
         call linkat
         ld (hl),0
         call downrow
+        ld hl,BIGROW            ; double height on the row: two rows
+        ld a,(hl)
+        ld (hl),0
+        or a
+        call nz,downrow
 ; The main pointer onto the cursor when it shows: program output leaves it
 ; where the last character went.
 setcurq:

@@ -221,6 +221,9 @@ ready:  ld hl,(STKTOP)
         ld sp,hl
         xor a
         out (0xAF),a
+        ld (TXTB),a             ; normal size for the editor
+        ld (LOCFLG),a
+        ld (BIGROW),a
         ld (PRDEV),a
         ld (BRKFLG),a
         ld (NOCLR),a
@@ -734,6 +737,7 @@ error0: push af
         xor a
         out (0xAF),a            ; motor and sound off
         ld (DIMMODE),a
+        ld (TXTB),a
         ld (PRDEV),a
         ld (BRKFLG),a
         ld (NOCLR),a

@@ -888,13 +888,6 @@ fnname: call parsevar
 fnnam1: set 5,b
         ret
 
-stdefchr:
-stlocate:
-stsize:
-stplot:
-stunplot:
-stline: jp e_syntax
-
 ; COLOR ink [, paper]: colours 0-7 of the 24-bit code (bit 0 red, bit 1
 ; green, bit 2 blue) for what is printed next; the margin takes the paper.
 stcolor:

@@ -55,14 +55,21 @@ vind:   push bc
 ; A byte. The main pointer is left on the cell. Preserves BC, DE, HL.
 vputat: push af
         call vwait
+        ld a,0x22
+        out (0x8F),a
+        xor a
+        jr vput1
+; The same with attribute B in D.
+vputb:  push af
+        call vwait
+        ld a,0x22
+        out (0x8F),a
+        ld a,d
+vput1:  out (0xCF),a            ; R2: attribute B
         ld a,0x21
         out (0x8F),a
         pop af
         out (0xCF),a            ; R1: the character
-        ld a,0x22
-        out (0x8F),a
-        xor a
-        out (0xCF),a            ; R2: attribute B
         ld a,0x23
         out (0x8F),a
         ld a,e
@@ -121,8 +128,8 @@ vinit:  xor a
         ld a,0x07               ; PAT: service row and both halves of the bulk
         ld b,0x83
         call vind
-        xor a
-        ld b,0x84               ; DOR
+        ld a,0x03               ; DOR: user characters in block 3
+        ld b,0x84
         call vind
         ld a,0x08               ; ROR: bulk from memory row 8, page 0
         ld b,0x87

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 
 #include <unistd.h>
@@ -532,6 +533,103 @@ TEST(BasicRom, ColorSetsTheCellAttributes) {
     EXPECT_EQ(vram[8 * 64 + 1 + 4096], 0x61);
     EXPECT_EQ(vram[8 * 64 + 0 + 2048], 0x00);  // attribute B: set 0, no options
     EXPECT_EQ(r.m->video.videoRegs[9] & 7, 1);  // margin in the paper colour
+}
+
+// PLOT, UNPLOT and LINE on the 80 x 75 grid of mosaic cells, seen in the
+// rendered picture: the centre of each pixel's block in the ink colour
+// (white) or the paper (blue).
+TEST(BasicRom, GraphicsSetTheMosaicCellsOfThePicture) {
+    Rom r;
+    r.run(300);
+    r.type("10 CLS:FOR I=0 TO 74:PLOT I,I:NEXT:UNPLOT 40,40:LINE 79,74,5,64:PLOT 79,0:PLOT 79,0:UNPLOT 79,1\n"
+           "20 GOTO 20\nRUN");
+    r.run(3000);
+    auto pixel = [&](int x, int y) {
+        int cell = x / 2, row = y / 3;
+        static const int line[3] = {1, 4, 8};
+        int px = 24 * (cell + 1) + 3 * (4 * (x % 2) + 1) + 1, py = 10 * (row + 1) + line[y % 3];
+        return r.m->video.screen.pixels[py * morvix::screenWidth + px];
+    };
+    // The line by Bresenham's steps, as the firmware takes them.
+    std::set<std::pair<int, int>> set;
+    for (int i = 0; i < 75; ++i) set.insert({i, i});
+    set.erase({40, 40});
+    for (int x = 79, y = 74, dx = 74, dy = 10, err = dx - dy;;) {
+        set.insert({x, y});
+        if (x == 5 && y == 64) break;
+        int e2 = 2 * err;
+        if (e2 >= -dy) {
+            err -= dy;
+            --x;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            --y;
+        }
+    }
+    set.insert({79, 0});
+    int lit = 0;
+    for (int y = 0; y < 75; ++y)
+        for (int x = 0; x < 80; ++x) {
+            bool on = set.count({x, y});
+            uint32_t p = pixel(x, y);
+            if (y >= 3 || on) {
+                EXPECT_EQ(p, on ? 0xFFFFFFu : 0x0000FFu) << x << "," << y;
+            }
+            lit += p == 0xFFFFFF;
+        }
+    EXPECT_GE(lit, int(set.size()));
+    // The cells hold set 2's contiguous mosaics: (0,0)-(1,2) is top left and
+    // middle right, (79,0) the top right of the service row's last cell.
+    const uint8_t* vram = r.m->video.videoRam;
+    EXPECT_EQ(vram[0], 0x40 | 0x01 | 0x08);
+    EXPECT_EQ(vram[2048], 0x20);
+    EXPECT_EQ(vram[39], 0x40 | 0x02);
+    EXPECT_EQ(vram[4096 + 39], 0x74);  // the colours of COLOR (white on blue)
+}
+
+// LOCATE, SIZE and the characters of DEFCHR, cell by cell.
+TEST(BasicRom, ScreenStatementsPlaceSizeAndDefineCharacters) {
+    Rom r;
+    r.run(300);
+    r.type("10 CLS:LOCATE 30,5:PRINT \"AT\";:LOCATE 0,5:PRINT \"X\";\n"
+           "20 LOCATE 2,8:SIZE 2,1:PRINT \"W\";:SIZE 1,2:PRINT \"H\";:SIZE 2,2:PRINT \"B\";:SIZE 1,1:PRINT \"N\"\n"
+           "30 LOCATE 0,12:DEFCHR 161,&H80,1,0,0,0,0,0,0,0,&HFF:DEFCHR 135,3:PRINT CHR$(161);CHR$(135)\n40 GOTO 40\nRUN");
+    r.run(1500);
+    const uint8_t* vram = r.m->video.videoRam;
+    auto cell = [&](int x, int y, int block) { return vram[(y + 8) * 64 + x + 2048 * block]; };
+    EXPECT_EQ(r.row(5), "X                             AT") << r.screen();
+    EXPECT_EQ(cell(2, 8, 0), 'W');
+    EXPECT_EQ(cell(2, 8, 1), 0x08);  // double width: two columns
+    EXPECT_EQ(cell(4, 8, 0), 'H');
+    EXPECT_EQ(cell(4, 8, 1), 0x02);  // double height: the same character below
+    EXPECT_EQ(cell(4, 9, 0), 'H');
+    EXPECT_EQ(cell(5, 8, 0), 'B');
+    EXPECT_EQ(cell(5, 8, 1), 0x0A);
+    EXPECT_EQ(cell(5, 9, 0), 'B');
+    EXPECT_EQ(cell(7, 8, 0), 'N');
+    EXPECT_EQ(cell(7, 8, 1), 0x00);
+    // After a row with double height the next line starts two rows down.
+    Rom t;
+    t.run(300);
+    t.type("CLS:SIZE 1,2:PRINT \"T\":PRINT \"U\"");
+    t.run(300);
+    EXPECT_EQ(t.row(0), "T") << t.screen();
+    EXPECT_EQ(t.row(1), "T");
+    EXPECT_EQ(t.row(2), "U");
+    // User characters: set 8 in the fourth 2 KB block, the dots turned round
+    // (bit 0 of the chip's line is its leftmost dot).
+    EXPECT_EQ(cell(0, 12, 0), 0x21) << r.screen();
+    EXPECT_EQ(cell(0, 12, 1), 0x80);
+    EXPECT_EQ(cell(1, 12, 0), 0x07);
+    EXPECT_EQ(r.m->video.videoRegs[11] & 7, 3);  // DOR
+    const uint8_t* set8 = vram + 3 * 2048;
+    auto glyph = [&](int code, int line) { return set8[(code & 3) + (code >> 2) * 64 + 4 * line]; };
+    EXPECT_EQ(glyph(0x21, 0), 0x01);
+    EXPECT_EQ(glyph(0x21, 1), 0x80);
+    EXPECT_EQ(glyph(0x21, 9), 0xFF);
+    EXPECT_EQ(glyph(0x21, 5), 0x00);
+    EXPECT_EQ(glyph(7, 0), 0xC0);
 }
 
 // Both typing speeds store the same program.
