@@ -44,6 +44,9 @@ MainWindow::MainWindow() : m_(makeMachine()) {
     setCentralWidget(screen_);
 
     buildMainMenu(menuBar(), menu_, [this](int id) { command(id); });
+    // A shortcut lives only while a visible widget holds its action: full
+    // screen hides the menu bar, and Ctrl+Shift+V would reach the matrix.
+    addAction(menu_.item(cmdPaste));
     refreshMenuStates();  // "Unload tape" and the later features start greyed
     // A menu closed with Escape would leave the menu bar the keyboard: typed
     // letters would open menus. The keyboard goes back to the picture.

@@ -200,20 +200,26 @@ TEST_F(Typing, AFileThatCannotBeReadIsNamedAndNothingIsTyped) {
 }
 
 TEST_F(Typing, PasteTypesTheClipboardWithoutTouchingTheKeyboardMatrix) {
-    QApplication::clipboard()->setText("PRINT 6*7\n");
     Machine& m = window.machine();
     QApplication::setActiveWindow(&window);
-    QTest::keyPress(&window, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(window.typing().state, 1);
-    // Shift and Ctrl went down as the keys they are; V never reached the matrix.
-    EXPECT_EQ(m.ports.portLatch[0x80], 0xFF & ~0x04 & ~0x40);
-    for (int row = 0x81; row <= 0x87; ++row) EXPECT_EQ(m.ports.portLatch[row], 0xFF) << row;
-    QTest::keyRelease(&window, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_TRUE(typed());
-    EXPECT_EQ(window.typingDialog(), nullptr);  // no window for a paste
-    EXPECT_EQ(caseByte(), 0x01);
-    ASSERT_TRUE(test::runCycles(window, 2'000'000));
-    EXPECT_NE(screenRows(window).find("42"), std::string::npos) << screenRows(window);
+    // Full screen hides the menu bar, and the shortcut must not go with it.
+    for (bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full screen" : "window");
+        window.setFullScreen(full);
+        QApplication::clipboard()->setText(full ? "PRINT 6*8\n" : "PRINT 6*7\n");
+        QTest::keyPress(&window, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(window.typing().state, 1);
+        // Shift and Ctrl went down as the keys they are; V never reached the matrix.
+        EXPECT_EQ(m.ports.portLatch[0x80], 0xFF & ~0x04 & ~0x40);
+        for (int row = 0x81; row <= 0x87; ++row) EXPECT_EQ(m.ports.portLatch[row], 0xFF) << row;
+        QTest::keyRelease(&window, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_TRUE(typed());
+        EXPECT_EQ(window.typingDialog(), nullptr);  // no window for a paste
+        EXPECT_EQ(caseByte(), 0x01);
+        ASSERT_TRUE(test::runCycles(window, 2'000'000));
+        EXPECT_NE(screenRows(window).find(full ? "48" : "42"), std::string::npos) << screenRows(window);
+    }
+    window.setFullScreen(false);
     EXPECT_EQ(window.mainMenu().item(cmdPaste)->shortcut(), QKeySequence("Ctrl+Shift+V"));
 
     // Escape stops a paste that is still going on.
