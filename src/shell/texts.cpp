@@ -285,49 +285,11 @@ const TextPair messageTable[messageRowCount] = {
     /* 149 */ {"", ""},
 };
 
-// Unicode code points of the bytes 0x80-0x9F in Windows-1252.
-const uint16_t cp1252High[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
-    0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
-};
-
-void appendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
-
 }  // namespace
 
 const char* messageText(int row, int language) {
     if (row < 0 || row >= messageRowCount) return "";
     return language == 1 ? messageTable[row].english : messageTable[row].french;
-}
-
-std::string cp1252ToUtf8(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 8);
-    for (unsigned char c : text) {
-        uint32_t cp = (c >= 0x80 && c <= 0x9F) ? cp1252High[c - 0x80] : c;
-        appendUtf8(out, cp);
-    }
-    return out;
-}
-
-int cp1252FromUnicode(uint32_t cp) {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return int(cp);
-    for (int i = 0; i < 32; ++i)
-        if (cp1252High[i] == cp && cp != 0xFFFD) return 0x80 + i;
-    return -1;
 }
 
 std::string messageUtf8(int row, int language, const std::string& argument) {

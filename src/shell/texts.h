@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "input/text_codes.h"  // cp1252ToUtf8, for the texts of this table
+
 namespace morvix {
 
 inline constexpr int messageRowCount = 150;
@@ -39,12 +41,6 @@ enum MessageRow : int {
 // The Windows-1252 text of `row` in `language` (0 French, 1 English); an
 // empty text for rows out of range or never shown.
 const char* messageText(int row, int language);
-
-// Windows-1252 to UTF-8, with the 0x80-0x9F block mapped as Windows does
-// (the five bytes it leaves undefined become U+FFFD).
-std::string cp1252ToUtf8(const std::string& text);
-// The Windows-1252 byte of a Unicode code point; -1 when it has none.
-int cp1252FromUnicode(uint32_t codePoint);
 
 // messageText with "%s" (its first occurrence) replaced by `argument`, in UTF-8.
 std::string messageUtf8(int row, int language, const std::string& argument = {});

@@ -6,6 +6,7 @@
 #include <QMimeData>
 
 #include "machine/machine.h"
+#include "input/text_codes.h"
 #include "persistence/read_file.h"
 #include "shell/main_window.h"
 #include "shell/message_boxes.h"
@@ -71,7 +72,7 @@ bool MainWindow::typeFile(const QString& path) {
                        .arg(fromUtf8(inQuotes(name)), fromUtf8(why)));
         return false;
     }
-    typeText(typedTextFromFile(bytes));
+    typeText(typedTextFromFile(bytes.data(), bytes.size()));
     return true;
 }
 

@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStringDecoder>
 #include <QVBoxLayout>
 
+#include "input/text_codes.h"
 #include "shell/file_dialogs.h"
 #include "shell/main_window.h"
 #include "shell/message_boxes.h"
@@ -45,20 +45,6 @@ std::string typedTextFromUnicode(const QString& text) {
         out += char(b < 0 ? '?' : b);
     }
     return out;
-}
-
-std::string typedTextFromFile(const std::vector<uint8_t>& bytes) {
-    QByteArrayView view(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-    bool bom = view.startsWith("\xEF\xBB\xBF");
-    bool ascii = true;
-    for (uint8_t b : bytes) ascii = ascii && b < 0x80;
-    if (!ascii) {
-        // Accented Windows-1252 text is practically never valid UTF-8.
-        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        QString text = decoder.decode(bom ? view.sliced(3) : view);
-        if (!decoder.hasError()) return typedTextFromUnicode(text);
-    }
-    return std::string(bytes.begin(), bytes.end());
 }
 
 TypingDialog::TypingDialog(MainWindow& window) : QDialog(&window), window_(window) {

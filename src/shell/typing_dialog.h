@@ -43,11 +43,8 @@ private:
     QPushButton* file_;
 };
 
-// What a text file holds, as the Windows-1252 bytes the feeder converts: a
-// file that reads as UTF-8 (with or without its byte-order mark) is decoded,
-// any other is taken as Windows-1252. Characters Windows-1252 lacks become '?'.
-std::string typedTextFromFile(const std::vector<uint8_t>& bytes);
-// The same for text that is already Unicode (the clipboard).
+// Text that is already Unicode (the clipboard) as the Windows-1252 bytes the
+// feeder converts (typedTextFromFile's rule for a UTF-8 file).
 std::string typedTextFromUnicode(const QString& text);
 
 }  // namespace morvix

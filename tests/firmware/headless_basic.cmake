@@ -67,6 +67,12 @@ foreach(prog beep beep-lf)
   message(STATUS "ok: sound ${prog} (${levels} levels)")
 endforeach()
 
+# A UTF-8 listing types its accented letters as the desktop program does,
+# and the screen's text shows them.
+file(WRITE ${WORK}/accents.bas "10 REM café à la crème\nLIST\n")
+run("accents" --type accents.bas --run-ms 300 --screen-text accents.txt)
+expect_file("accents" ${WORK}/accents.txt "\n10 REM café à la crème *\n")
+
 # A listing ending in a line end types no RETURN of its own: INPUT waits.
 file(WRITE ${WORK}/input.bas "10 INPUT \"NAME\";N$\n20 PRINT \"GOT[\";N$;\"]\"\nRUN\n")
 run("input" --type input.bas --run-ms 300 --screen-text input.txt)

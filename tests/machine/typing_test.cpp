@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "input/text_codes.h"
 #include "input/typing.h"
 #include "machine/machine.h"
 #include "test_support.h"
@@ -18,6 +19,25 @@ TEST(Typing, ConversionTable) {
         {0x00, 0x20}, {0x80, 0x80}, {0x41, 0x41}, {0x09, 0x09},
     };
     for (auto [in, out] : cases) EXPECT_EQ(convertTypedByte(in), out) << std::hex << int(in);
+}
+
+// Listings come as UTF-8 (the desktop's and the headless runner's files
+// alike) or, when they do not read as UTF-8, as Windows-1252.
+TEST(Typing, TextFilesReadAsUtf8OrWindows1252) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"PRINT 1\n", "PRINT 1\n"},
+        {"caf\xC3\xA9 \xC3\xA0", "caf\xE9 \xE0"},                 // UTF-8
+        {"\xEF\xBB\xBF\xC3\xA8!", "\xE8!"},                      // with its byte-order mark
+        {"caf\xE9 \xE0", "caf\xE9 \xE0"},                         // Windows-1252
+        {"\xE2\x82\xAC \xC5\x93 \xE2\x9C\x93 \xF0\x9F\x98\x80", "\x80 \x9C ? ?"},  // euro, oe, none
+        {"\xC3", "\xC3"},                                        // cut short: not UTF-8
+        {"\xC0\xA9", "\xC0\xA9"},                                  // overlong
+        {"\xED\xA0\x80", "\xED\xA0\x80"},                          // a surrogate
+        {"\xF4\x90\x80\x80", "\xF4\x90\x80\x80"},                  // past U+10FFFF
+        {"\xC3\xA9\xE9", "\xC3\xA9\xE9"},                          // one stray byte: all Windows-1252
+        {std::string("a\0\xC3\xA9", 4), std::string("a\0\xE9", 3)},
+    };
+    for (const auto& [file, bytes] : cases) EXPECT_EQ(typedTextFromFile(file.data(), file.size()), bytes) << file;
 }
 
 [[maybe_unused]] std::string typed(const Machine& m) {

@@ -13,6 +13,7 @@
 #include "host/audio_samples.h"
 #include "host/screen_text.h"
 #include "host/wav_writer.h"
+#include "input/text_codes.h"
 #include "input/typing.h"
 #include "machine/debug_view.h"
 #include "machine/firmware.h"
@@ -275,6 +276,7 @@ int main(int argc, char** argv) {
             stopped = !run.runBuffer();
         TypingFeeder feeder;
         beginTyping(m, feeder);
+        text = typedTextFromFile(text.data(), text.size());
         loadTypingText(feeder, text.data(), text.size());
         feeder.refreshMode = -1;
         feeder.state = 1;

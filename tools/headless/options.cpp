@@ -23,7 +23,7 @@ const char* helpText() {
         "  --firmware-info                print which firmware images are in use and exit\n"
         "\n"
         "Input and running:\n"
-        "  --type FILE|-                  after boot, type the text (Windows-1252) at full speed\n"
+        "  --type FILE|-                  after boot, type the text (UTF-8 or Windows-1252) at full speed\n"
         "  --boot-ms N                    emulated time given to the ROM before typing; default 1000\n"
         "                                 (0 after --load-snapshot)\n"
         "  --run-ms N                     run N ms of emulated time (after typing)\n"
