@@ -55,7 +55,9 @@ evalq:  push af
 ; The operator at A (not passed): on at evq2 with B = its precedence and C
 ; its code (0 for a relation, whose signs getrel reads), or at evq9 with
 ; B = 0 when there is none.
-getop:  cp '*'
+getop:  cp ':'                  ; (the end of most statements)
+        jr z,gopno
+        cp '*'
         jr c,gopno
         cp '>'+1
         jr nc,gop3
@@ -303,7 +305,7 @@ operand:
         cp T_NOT
         jr z,opnot
         cp 0x80
-        jr nc,opfn
+        jp nc,opfn
         jp e_syntax
 opnl:   cp '0'
         jr c,opnl1
@@ -354,8 +356,17 @@ retnum: xor a
 opvar:  call varref
         or a
         jp nz,strvar
-        call fload
-        jr retnum
+        ld c,(hl)               ; FAC = the variable
+        inc hl
+        ld b,(hl)
+        inc hl
+        ld (FAC),bc
+        ld c,(hl)
+        inc hl
+        ld b,(hl)
+        ld (FAC+2),bc
+        ld (VALTYP),a
+        ret
 opfn:   cp T_FN
         jp z,opfnu
         cp T_PEEK
@@ -557,17 +568,9 @@ fnbyte: call fltbyte
 ; RND(1): a fraction from 0 to just below 1; RND(n), n above 1: a whole
 ; number from 0 to n-1 (the fraction times n, without its fraction).
 fnrnd:  call numarg
-        call facf
-        ld a,(FAC+2)
-        or a
-        jp m,e_illegal
-        ld a,(FAC+3)
-        or a
-        jp z,e_illegal
-        ld hl,(FAC)             ; n into ARG
-        ld (ARG),hl
-        ld hl,(FAC+2)
-        ld (ARG+2),hl
+        call fposf
+        ld hl,ARG               ; n into ARG
+        call fsave
         call rndnext
         ld hl,fcone
         push de

@@ -67,6 +67,29 @@ fstore: ld bc,(FAC)
         ld (hl),b
         ret
 
+; FAC as floating point and above 0, else Illegal quantity; A = its
+; exponent byte.
+fposf:  call facf
+        ld a,(FAC+2)
+        or a
+        jp m,e_illegal
+        ld a,(FAC+3)
+        or a
+        jp z,e_illegal
+        ret
+
+; The number at HL = FAC, HL moved past it. Preserves DE.
+fsave:  push de
+        ex de,hl
+        ld hl,FAC
+        ldi
+        ldi
+        ldi
+        ldi
+        ex de,hl
+        pop de
+        ret
+
 fneg:   ld a,(FAC+3)
         or a
         jr z,fnegi
@@ -108,7 +131,16 @@ ftest:  ld a,(FAC+3)
         or l
         ret
 
-; FAC, ARG as floating point. Preserve DE.
+; FAC and ARG as floating point; FAC, ARG alone. Preserve DE.
+fboth:  ld a,(FAC+3)
+        or a
+        call z,facf
+argf:   ld a,(ARG+3)
+        or a
+        ret nz
+        call fswap
+        call facf
+        jp fswap
 facf:   ld a,(FAC+3)
         or a
         ret nz
@@ -117,12 +149,6 @@ facf:   ld a,(FAC+3)
         or l
         ret z
         jp fltf
-argf:   ld a,(ARG+3)
-        or a
-        ret nz
-        call fswap
-        call facf
-        jp fswap
 
 ; Normalise, round and pack into FAC the mantissa C D E L (32 bits, C the
 ; highest) with exponent B and the sign in bit 7 of FACSGN. Below the
@@ -186,8 +212,15 @@ fadd:   ld a,(ARG+3)
         ld de,(FAC)
         adc hl,de               ; carry clear after the or
         pop de
-        jp po,fltint
-faddf:  ld a,(FAC+3)
+        jp pe,faddf
+        ld (FAC),hl             ; (fltint)
+        ld a,h
+        rla
+        sbc a,a
+        ld (FAC+2),a
+        ret                     ; (the exponent byte stays 0)
+faddf:
+        ld a,(FAC+3)            ; (fboth, inline: the quick way matters here)
         or a
         call z,facf
         ld a,(ARG+3)
@@ -360,7 +393,8 @@ fmuli6: pop de
 fmulio: pop af
 fmulio1:
         pop de
-fmulf:  ld a,(FAC+3)
+fmulf:
+        ld a,(FAC+3)            ; (fboth, inline: the quick way matters here)
         or a
         call z,facf
         ld a,(ARG+3)
@@ -486,7 +520,8 @@ fexp2:  dec h                   ; 256 fits only when a shift is still due
         jp fnorm
 
 ; FAC = ARG / FAC.
-fdiv:   ld a,(FAC+3)
+fdiv:
+        ld a,(FAC+3)            ; (fboth, inline: the quick way matters here)
         or a
         call z,facf
         ld a,(ARG+3)
@@ -582,8 +617,7 @@ fcmp:   ld a,(ARG+3)
         ret
 fcmpi:  ld a,h
         jr fcmps
-fcmpf:  call facf
-        call argf
+fcmpf:  call fboth
         ld a,(ARG+3)
         or a
         jr z,fcmp0

@@ -15,18 +15,6 @@ FPOPA:  macro
         ld (ARG+2),hl
         endm
 
-; The number at HL = FAC (HL moved past it); the number at HL into ARG, then
-; FAC = ARG op FAC.
-fsave:  push de
-        ex de,hl
-        ld hl,FAC
-        ldi
-        ldi
-        ldi
-        ldi
-        pop de
-        ret
-
 fnsqr:  call numarg
         call fsqr
         jp retnum
@@ -297,13 +285,7 @@ fexe3:  jp p,e_overflow
 
 ; LOG: x = m 2^e with m from sqrt(1/2) to sqrt(2); ln(m) from
 ; s = (m-1)/(m+1), then + e ln(2).
-flog:   call facf
-        ld a,(FAC+2)
-        or a
-        jp m,e_illegal
-        ld a,(FAC+3)
-        or a
-        jp z,e_illegal
+flog:   call fposf
         push de
         sub 128
         ld e,a                  ; e

@@ -15,23 +15,13 @@
 ; LOCATE column, row: where the next character goes (0-39, 0-23). Printing
 ; there overwrites what the row holds.
 stlocate:
-        call expr
-        ld a,h
-        or a
-        jp nz,e_illegal
-        ld a,l
-        cp 40
-        jp nc,e_illegal
+        ld c,40
+        call exprbelow
         push hl
         call expect
         db ','
-        call expr
-        ld a,h
-        or a
-        jp nz,e_illegal
-        ld a,l
-        cp 24
-        jp nc,e_illegal
+        ld c,24
+        call exprbelow
         pop bc
         ld h,l
         ld l,c
@@ -54,14 +44,10 @@ stsize: call sizearg
         ld (TXTB),a
         ret
 sizearg:
-        call expr
-        ld a,h
-        or a
-        jp nz,e_illegal
-        ld a,l
+        ld c,3
+        call exprbelow
         dec a
-        cp 2
-        jp nc,e_illegal
+        jp m,e_illegal
         add a,a
         ret
 
@@ -215,26 +201,29 @@ stpl1:  ld (PMODE),a
         jp pset
 
 ; x, y at DE -> B, C.
-getxy:  call expr
-        ld a,h
-        or a
-        jp nz,e_illegal
-        ld a,l
-        cp 80
-        jp nc,e_illegal
+getxy:  ld c,80
+        call exprbelow
         push hl
         call expect
         db ','
+        ld c,75
+        call exprbelow
+        ld c,l
+        pop hl
+        ld b,l
+        ret
+
+; A whole number below C (1-255) -> HL (and A = L), else Illegal quantity.
+exprbelow:
+        push bc
         call expr
+        pop bc
         ld a,h
         or a
         jp nz,e_illegal
         ld a,l
-        cp 75
+        cp c
         jp nc,e_illegal
-        ld c,l
-        pop hl
-        ld b,l
         ret
 
 ; LINE x1, y1, x2, y2 [, 0]: the pixels of a straight line set (cleared

@@ -276,10 +276,8 @@ fpwx:   add a,a
         call aload
         jp fmul
 fpwx1:  push hl
-        ld hl,(FAC)
-        ld (ARG),hl
-        ld hl,(FAC+2)
-        ld (ARG+2),hl
+        ld hl,ARG
+        call fsave
         pop hl
         call fload
         jp fdiv
@@ -297,10 +295,8 @@ fout:   push de
         jp p,fout1
         ld a,'-'
         call fput
-fout1:  ld hl,(FAC)
-        ld (FTMP),hl
-        ld hl,(FAC+2)
-        ld (FTMP+2),hl
+fout1:  ld hl,FTMP
+        call fsave
         call ftrunc
         jr c,fout3
         call fix24
@@ -479,46 +475,52 @@ fput:   push hl
         ret
 
 ; The decimal digits of C D E into FDIG: A digits, from the power of ten
-; at HL (an entry of p10tab) down.
+; at HL (an entry of p10tab) down. The digit counts in A'.
 fdec:   push hl
         ld hl,FDIG
         ld (FDP),hl
         pop hl
 fdec1:  push af
-        ld b,'0'-1
-fdec2:  inc b
-        ld a,e
-        sub (hl)
-        ld e,a
-        inc hl
-        ld a,d
-        sbc a,(hl)
-        ld d,a
-        inc hl
-        ld a,c
-        sbc a,(hl)
-        ld c,a
-        dec hl
-        dec hl
-        jr nc,fdec2
-        ld a,e
-        add a,(hl)
-        ld e,a
-        inc hl
-        ld a,d
-        adc a,(hl)
-        ld d,a
-        inc hl
-        ld a,c
-        adc a,(hl)
-        ld c,a
-        inc hl
         push hl
+        ld a,(hl)               ; the power: H B L
+        inc hl
+        ld b,(hl)
+        inc hl
+        ld h,(hl)
+        ld l,a
+        ld a,'0'-1
+        ex af,af'
+fdec2:  ex af,af'
+        inc a
+        ex af,af'
+        ld a,e
+        sub l
+        ld e,a
+        ld a,d
+        sbc a,b
+        ld d,a
+        ld a,c
+        sbc a,h
+        ld c,a
+        jr nc,fdec2
+        ld a,e                  ; one too many: back
+        add a,l
+        ld e,a
+        ld a,d
+        adc a,b
+        ld d,a
+        ld a,c
+        adc a,h
+        ld c,a
+        ex af,af'
         ld hl,(FDP)
-        ld (hl),b
+        ld (hl),a
         inc hl
         ld (FDP),hl
         pop hl
+        inc hl
+        inc hl
+        inc hl
         pop af
         dec a
         jr nz,fdec1
