@@ -41,6 +41,24 @@ foreach(ram 16 32 48)
   endif()
 endforeach()
 
+# Numbers and a plotted pixel: the screen text and the screenshot (a 336 x
+# 270 bitmap of 32 bits, bottom-up, after a 54-byte header).
+file(WRITE ${WORK}/numbers.bas
+"10 CLS:PRINT 1/3;\" \";SQR(2);\" \";2^10;\" \";-1E-7;\" \";32767+1\n20 PLOT 10,30:PRINT \"DO\";\"NE\"\n30 GOTO 30\nRUN\n")
+run("numbers" --type numbers.bas --until-text DONE --timeout-ms 3000 --screen-text numbers.txt --screenshot numbers.bmp)
+expect_file("numbers" ${WORK}/numbers.txt "\n.333333 1.41421 1024 -1E-07 32768 *\nDONE")
+function(pixel x y out)
+  math(EXPR offset "54 + ((269 - ${y}) * 336 + ${x}) * 4")
+  file(READ ${WORK}/numbers.bmp bgr OFFSET ${offset} LIMIT 3 HEX)
+  set(${out} ${bgr} PARENT_SCOPE)
+endfunction()
+pixel(49 111 lit)    # pixel (10, 30): the top left block of cell 5 of screen row 9
+pixel(53 111 unlit)  # pixel (11, 30) beside it
+if(NOT lit STREQUAL "ffffff" OR NOT unlit STREQUAL "ff0000")
+  message(FATAL_ERROR "screenshot: plotted ${lit}, beside ${unlit}")
+endif()
+message(STATUS "ok: plotted pixel")
+
 file(WRITE ${WORK}/save.bas "10 PRINT \"FROM TAPE\"\nCSAVE \"KEEP\"\nPRINT \"SAVED\"\n")
 run("save" --type save.bas --until-text SAVED --tape prog.k7 --tape-writable --tape-silent)
 run("tape list" --tape prog.k7 --tape-list)
