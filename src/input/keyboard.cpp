@@ -75,16 +75,25 @@ void vgKeyEvent(Machine& m, int index, int state) {
         *byte = uint8_t(*byte | (1 << bit));
 }
 
-void pcKeyEvent(Machine& m, int32_t word, int state) {
+int keyIndexForScanCode(const Machine& m, int32_t word) {
     word &= 0x1FF;
-    if (word == 0) return;  // 0 marks the keys that have no PC key, it is no key itself
-    for (int i = 0; i < keyCount; ++i) {
-        if (m.keys.keyMap[i] == word) {
-            m.keys.hostHeld[i] = state == 0;
-            vgKeyEvent(m, i, state);
-            return;
-        }
-    }
+    if (word == 0) return -1;  // 0 marks the keys that have no PC key, it is no key itself
+    for (int i = 0; i < keyCount; ++i)
+        if (m.keys.keyMap[i] == word) return i;
+    return -1;
+}
+
+void pcKeyEvent(Machine& m, int32_t word, int state) {
+    int index = keyIndexForScanCode(m, word);
+    if (index < 0) return;
+    m.keys.hostHeld[index] = state == 0;
+    vgKeyEvent(m, index, state);
+}
+
+bool vgKeyDown(const Machine& m, int index) {
+    if (index < 0 || index > 62 || index == deltaKeyIndex) return false;
+    int code = vgKeyCode[index];
+    return !(m.ports.portLatch[0x80 + (code >> 4)] >> (code & 7) & 1);
 }
 
 void releaseHostKeys(Machine& m) {

@@ -25,6 +25,10 @@ void pcKeyEvent(Machine& m, int32_t scanCodeWord, int state);
 // or a menu has the keyboard). A matrix bit that another key shares is
 // released too; the caller presses again what it holds by other means.
 void releaseHostKeys(Machine& m);
+// The key index a PC key drives (the lowest that holds it), -1 for none.
+int keyIndexForScanCode(const Machine& m, int32_t scanCodeWord);
+// True while matrix key `keyIndex` (0-62, DELTA excepted) reads as pressed.
+bool vgKeyDown(const Machine& m, int keyIndex);
 // Rows and joysticks released, keyMap from the defaults and "morvix.key".
 void loadKeyMap(Machine& m);
 
