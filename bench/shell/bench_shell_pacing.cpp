@@ -1,8 +1,9 @@
 // Runs the real main window in real time for a while and reports what it
 // cost: host CPU time, samples the sound device took, underruns, emulated
-// cycles, and the time from the start of the process to the first frame.
+// cycles, the time a buffer waits in the queue before the device takes it,
+// and the time from the start of the process to the first frame.
 //
-//   bench_shell_pacing [kHz] [seconds]
+//   bench_shell_pacing [kHz] [seconds] [buffers queued, 2-8]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     sinceStart.start();
     int khz = argc > 1 ? std::atoi(argv[1]) : 4000;
     int seconds = argc > 2 ? std::atoi(argv[2]) : 10;
+    int buffers = argc > 3 ? std::atoi(argv[3]) : 0;
 
     // A scratch folder with a settings file, so no about box waits for a click.
     char pattern[] = "/tmp/morvix-bench-XXXXXX";
@@ -73,15 +75,19 @@ int main(int argc, char** argv) {
         firstFrameAgeMs = processAgeMs();
     };
     window.start();
+    if (buffers) window.setAudioBuffers(buffers);
 
     // Measure after a second of warm-up, once the eight buffers are in flight.
     double cpu0 = 0, wall0 = 0;
-    uint64_t buffers0 = 0, silent0 = 0, cycles0 = 0;
+    uint64_t buffers0 = 0, silent0 = 0, cycles0 = 0, queued0 = 0;
+    double queueSeconds0 = 0;
     QTimer::singleShot(1000, [&] {
         cpu0 = cpuSeconds();
         wall0 = double(sinceStart.nsecsElapsed()) / 1e9;
         buffers0 = window.audio().stats().buffersSubmitted;
         silent0 = window.audio().stats().silentCallbacks;
+        queued0 = window.audio().stats().queuedBuffers;
+        queueSeconds0 = window.audio().stats().queueSecondsTotal;
         cycles0 = window.machine().sched.totalCycles;
     });
     QTimer::singleShot(1000 + seconds * 1000, [&] {
@@ -98,6 +104,10 @@ int main(int argc, char** argv) {
         std::printf("emulated_khz %.1f\n", cycles / wall / 1000.0);
         std::printf("realtime_ratio %.4f\n", cycles / wall / 1000.0 / (khz / 20 * 20));
         std::printf("device_underruns %llu\n", (unsigned long long)(st.silentCallbacks - silent0));
+        std::printf("buffers_queued %d\n", window.audio().queueLength());
+        uint64_t queued = st.queuedBuffers - queued0;
+        std::printf("queue_ms_mean %.1f\n", queued ? 1000.0 * (st.queueSecondsTotal - queueSeconds0) / double(queued) : 0.0);
+        std::printf("queue_ms_max_whole_run %.1f\n", 1000.0 * st.queueSecondsMax);
         std::printf("first_frame_ms_from_main %.1f\n", firstFrameMs);
         std::printf("first_frame_ms_from_exec %.0f\n", firstFrameAgeMs);
         std::printf("frames_presented %llu\n", (unsigned long long)window.screen()->framesPresented());

@@ -4,7 +4,11 @@
 # 4000 kHz and the default zoom; real time held without underruns at
 # 40000 kHz; first frame in under 0.5 s.
 #
-#   bench/shell/run_shell_bench.sh [build-dir] [seconds]
+#   bench/shell/run_shell_bench.sh [build-dir] [seconds] [buffer counts]
+#
+# The buffer counts (default "8 4 3 2") are the sound latency settings
+# measured: the time a buffer waits before the device takes it, and the
+# underruns, at each clock.
 #
 # Runs on an X server (a private Xvfb when DISPLAY is unset) with the SDL
 # "disk" driver writing to /dev/null, which consumes samples at the device
@@ -12,6 +16,7 @@
 set -e
 build=${1:-build}
 seconds=${2:-10}
+counts=${3:-8 4 3 2}
 bin="$build/bin/bench_shell_pacing"
 [ -x "$bin" ] || { echo "build bench_shell_pacing first ($bin)"; exit 1; }
 : "${SDL_AUDIODRIVER:=disk}"
@@ -25,6 +30,8 @@ if [ -z "$DISPLAY" ]; then
     sleep 1
 fi
 for khz in 4000 40000; do
-    echo "== $khz kHz, $seconds s"
-    "$bin" "$khz" "$seconds"
+    for buffers in $counts; do
+        echo "== $khz kHz, $buffers buffers, $seconds s"
+        "$bin" "$khz" "$seconds" "$buffers"
+    done
 done

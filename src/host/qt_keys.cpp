@@ -143,6 +143,21 @@ bool isWindowSystemKey(const QKeyEvent& event) {
            ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier));
 }
 
+char32_t typedCharacter(const QKeyEvent& event) {
+    Qt::KeyboardModifiers mods = event.modifiers();
+    if (mods & (Qt::KeypadModifier | Qt::ControlModifier | Qt::MetaModifier)) return 0;
+    int key = event.key();
+    if (key >= Qt::Key_Dead_Grave && key <= Qt::Key_Dead_Longsolidusoverlay) return 0xFFFD;
+    // The host's Caps Lock already changes what the letter keys give: the
+    // VG5000's MINUSCULE on top of it would swap the case back.
+    if (key == Qt::Key_CapsLock) return 0xFFFD;
+    QList<uint> text = event.text().toUcs4();
+    if (text.isEmpty()) return 0;
+    if (text.size() > 1) return 0xFFFD;
+    char32_t c = text[0];
+    return c < 0x20 || c == 0x7F ? 0 : c;
+}
+
 namespace {
 std::map<int32_t, QString>& seenLabels() {
     static std::map<int32_t, QString> labels;

@@ -21,6 +21,13 @@ int32_t scanCodeWord(const QKeyEvent& event);
 // some systems): the window system's and the menu's, never the machine's.
 bool isWindowSystemKey(const QKeyEvent& event);
 
+// The character the host's layout gave a key press, for the symbolic
+// keyboard: 0 for a key that gives none or that is positional whatever it
+// gives (CTRL combinations, the keypad, whose keys are joysticks); U+FFFD for
+// a dead key, Caps Lock, or a text of several characters, which no single
+// VG5000 key types.
+char32_t typedCharacter(const QKeyEvent& event);
+
 // The host's name of a PC key: for a character key the label the host's
 // layout gave it in the last key event seen (rememberKeyLabel), otherwise
 // our table; empty when neither knows the code.

@@ -26,6 +26,7 @@ void QtScreen::present(const uint32_t* pixels, bool doubleHeight, uint32_t chang
     QRect source = doubleHeight ? QRect(0, 5, screenWidth, 135) : QRect(0, 0, screenWidth, screenHeight);
     bool wholeWidget = source != source_;
     source_ = source;
+    QRect picture = pictureRect();
     QRegion dirty;
     for (int row = 0; row < gridRows; ++row) {
         if (!(changedGridRows >> row & 1)) continue;
@@ -41,9 +42,10 @@ void QtScreen::present(const uint32_t* pixels, bool doubleHeight, uint32_t chang
         // more on each side for the rounding of the stretch.
         int top = first - source_.top(), bottom = top + linesPerGridRow;
         if (bottom <= 0 || top >= source_.height()) continue;
-        int y0 = int(int64_t(top) * height() / source_.height()) - 1;
-        int y1 = int((int64_t(bottom) * height() + source_.height() - 1) / source_.height()) + 1;
-        dirty += QRect(0, y0, width(), y1 - y0);
+        int h = picture.height();
+        int y0 = picture.top() + int(int64_t(top) * h / source_.height()) - 1;
+        int y1 = picture.top() + int((int64_t(bottom) * h + source_.height() - 1) / source_.height()) + 1;
+        dirty += QRect(picture.left(), y0, picture.width(), y1 - y0);
     }
     if (wholeWidget)
         update();
@@ -51,12 +53,30 @@ void QtScreen::present(const uint32_t* pixels, bool doubleHeight, uint32_t chang
         update(dirty);
 }
 
+void QtScreen::setFit(PictureFit fit, int zoomWidthPercent, int zoomHeightPercent) {
+    if (fit == fit_ && zoomWidthPercent == zoomWidth_ && zoomHeightPercent == zoomHeight_) return;
+    fit_ = fit;
+    zoomWidth_ = zoomWidthPercent;
+    zoomHeight_ = zoomHeightPercent;
+    update();
+}
+
+QRect QtScreen::pictureRect() const {
+    PictureRect r = fitPicture(fit_, width(), height(), zoomWidth_, zoomHeight_);
+    return {r.x, r.y, r.width, r.height};
+}
+
 void QtScreen::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    QRect picture = pictureRect();
+    if (picture != rect()) {
+        QRegion bars = QRegion(rect()) - QRegion(picture);
+        for (const QRect& bar : bars) painter.fillRect(bar, Qt::black);
+    }
     // Clipped to the region asked for: the stretch maps each widget pixel
     // from the same source pixel whatever the clip.
-    painter.drawImage(rect(), frame_, source_);
+    painter.drawImage(picture, frame_, source_);
     ++painted_;
 }
 

@@ -22,7 +22,10 @@ bool SdlAudio::open() {
     // Sound brings SDL's event layer along, which would swallow SIGINT and
     // SIGTERM; the program handles those itself.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        openError_ = SDL_GetError();
+        return false;
+    }
     subsystemUp_ = true;
     SDL_AudioSpec want{};
     want.freq = rate;
@@ -34,14 +37,21 @@ bool SdlAudio::open() {
     SDL_AudioSpec have{};
     // No format changes allowed: SDL converts to whatever the hardware takes.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device_ == 0) return false;
+    if (device_ == 0) {
+        openError_ = SDL_GetError();
+        return false;
+    }
     if (const char* d = SDL_GetCurrentAudioDriver()) driver_ = d;
     return true;
 }
 
 int SdlAudio::freeBuffers() {
     std::lock_guard<std::mutex> guard(lock_);
-    return freeAudioBuffers_;
+    return freeAudioBuffers_ - (bufferCount - queueLength_);
+}
+
+void SdlAudio::setQueueLength(int buffers) {
+    queueLength_ = buffers < 2 ? 2 : buffers > bufferCount ? bufferCount : buffers;
 }
 
 void SdlAudio::submit(int i) {
@@ -51,6 +61,7 @@ void SdlAudio::submit(int i) {
         if (queueCount_ < bufferCount) {
             queue_[(queueHead_ + queueCount_) % bufferCount] = i;
             ++queueCount_;
+            submitted_[i] = Clock::now();
         }
         --freeAudioBuffers_;
         ++stats_.buffersSubmitted;
@@ -102,6 +113,12 @@ void SdlAudio::play(Uint8* stream, int len) {
             std::memset(stream, 128, size_t(len));
             ++stats_.silentCallbacks;
             return;
+        }
+        if (playOffset_ == 0) {
+            double queued = std::chrono::duration<double>(Clock::now() - submitted_[queue_[queueHead_]]).count();
+            ++stats_.queuedBuffers;
+            stats_.queueSecondsTotal += queued;
+            if (queued > stats_.queueSecondsMax) stats_.queueSecondsMax = queued;
         }
         const uint8_t* from = samples_ + queue_[queueHead_] * bufferSamples + playOffset_;
         int n = bufferSamples - playOffset_;

@@ -1,5 +1,7 @@
 // The sound device that paces the emulation: 20000 Hz unsigned 8-bit mono
-// fed from eight 512-sample buffers. The device thread only counts finished
+// fed from eight 512-sample buffers, of which at most queueLength (eight by
+// default, 204.8 ms; fewer for a lower latency) are queued at a time. The
+// device thread only counts finished
 // buffers (freeBuffers) under a lock; the GUI thread fills and submits them.
 // Without a device, a real-time clock retires the submitted buffers at the
 // rate a device would, so the machine keeps running in silence.
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <string>
 
 namespace morvix {
 
@@ -31,9 +34,15 @@ public:
     // clock then stands in for it.
     bool open();
     bool hasDevice() const { return device_ != 0; }
+    // SDL's reason when open() failed.
+    const std::string& openError() const { return openError_; }
     const char* driverName() const { return driver_; }
 
+    // Buffers that may be filled now: what the queue length leaves free.
     int freeBuffers();
+    // 2 to bufferCount. A shorter queue takes effect as the device drains it.
+    void setQueueLength(int buffers);
+    int queueLength() const { return queueLength_; }
     uint8_t* buffer(int i) { return samples_ + i * bufferSamples; }
     // Hands buffer i (filled) to the device and takes one from freeBuffers.
     void submit(int i);
@@ -52,6 +61,10 @@ public:
         uint64_t buffersSubmitted = 0;
         uint64_t buffersPlayed = 0;
         uint64_t silentCallbacks = 0;  // the device asked and nothing was queued
+        // From a buffer's submission to the device taking its first sample.
+        uint64_t queuedBuffers = 0;  // buffers measured
+        double queueSecondsTotal = 0;
+        double queueSecondsMax = 0;
     };
     Stats stats();
 
@@ -61,6 +74,7 @@ private:
 
     std::mutex lock_;
     int freeAudioBuffers_ = bufferCount;
+    int queueLength_ = bufferCount;  // read and written on the GUI thread only
     // Submitted buffers in playing order, as a ring of indexes.
     int queue_[bufferCount] = {};
     int queueHead_ = 0, queueCount_ = 0, playOffset_ = 0;
@@ -73,8 +87,10 @@ private:
     SDL_AudioDeviceID device_ = 0;
     bool subsystemUp_ = false;
     const char* driver_ = "";
+    std::string openError_;
     using Clock = std::chrono::steady_clock;
     Clock::time_point nextClockRetire_{};
+    Clock::time_point submitted_[bufferCount]{};
 };
 
 }  // namespace morvix

@@ -24,6 +24,7 @@
 #include "shell/main_window.h"
 #include "shell/mapping_dialog.h"
 #include "shell/message_boxes.h"
+#include "shell/png_screenshot.h"
 #include "shell/texts.h"
 
 
@@ -31,7 +32,9 @@ namespace morvix {
 
 namespace {
 
+// A name ending in .png gives a PNG; F12's numbered files are bitmaps.
 ScreenshotResult writeScreenshot(const Machine& m, const std::string& path) {
+    if (isPngName(path)) return savePngScreenshot(m.video.screen, m.video.dotWidth, path);
     return saveScreenshot(m.video.screen, m.video.dotWidth, path);
 }
 
@@ -95,15 +98,16 @@ void MainWindow::loadTapeCommand() {
     Settings choice = m.settings;
     std::string chosen;
     if (chooseFile(fileTape, choice, m.exeFolder, sharedName_, m.settings.language) == 0) chosen = choice.tapePath;
-    loadTape(m, true, chosen);
+    if (loadTape(m, true, chosen)) rememberRecentFile(RecentKind::tape, m.settings.tapePath);
 }
 
 void MainWindow::loadSdCommand() {
     Machine& m = *m_;
     // As for the tape, the dialog works on a copy; cancelling changes nothing.
     Settings choice = m.settings;
-    if (chooseFile(fileSdImage, choice, m.exeFolder, sharedName_, m.settings.language) == 0)
-        loadSdImage(m, true, choice.sdPath);
+    if (chooseFile(fileSdImage, choice, m.exeFolder, sharedName_, m.settings.language) == 0 &&
+        loadSdImage(m, true, choice.sdPath))
+        rememberRecentFile(RecentKind::sdImage, m.settings.sdPath);
 }
 
 void MainWindow::openKeyboardMapping() {
@@ -123,10 +127,14 @@ void MainWindow::openGraphicKeyboard() {
 }
 
 bool MainWindow::mountFile(const QString& path) {
-    if (isSnapshotFile(path)) return restoreSnapshotFile(utf8(QFileInfo(path).absoluteFilePath()));
+    std::string full = utf8(QFileInfo(path).absoluteFilePath());
+    if (isSnapshotFile(path)) {
+        bool restored = restoreSnapshotFile(full);
+        if (restored) rememberRecentFile(RecentKind::snapshot, full);
+        return restored;
+    }
     const bool sd = isSdFile(path);
     if (!sd && !isTapeFile(path)) return false;
-    std::string full = utf8(QFileInfo(path).absoluteFilePath());
     // A name that does not exist is a typo, not a new tape or disk (new ones
     // are the menu's business): the mounted one stays, and the user is told.
     if (!QFileInfo::exists(path)) {
@@ -138,6 +146,8 @@ bool MainWindow::mountFile(const QString& path) {
     }
     bool mounted = sd ? loadSdImage(*m_, true, full) : loadTape(*m_, true, full);
     refreshMenuStates();
+    if (mounted)
+        rememberRecentFile(sd ? RecentKind::sdImage : RecentKind::tape, sd ? m_->settings.sdPath : m_->settings.tapePath);
     return mounted;
 }
 

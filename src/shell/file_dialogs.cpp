@@ -19,7 +19,7 @@ KindInfo kindInfo(int kind) {
     switch (kind) {
         case fileTape: return {"K7 Files (*.k7);;All Files (*)", "k7"};
         case fileSdImage: return {"SD Files (*.sd);;All Files (*)", "sd"};
-        case fileScreenshot: return {"Bitmap Files (*.bmp)", "bmp"};
+        case fileScreenshot: return {"Bitmap Files (*.bmp);;PNG Files (*.png)", "bmp"};
         case fileSnapshot: return {"Morvix Save File (*.mrx);;All Files (*)", "mrx"};
         case fileTypingText: return {"Listings (*.txt);;All Files (*)", "txt"};
         case fileBinary: return {"Binary files (*.bin);;All Files (*)", "bin"};
@@ -72,6 +72,12 @@ int chooseFile(int kind, Settings& s, const std::string& exeFolder, std::string&
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QString::fromLatin1(info.filters));
     dialog.setDefaultSuffix(QString::fromLatin1(info.extension));
+    // A name typed without extension takes the one of the filter in use.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        int star = filter.indexOf("(*.");
+        QString suffix = star < 0 ? QString() : filter.mid(star + 3).section(')', 0, 0).section(' ', 0, 0);
+        if (!suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
+    });
     QString initial = fromUtf8(*target);
     if (!initial.isEmpty()) {
         QFileInfo fi(initial);

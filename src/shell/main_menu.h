@@ -16,6 +16,7 @@ enum Command : int {
     cmdUnloadTape = 9002,
     cmdLoadSd = 9003,
     cmdUnloadSd = 9004,
+    cmdRecentFiles = 9005,  // ours: the submenu of recent files
     cmdSimulateKeyboard = 9009,
     cmdScreenshot = 9010,
     cmdSaveSnapshot = 9011,

@@ -47,6 +47,7 @@ MainWindow::MainWindow() : m_(makeMachine()) {
     // A shortcut lives only while a visible widget holds its action: full
     // screen hides the menu bar, and Ctrl+Shift+V would reach the matrix.
     addAction(menu_.item(cmdPaste));
+    buildDesktopMenus();
     refreshMenuStates();  // "Unload tape" and the later features start greyed
     // A menu closed with Escape would leave the menu bar the keyboard: typed
     // letters would open menus. The keyboard goes back to the picture.
@@ -131,6 +132,8 @@ void MainWindow::startSettings() {
         useQtTranslations(m.settings.language);
         showAboutBox(this, m.settings.language, versionText_);
     }
+    loadDesktopSettings();
+    fitPicture();
     updateRowPeriod(m);
     setLanguageTexts();
     m.mem.romWriteFloor = 0x4000;
@@ -139,7 +142,10 @@ void MainWindow::startSettings() {
 
 void MainWindow::openAudio() {
     if (!audio_.open()) {
-        plainErrorBox("Erreur", "waveOutOpen failed");
+        // The fixed text, then the sound library's own reason.
+        std::string text = "waveOutOpen failed";
+        if (!audio_.openError().empty()) text += "\n" + audio_.openError();
+        plainErrorBox("Erreur", text.c_str());
         return;
     }
     // Each buffer the device has played is a tick of its own, posted from
@@ -162,6 +168,7 @@ void MainWindow::tick() {
     // The card's address in the status bar follows the interface's work.
     if (int kb = m_->sd.cardAddress / 1024; kb != shownSdKb_ && !m_->settings.sdPath.empty()) refreshStatusBar();
     queueNotifications();
+    if (m_->paused != shownPaused_) showPauseState();  // paused by the machine's own users too
     adjustTickRate();
 }
 
@@ -300,7 +307,12 @@ int MainWindow::barsHeight() const {
     return height(menuBar()) + height(statusBar());
 }
 
+void MainWindow::fitPicture() {
+    screen_->setFit(desktop_.picture, m_->settings.zoomWidthPercent, m_->settings.zoomHeightPercent);
+}
+
 void MainWindow::resizeToZoom() {
+    fitPicture();  // the zoom's proportions are the shape kept
     if (fullScreen_) return;
     PixelSize client = clientSizeForZoom(m_->settings.zoomWidthPercent, m_->settings.zoomHeightPercent);
     resize(client.width, client.height + barsHeight());
@@ -327,6 +339,11 @@ void MainWindow::zoomFromWindow() {
         if (layout()) layout()->activate();
         client = {screen_->width(), screen_->height()};
     }
+    // Where the picture keeps its shape, the zoom is the picture's size
+    // (bars left by dragging the window are not kept for the next start).
+    PictureRect shown = morvix::fitPicture(desktop_.picture, client.width, client.height,
+                                           m_->settings.zoomWidthPercent, m_->settings.zoomHeightPercent);
+    client = {shown.width, shown.height};
     PixelSize zoom = zoomForClientSize(client);
     m_->settings.zoomWidthPercent = zoom.width;
     m_->settings.zoomHeightPercent = zoom.height;
@@ -336,8 +353,9 @@ void MainWindow::zoomFromWindow() {
 
 void MainWindow::setLanguageTexts() {
     useQtTranslations(m_->settings.language);
-    setWindowTitle(qtText(rowWindowTitle, m_->settings.language, versionText_));
+    showPauseState();  // the title, with the pause if there is one
     setMenuTexts(menu_, m_->settings.language);
+    setDesktopTexts();
     menuBar()->update();
 }
 
@@ -369,6 +387,7 @@ void MainWindow::refreshMenuStates() {
 void MainWindow::setPausedState(bool on) {
     setPaused(*m_, on);
     menu_.item(cmdPause)->setChecked(m_->paused);
+    if (m_->paused != shownPaused_) showPauseState();
 }
 
 void MainWindow::fatalError(int row) {
@@ -423,19 +442,22 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     // 0 is no key; the key map uses 0 for its unassigned entries.
     if (int32_t word = scanCodeWord(*event)) {
         rememberKeyLabel(word, *event);  // the mapping dialog names keys by the host's labels
-        pcKeyEvent(*m_, word, 0);
+        hostKeyPress(*m_, symbolicKeys_, desktop_.symbolicKeyboard.value_or(false), word, typedCharacter(*event));
     }
 }
 
 void MainWindow::keyReleaseEvent(QKeyEvent* event) {
     event->accept();
     if (event->isAutoRepeat()) return;
-    if (int32_t word = scanCodeWord(*event)) pcKeyEvent(*m_, word, -1);
+    // What the press pressed, whichever keyboard mode is in force now.
+    if (int32_t word = scanCodeWord(*event)) hostKeyRelease(*m_, symbolicKeys_, word);
     m_->video.plainColours = false;
     if (event->key() == Qt::Key_F2) setWarpKey(false);
 }
 
 void MainWindow::releaseHostKeys() {
+    // Symbolic strokes first: they give SHIFT back to the host keys, let go next.
+    releaseSymbolicKeys(*m_, symbolicKeys_);
     morvix::releaseHostKeys(*m_);
     if (graphicKeyboard_)
         for (int k = 0; k < 63; ++k)
@@ -502,6 +524,7 @@ void MainWindow::shutDown() {
     if (!saveSettingsFile(m.exeFolder + settingsFileName, m.settings))
         std::fprintf(stderr, "morvix: cannot write %s%s: %s\n", m.exeFolder.c_str(), settingsFileName,
                      std::strerror(errno));
+    saveDesktopSettings();
     saveTapeIfDirty(m);
     saveSdImageIfDirty(m);
     timer_.stop();

@@ -17,6 +17,8 @@
 #include "machine/machine.h"
 #include "shell/graphic_keyboard.h"
 #include "input/typing.h"
+#include "input/symbolic_keys.h"
+#include "shell/desktop_settings.h"
 #include "shell/help_window.h"
 #include "shell/main_menu.h"
 #include "shell/mapping_dialog.h"
@@ -24,6 +26,9 @@
 #include "shell/tape_unit_dialog.h"
 #include "shell/typing_dialog.h"
 #include "shell/warp.h"
+
+class QAction;
+class QMenu;
 
 namespace morvix {
 
@@ -112,6 +117,16 @@ public:
     // not reach this window. Keys the graphic keyboard's mouse holds stay.
     void releaseHostKeys();
 
+    // The desktop program's own options ("morvix-desktop.ini") and the
+    // recent files of the File menu.
+    const DesktopSettings& desktopSettings() const { return desktop_; }
+    void setSymbolicKeyboard(bool on);
+    void setPictureFit(PictureFit fit);
+    void setAudioBuffers(int count);
+    // A tape, SD image or snapshot just opened goes first in the list.
+    void rememberRecentFile(RecentKind kind, const std::string& path);
+    void openRecentFile(const RecentFile& file);
+
     // Called once, when the first frame has been presented (benchmarks).
     std::function<void()> onFirstFrame;
 
@@ -159,6 +174,13 @@ private:
     void openHelp();
     void feedTyping();
     void shutDown();
+    void loadDesktopSettings();
+    void saveDesktopSettings();
+    void buildDesktopMenus();
+    void setDesktopTexts();
+    void refreshDesktopMenus();
+    void showPauseState();
+    void fitPicture();
 
     std::unique_ptr<Machine> m_;
     SdlAudio audio_;
@@ -179,6 +201,17 @@ private:
     QPointer<TypingDialog> typingDialog_;
     QPointer<TapeUnitDialog> tapeUnit_;
     QPointer<HelpWindow> help_;
+    DesktopSettings desktop_;
+    struct DesktopMenu {
+        QMenu* recent = nullptr;
+        QAction* symbolic = nullptr;
+        QMenu* picture = nullptr;
+        QAction* fits[3] = {};
+        QMenu* latency = nullptr;
+        QAction* buffers[maxAudioBuffers + 1] = {};
+    } desktopMenu_;
+    SymbolicKeys symbolicKeys_;
+    bool shownPaused_ = false;  // what the title and status bar say
     bool fullScreen_ = false;
     bool warningShowing_ = false;
     bool closed_ = false;

@@ -62,10 +62,12 @@ void MainWindow::menuSaveSnapshot() {
     // the moment the name is confirmed.
     Machine& m = *m_;
     if (chooseFile(fileSnapshot, m.settings, m.exeFolder, sharedName_, m.settings.language, true) != 0) return;
-    if (SnapshotError e = saveSnapshot(m, fullScreen_, sharedName_))
+    if (SnapshotError e = saveSnapshot(m, fullScreen_, sharedName_)) {
         informationBox(rowSnapshotError, m.settings.language, snapshotErrorText(e, m.settings.language));
-    else
+    } else {
+        rememberRecentFile(RecentKind::snapshot, sharedName_);
         informationBox(rowSnapshotSaved, m.settings.language, sharedName_);
+    }
 }
 
 // The changed tape is written back first or, when it cannot be, the user
@@ -85,6 +87,7 @@ void MainWindow::menuRestoreSnapshot() {
     redrawScreen();
     refreshStatusBar();
     refreshMenuStates();
+    if (loaded) rememberRecentFile(RecentKind::snapshot, sharedName_);
     if (loaded)
         informationBox(rowSnapshotLoaded, m.settings.language, sharedName_);
     else if (e)

@@ -65,6 +65,8 @@ TEST(Audio, ThePlayedBytesAreTheMachineSamples) {
     size_t lead = 0;
     while (lead < played.size() && played[lead] == 128) ++lead;
     played.erase(played.begin(), played.begin() + long(lead));
+    // And after the last buffer, once the closed window stopped filling them.
+    while (!played.empty() && played.back() == 128) played.pop_back();
     ASSERT_GE(played.size(), 8u * 512);
 
     // The same machine from the same start, sampled directly.
@@ -120,7 +122,10 @@ TEST(Audio, WithoutADeviceItSaysSoAndTheMachineKeepsRunning) {
     w.start();
     EXPECT_FALSE(w.audio().hasDevice());
     bool told = false;
-    for (const test::SeenBox& b : boxes.seen) told |= b.title == "Erreur" && b.text == "waveOutOpen failed";
+    // The fixed text first, then SDL's reason on a line of its own.
+    for (const test::SeenBox& b : boxes.seen)
+        told |= b.title == "Erreur" && b.text.startsWith("waveOutOpen failed\n") &&
+                b.text.size() > int(strlen("waveOutOpen failed\n"));
     EXPECT_TRUE(told);
     waitMs(1200);
     // Far more than the eight buffers a silent device would ever take.

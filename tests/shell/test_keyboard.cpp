@@ -359,7 +359,7 @@ TEST_F(Keys, TheMenuScreenshotAsksForANameWithTheBitmapFilter) {
         }
         auto* fd = qobject_cast<QFileDialog*>(d);
         if (!fd) return false;
-        EXPECT_EQ(fd->nameFilters(), QStringList{"Bitmap Files (*.bmp)"});
+        EXPECT_EQ(fd->nameFilters(), (QStringList{"Bitmap Files (*.bmp)", "PNG Files (*.png)"}));
         EXPECT_TRUE(fd->selectedFiles().value(0).endsWith("morvix.bmp"));
         fd->selectFile(QString::fromStdString(chosen));
         QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);

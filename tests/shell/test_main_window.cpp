@@ -206,8 +206,8 @@ TEST(MainWindow, TheFileMenuHasItsItemsAndSeparatorsInOrder) {
     w.start();
     std::vector<int> ids;
     for (QAction* a : w.mainMenu().popups[0]->actions()) ids.push_back(a->isSeparator() ? 0 : a->data().toInt());
-    // 9023, warp, is ours.
-    EXPECT_EQ(ids, (std::vector<int>{9001, 9002, 9003, 9004, 9009, 0, 9010, 9011, 9012, 0, 9020, 9023, 9021, 9022,
+    // 9005, the recent files, and 9023, warp, are ours.
+    EXPECT_EQ(ids, (std::vector<int>{9001, 9002, 9003, 9004, 9005, 9009, 0, 9010, 9011, 9012, 0, 9020, 9023, 9021, 9022,
                                      0, 9099}));
     // Unload tape and Unload .sd file are greyed with nothing mounted.
     struct Case {
@@ -381,6 +381,7 @@ TEST(MainWindow, ZoomSizesThePictureAndFollowsAWindowResizedByHand) {
     {
         MainWindow w;
         w.start();
+        w.setPictureFit(PictureFit::fill);  // the picture is the window's; kept shapes are tested apart
         waitMs(20);
         EXPECT_EQ(w.screen()->size(), QSize(672, 540));
         int bars = w.height() - w.screen()->height();

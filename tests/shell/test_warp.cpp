@@ -114,6 +114,8 @@ TEST(Warp, NoSampleIsLostOrPlayedTwiceAcrossTheSwitches) {
     size_t lead = 0;  // SDL's silence before the first buffer; the machine never plays 128
     while (lead < played.size() && played[lead] == 128) ++lead;
     played.erase(played.begin(), played.begin() + long(lead));
+    // And after the last buffer, once the closed window stopped filling them.
+    while (!played.empty() && played.back() == 128) played.pop_back();
     size_t normalEnd = before * 512, mutedEnd = (before + muted) * 512;
     ASSERT_GT(played.size(), mutedEnd + 4 * 512);
 
