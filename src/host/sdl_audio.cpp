@@ -66,7 +66,7 @@ void SdlAudio::submit(int i) {
         --freeAudioBuffers_;
         ++stats_.buffersSubmitted;
         if (!device_ && queueCount_ == 1) nextClockRetire_ = Clock::now() + bufferDuration;
-        start = device_ && !started_ && freeAudioBuffers_ == 0;
+        start = device_ && !started_ && freeAudioBuffers_ <= bufferCount - queueLength_;
         started_ = started_ || start;
     }
     // The device starts once the whole queue is filled: what it plays begins

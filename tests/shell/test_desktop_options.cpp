@@ -344,6 +344,10 @@ TEST(DesktopOptions, TheSoundLatencyLimitsTheBuffersInFlight) {
         w.start();
         ASSERT_TRUE(w.audio().hasDevice());
         EXPECT_EQ(w.audio().queueLength(), defaultAudioBuffers);
+        // The device starts once the shorter queue is full, and paces the machine.
+        uint64_t start = w.machine().sched.totalCycles;
+        waitMs(400);
+        EXPECT_GT(w.machine().sched.totalCycles, start + 800000);
         w.findChild<QAction*>("soundBuffers8")->trigger();
         waitMs(300);
         EXPECT_GT(mostInFlight(w), 4);
@@ -417,6 +421,19 @@ TEST(DesktopOptions, TheSymbolicKeyboardTypesWhatAUsLayoutSays) {
     EXPECT_EQ(w.machine().ports.portLatch[0x81] & 0x08, 0x08);
     QKeyEvent capsUp(QEvent::KeyRelease, Qt::Key_CapsLock, {}, 58 + 8, 0, 0);
     QApplication::sendEvent(&w, &capsUp);
+
+    // A stroke held while another window takes the keyboard is let go, SHIFT too.
+    w.activateWindow();
+    for (int i = 0; i < 100 && !w.isActiveWindow(); ++i) waitMs(5);
+    usKey(w, QEvent::KeyPress, 42, QString(), true);
+    usKey(w, QEvent::KeyPress, 40, "\"", true);
+    EXPECT_EQ(w.machine().ports.portLatch[0x83] & 0x40, 0);  // the VG5000's 2 key
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    for (int i = 0; i < 100 && w.isActiveWindow(); ++i) waitMs(5);
+    EXPECT_EQ(w.machine().ports.portLatch[0x83] & 0x40, 0x40);
+    EXPECT_EQ(w.machine().ports.portLatch[0x80] & 0x04, 0x04);
     closeWindow(w);
     EXPECT_EQ(loadDesktopSettings(dir.file("morvix-desktop.ini")).symbolicKeyboard, std::optional<bool>(true));
 }
