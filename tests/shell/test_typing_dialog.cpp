@@ -79,13 +79,15 @@ TEST_F(Typing, ThreeLinesWithRefreshPerLineTakeATickEachAndTypeTheProgram) {
     window.typingDialog()->findChild<QRadioButton*>("refreshPerLine")->click();
     window.typingDialog()->findChild<QLineEdit*>("typingPath")->setText(QString::fromStdString(path));
     uint64_t before = window.typingSteps();
-    uint64_t framesBefore = window.machine().sched.frameCount;
+    // Three short lines may end inside one frame: the scheduler's rows, not
+    // whole frames, show the picture went on.
+    uint64_t cyclesBefore = window.machine().sched.totalCycles;
     click("typeFile");
     const std::vector<uint8_t>& text = window.typing().text;
     EXPECT_EQ(std::count(text.begin(), text.end(), 0x0A), 3);  // no line end added to a text ending with one
     ASSERT_TRUE(test::waitFor([this] { return window.typingDialog() == nullptr; }));  // closes itself at the end
     EXPECT_EQ(window.typingSteps() - before, 4u);  // one per line, one that finds the end
-    EXPECT_GT(window.machine().sched.frameCount, framesBefore);  // the picture went on
+    EXPECT_GT(window.machine().sched.totalCycles, cyclesBefore);  // the picture went on
     EXPECT_EQ(window.machine().settings.typingPath, path);  // remembered in the settings
     EXPECT_EQ(caseByte(), 0x01);
     std::string screen = listing();
