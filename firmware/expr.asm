@@ -345,14 +345,6 @@ opparen:
         call expect
         db ')'
         ret
-opnum:  call fin
-        jr nc,retnum
-finerr: or a
-        jp z,e_syntax
-        jp e_overflow
-retnum: xor a
-        ld (VALTYP),a
-        ret
 opvar:  call varref
         or a
         jp nz,strvar
@@ -365,6 +357,54 @@ opvar:  call varref
         inc hl
         ld b,(hl)
         ld (FAC+2),bc
+        ld (VALTYP),a
+        ret
+; KCACHE remembers, by the place of the number in the text, how long its
+; text is and its value: a loop reads each of its numbers once.
+opnum:  ld a,e                  ; the entry of the text's place: E bits 0-3
+        rlca
+        rlca
+        rlca
+        and 0x78
+        add a,KCACHE & 0xFF
+        ld l,a
+        ld h,KCACHE/256
+        ld a,(hl)
+        cp e
+        jr nz,opnum1
+        inc l
+        ld a,(hl)
+        cp d
+        jr nz,opnum1
+        inc l
+        ld a,(hl)               ; length of the number's text
+        add a,e
+        ld e,a
+        jr nc,opnum0
+        inc d
+opnum0: inc l
+        call fload
+        jr retnum
+opnum1: push hl
+        push de
+        call fin
+        pop bc                  ; where the text started
+        pop hl
+        jr c,finerr
+        ld (hl),c
+        inc l
+        ld (hl),b
+        inc l
+        ld a,e
+        sub c
+        ld (hl),a
+        inc l
+        call fsave
+        jr retnum
+finerr: or a
+        jp z,e_syntax
+        jp e_overflow
+retnum: xor a
         ld (VALTYP),a
         ret
 opfn:   cp T_FN

@@ -175,8 +175,8 @@ clrvars:
         push de
         xor a
         ld (NVARS),a
-        ld hl,VCACHE            ; the cache of names, the names after it
-        ld b,0                  ; 256 bytes
+        call clrcache           ; the caches, then the names
+        ld b,128
 clrv1:  ld (hl),a
         inc hl
         djnz clrv1
@@ -200,6 +200,9 @@ clrv1:  ld (hl),a
 
 ; Forget the names found in the text (a new line in CRBUF).
 clrcache:
+        ld hl,KCACHE
+        ld b,128
+        call clrc1
         ld hl,VCACHE
         ld b,128
 clrc1:  ld (hl),0

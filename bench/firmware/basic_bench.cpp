@@ -48,6 +48,7 @@ void table(benchmark::State& state, const char* print) {
 BENCHMARK_CAPTURE(loop, ForNext, ":NEXT I")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(loop, ForNextAddition, ":A=A+1:NEXT I")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(loop, ForNextProduct, ":A=I*2:NEXT I")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(loop, ForNextFraction, ":A=A+0.5:NEXT I")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(table, SinTableInZones, "SIN(I/10),")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(table, SinTableOneARow, "I;\" \";SIN(I/10)")->Unit(benchmark::kMillisecond);
 

@@ -133,6 +133,12 @@ TEST(BasicRom, TypedProgramsGiveTheirOutput) {
         {"10 DEF FNA(X)=X*X+1:DEF FNB$(N)=LEFT$(\"HELLO\",N):X=5\n20 PRINT FNA(3);FNB$(2);FNA(FNA(1));X\nRUN\n",
          {"10HE55"}},
         {"10 DEF FNR(D)=INT(D*100+.5)/100:PRINT FNR(3.14159);\" \";FNR(2/3)\nRUN\n", {"3.14 .67"}},
+        // Numbers are read once per place in the text: a new line at the same
+        // place, an edited line, many numbers in one loop read right.
+        {"PRINT 1.5\nPRINT 2.5\n10 FOR I=1 TO 3:S=S+1.5+I*.25:NEXT:PRINT S\nRUN\n"
+         "10 FOR I=1 TO 3:S=S+2.5+I*.25:NEXT:PRINT S\nRUN\n", {"1.5", "2.5", "6", "9"}},
+        {"10 FOR I=1 TO 2:PRINT 1;2;3;4;5;6;7;8;9;1.5;11;12;13;14;15;16;17;18:NEXT\nRUN\n",
+         {"1234567891.51112131415161718", "1234567891.51112131415161718"}},
         // RND(1): fractions from 0 to below 1, spread over the range.
         {"10 FOR I=1 TO 200:X=RND(1):IF X<0 OR X>=1 THEN PRINT \"OUT\"\n20 IF X<>INT(X) THEN F=F+1\n"
          "30 S=S+X:NEXT:PRINT F;S>80;S<120\nRUN\n", {"200-1-1"}},

@@ -42,9 +42,10 @@ foreach(ram 16 32 48)
 endforeach()
 
 # Numbers and a plotted pixel: the screen text and the screenshot (a 336 x
-# 270 bitmap of 32 bits, bottom-up, after a 54-byte header).
+# 270 bitmap of 32 bits, bottom-up, after a 54-byte header). The screenshot
+# is the last frame shown: the loop gives the plot a few frames before DONE.
 file(WRITE ${WORK}/numbers.bas
-"10 CLS:PRINT 1/3;\" \";SQR(2);\" \";2^10;\" \";-1E-7;\" \";32767+1\n20 PLOT 10,30:PRINT \"DO\";\"NE\"\n30 GOTO 30\nRUN\n")
+"10 CLS:PRINT 1/3;\" \";SQR(2);\" \";2^10;\" \";-1E-7;\" \";32767+1\n20 PLOT 10,30:FOR I=1 TO 300:NEXT:PRINT \"DO\";\"NE\"\n30 GOTO 30\nRUN\n")
 run("numbers" --type numbers.bas --until-text DONE --timeout-ms 3000 --screen-text numbers.txt --screenshot numbers.bmp)
 expect_file("numbers" ${WORK}/numbers.txt "\n.333333 1.41421 1024 -1E-07 32768 *\nDONE")
 function(pixel x y out)
