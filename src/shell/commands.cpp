@@ -151,6 +151,22 @@ bool MainWindow::mountFile(const QString& path) {
     return mounted;
 }
 
+bool MainWindow::openFile(const QString& path) {
+    if (isTextFile(path)) return typeFile(path);
+    if (isTapeFile(path) || isSdFile(path) || isSnapshotFile(path)) return mountFile(path);
+    const bool english = m_->settings.language == 1;
+    QMessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m_->settings.language),
+                    QString(english ? "Cannot use %1: MORVIX opens .k7 tapes, .sd images, .mrx snapshots and "
+                                      ".bas or .txt listings."
+                                    : "Impossible d'utiliser %1 : MORVIX ouvre les cassettes .k7, les images .sd, "
+                                      "les instantan\u00e9s .mrx et les listings .bas ou .txt.")
+                        .arg(fromUtf8(inQuotes(utf8(QFileInfo(path).absoluteFilePath())))),
+                    QMessageBox::Ok);
+    box.setObjectName("morvixUnusableFileBox");
+    box.exec();
+    return false;
+}
+
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile() && (isTapeFile(url.toLocalFile()) || isSdFile(url.toLocalFile()) ||
@@ -164,7 +180,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
     for (const QUrl& url : event->mimeData()->urls()) {
         if (!url.isLocalFile()) continue;
         QString path = url.toLocalFile();
-        if (isTextFile(path) ? typeFile(path) : mountFile(path)) {
+        if (openFile(path)) {
             event->acceptProposedAction();
             return;
         }

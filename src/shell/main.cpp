@@ -1,6 +1,6 @@
 // morvix: the VG5000 emulator's desktop program. Files named on the command
-// line (".k7" tapes, ".mrx" snapshots) are mounted or restored once the
-// machine has started. --folder DIR names the folder for the program's own
+// line (".k7" tapes, ".sd" images, ".mrx" snapshots, ".bas" or ".txt"
+// listings) are mounted, restored or typed once the machine has started. --folder DIR names the folder for the program's own
 // files (see user_folder.h); --help and --version answer and end.
 #include <QApplication>
 #include <QDialog>
@@ -30,11 +30,14 @@ void onTerminate(int) {
 }
 
 const char usage[] =
-    "Usage: morvix [--folder DIR] [FILE.k7 | FILE.mrx ...]\n"
+    "Usage: morvix [--folder DIR] [FILE.k7 | FILE.sd | FILE.mrx | FILE.bas ...]\n"
     "The VG5000 emulator.\n"
     "\n"
     "  FILE.k7        mount the tape (it must exist; File > Load tape makes new ones)\n"
+    "  FILE.sd        mount the SD image (it must exist)\n"
     "  FILE.mrx       restore the snapshot\n"
+    "  FILE.bas       type the listing into the machine (also FILE.txt; UTF-8 or\n"
+    "                 Windows-1252)\n"
     "  --folder DIR   keep the settings, key map, printer output, screenshots and\n"
     "                 snapshots in DIR\n"
     "  --help         this text\n"

@@ -105,7 +105,7 @@ void MainWindow::start(const QStringList& files) {
     loadFirmware();
     hardReset(*m_);
     refreshMenuStates();
-    for (const QString& file : files) mountFile(file);
+    for (const QString& file : files) openFile(file);
 }
 
 // Genuine images in the firmware folders take the place of ours; a file of

@@ -74,6 +74,9 @@ public:
     void redrawScreen();
     void command(int id);
     bool mountFile(const QString& path);
+    // A file named on the command line or dropped: a listing is typed, a tape
+    // or disk mounted, a snapshot restored; any other kind is refused in a box.
+    bool openFile(const QString& path);
     void quickScreenshot();
     void menuScreenshot();
     void quickSnapshot();

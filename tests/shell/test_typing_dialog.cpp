@@ -241,5 +241,31 @@ TEST_F(Typing, ADroppedListingIsTyped) {
     EXPECT_FALSE(window.machine().tape.media.tapeLoaded);
 }
 
+// A listing named on the command line is typed as a dropped one is, once
+// the machine has started; a file the program has no use for is named in a
+// box, not passed over in silence.
+TEST(CommandLine, AListingIsTypedAndAFileOfNoUseIsNamed) {
+    test::ScratchFolder dir;
+    test::BoxWatcher boxes;
+    Settings s;
+    s.language = 1;
+    s.cpuKhz = 40000;
+    test::writeBytes(dir.file("morvix.ini"), encodeSettings(s));
+    const std::string listing = "PRINT 6*9\n", picture = "\x89PNG";
+    test::writeBytes(dir.file("prog.bas"), std::vector<uint8_t>(listing.begin(), listing.end()));
+    test::writeBytes(dir.file("photo.png"), std::vector<uint8_t>(picture.begin(), picture.end()));
+    MainWindow window;
+    window.start({QString::fromStdString(dir.file("photo.png")), QString::fromStdString(dir.file("prog.bas"))});
+    EXPECT_TRUE(test::waitFor([&] { return window.typing().state == 0 && screenRows(window).find("54") != std::string::npos; }))
+        << screenRows(window);
+    auto named = std::find_if(boxes.seen.begin(), boxes.seen.end(),
+                              [](const test::SeenBox& b) { return b.text.contains("photo.png"); });
+    ASSERT_NE(named, boxes.seen.end());
+    EXPECT_TRUE(named->text.contains(".k7") && named->text.contains(".bas")) << named->text.toStdString();
+    EXPECT_EQ(named->icon, int(QMessageBox::Warning));
+    window.close();
+    test::waitMs(10);
+}
+
 }  // namespace
 }  // namespace morvix
