@@ -67,7 +67,7 @@ bool decodeSettings(const uint8_t* data, size_t size, Settings& s) {
     s.sdEnabled = (h[6] & 8) != 0;
     if (int z = get16(h + 7); z >= 1 && z <= 999) s.zoomWidthPercent = z;
     if (int z = get16(h + 9); z >= 1 && z <= 999) s.zoomHeightPercent = z;
-    if (h[11] <= 8) s.soundVolume = h[11];
+    if (h[11] <= 9) s.soundVolume = h[11];  // 9 too: the settings dialog offers it
     s.debugBreakpoint = uint16_t(get16(h + 16));
     s.debugAddress = uint16_t(get16(h + 18));
     s.debugLoadAddress = uint16_t(get16(h + 20));

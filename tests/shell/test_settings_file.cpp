@@ -49,7 +49,7 @@ TEST(SettingsFile, EveryFieldRoundTripsThroughAFileOnDisk) {
     s.sdEnabled = true;
     s.zoomWidthPercent = 999;
     s.zoomHeightPercent = 1;
-    s.soundVolume = 8;
+    s.soundVolume = 9;  // the loudest the dialog offers
     s.debugBreakpoint = 0x1234;
     s.debugAddress = 0xFFFF;
     s.debugLoadAddress = 0x0001;
@@ -110,7 +110,7 @@ TEST(SettingsFile, OutOfRangeFieldsAreRefusedOneByOne) {
         {"zoom width 1000", 7, {0x03, 0xE8}, [&](const Settings& s) { return s.zoomWidthPercent == 200; }},
         {"zoom height 0", 9, {0x00, 0x00}, [&](const Settings& s) { return s.zoomHeightPercent == 200; }},
         {"zoom height 65535", 9, {0xFF, 0xFF}, [&](const Settings& s) { return s.zoomHeightPercent == 200; }},
-        {"volume 9", 11, {9}, [&](const Settings& s) { return s.soundVolume == 4; }},
+        {"volume 10", 11, {10}, [&](const Settings& s) { return s.soundVolume == 4; }},
         {"volume 200", 11, {200}, [&](const Settings& s) { return s.soundVolume == 4; }},
     };
     for (const Case& c : cases) {
@@ -134,13 +134,13 @@ TEST(SettingsFile, BoundaryValuesAreAccepted) {
     file[4] = 0x01, file[5] = 0x90;  // 400
     file[7] = 0x00, file[8] = 0x01;  // 1
     file[9] = 0x03, file[10] = 0xE7; // 999
-    file[11] = 8;
+    file[11] = 9;
     Settings s;
     ASSERT_TRUE(decodeSettings(file.data(), file.size(), s));
     EXPECT_EQ(s.cpuKhz, 400);
     EXPECT_EQ(s.zoomWidthPercent, 1);
     EXPECT_EQ(s.zoomHeightPercent, 999);
-    EXPECT_EQ(s.soundVolume, 8);
+    EXPECT_EQ(s.soundVolume, 9);
 }
 
 TEST(SettingsFile, FlagsAreAlwaysTakenBitByBit) {
