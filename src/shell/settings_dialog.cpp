@@ -203,6 +203,12 @@ SettingsDialog::SettingsDialog(MainWindow& window) : QDialog(&window), window_(w
     volumeBar_ = new QLineEdit;
     volumeBar_->setObjectName("volumeBar");
     volumeBar_->setEnabled(false);
+    // Disabled, as it only shows the level; but drawn as live text, not
+    // greyed, or the level is hard to make out.
+    QPalette bar = volumeBar_->palette();
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::Base})
+        bar.setColor(QPalette::Disabled, role, bar.color(QPalette::Active, role));
+    volumeBar_->setPalette(bar);
     volumeBar_->setFixedWidth(volumeBar_->fontMetrics().horizontalAdvance(volumeBar(maxVolume)) + 16);
     volumeLayout->addWidget(smallButton("<", "volumeDown", this, [this] {
         if (volume_ > 0) --volume_;

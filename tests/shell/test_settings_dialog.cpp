@@ -11,6 +11,9 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
+
 #include "dialog_test_support.h"
 #include "host/qt_screen.h"
 #include "persistence/settings_file.h"
@@ -100,6 +103,33 @@ TEST_F(SettingsDialogTest, FrequencyAndVolumeButtonsStepWithinTheirBounds) {
         EXPECT_FALSE(v.findChild<QLineEdit*>("volumeBar")->isEnabled());
     }
     EXPECT_EQ(window.machine().settings.soundVolume, 4);  // the buttons alone apply nothing
+}
+
+// The level must stand out of the bar's ground as plainly as text does: the
+// bar is drawn, and its darkest and lightest pixels compared (the contrast
+// ratio of the WCAG, 4.5 for text).
+TEST_F(SettingsDialogTest, TheVolumeLevelStandsOutOfItsBar) {
+    auto luminance = [](QRgb c) {
+        auto channel = [](int v) {
+            double x = v / 255.0;
+            return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+    };
+    window.machine().settings.soundVolume = 9;
+    SettingsDialog d(window);
+    d.show();
+    QLineEdit* bar = control<QLineEdit>(d, "volumeBar");
+    QImage picture = bar->grab().toImage();
+    // Inside the frame, around the middle line, where the strokes are.
+    double darkest = 1, lightest = 0;
+    for (int y = picture.height() / 3; y < picture.height() * 2 / 3; ++y)
+        for (int x = 6; x < picture.width() - 6; ++x) {
+            double l = luminance(picture.pixel(x, y));
+            darkest = std::min(darkest, l);
+            lightest = std::max(lightest, l);
+        }
+    EXPECT_GE((lightest + 0.05) / (darkest + 0.05), 4.5);
 }
 
 TEST_F(SettingsDialogTest, ApplyInTheOtherLanguageChangesTheDialogTheTitleAndTheMenus) {
