@@ -122,7 +122,7 @@ TEST(MainWindow, OutOfRangeFieldsInTheFileAreReplacedByDefaultsAtStart) {
     });
     file[4] = 0x01, file[5] = 0x8F;  // 399 kHz
     file[7] = 0x03, file[8] = 0xE8;  // zoom width 1000 %
-    file[11] = 9;                    // volume 9
+    file[11] = 10;                   // volume 10
     writeBytes(dir.file("morvix.ini"), file);
     BoxWatcher boxes;
     MainWindow w;
