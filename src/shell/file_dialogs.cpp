@@ -27,6 +27,18 @@ KindInfo kindInfo(int kind) {
     }
 }
 
+// The title of a dialog that chooses where to write.
+QString saveTitle(int kind, int language) {
+    const bool english = language == 1;
+    switch (kind) {
+        case fileSdImage: return english ? "Save the SD image as" : "Enregistrer l'image SD sous";
+        case fileScreenshot: return english ? "Save the screenshot as" : "Enregistrer la copie d'\u00e9cran sous";
+        case fileSnapshot: return english ? "Save the snapshot as" : "Enregistrer l'\u00e9tat sous";
+        case fileTape: return english ? "Save the tape as" : "Enregistrer la cassette sous";
+        default: return english ? "Save as" : "Enregistrer sous";
+    }
+}
+
 bool confirmCreate(const QString& path, int language) {
     QString name = QFileInfo(path).fileName();
     QString text = language == 1 ? QString("%1\nThis file does not exist.\nCreate it?").arg(name)
@@ -64,11 +76,18 @@ int chooseFile(int kind, Settings& s, const std::string& exeFolder, std::string&
         default: sharedName.clear(); break;
     }
 
+    // A file about to be written gets a dialog for saving, that says so and
+    // takes a new name without asking; replacing one is asked below.
+    const bool saving = kind == fileScreenshot || forSaving;
     QFileDialog dialog(nullptr);
     dialog.setObjectName("morvixFileDialog");
     // Qt's own dialog, alike on every desktop and reachable by tests.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (saving) {
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        dialog.setWindowTitle(saveTitle(kind, language));
+    }
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QString::fromLatin1(info.filters));
     dialog.setDefaultSuffix(QString::fromLatin1(info.extension));
@@ -91,8 +110,8 @@ int chooseFile(int kind, Settings& s, const std::string& exeFolder, std::string&
         if (names.isEmpty()) break;
         QString chosen = names.first();
         bool exists = QFileInfo::exists(chosen);
-        if (!exists && !confirmCreate(chosen, language)) continue;
-        if (exists && (kind == fileScreenshot || forSaving) && !confirmReplace(chosen, language)) continue;
+        if (!exists && !saving && !confirmCreate(chosen, language)) continue;
+        if (exists && saving && !confirmReplace(chosen, language)) continue;
         QByteArray bytes = chosen.toUtf8();
         *target = std::string(bytes.constData(), size_t(bytes.size()));
         return 0;
@@ -114,10 +133,7 @@ bool chooseSaveName(int kind, const std::string& initial, int language, std::str
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QString::fromLatin1(info.filters));
     dialog.setDefaultSuffix(QString::fromLatin1(info.extension));
-    if (kind == fileSdImage)
-        dialog.setWindowTitle(language == 1 ? "Save the SD image as" : "Enregistrer l'image SD sous");
-    else
-        dialog.setWindowTitle(language == 1 ? "Save the tape as" : "Enregistrer la cassette sous");
+    dialog.setWindowTitle(saveTitle(kind, language));
     if (!initial.empty()) dialog.selectFile(fromUtf8(initial));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     QByteArray bytes = dialog.selectedFiles().first().toUtf8();

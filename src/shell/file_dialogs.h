@@ -20,9 +20,10 @@ enum FileKind : int {
 // kind's buffer (tapePath, sdPath, typingPath, or `sharedName` for kinds 4, 5
 // and 7). -1 when cancelled or for an unknown kind; the buffer is kept, and
 // for kinds 4, 5 and 7 holds the initial name. A name typed without an
-// extension gets the kind's; choosing a file that does not exist asks first,
-// and so does choosing an existing file as a screenshot's name or, with
-// `forSaving`, as any file about to be written.
+// extension gets the kind's. A screenshot's name, or with `forSaving` any
+// file about to be written, is chosen in a dialog for saving, which asks
+// before an existing file is replaced; otherwise choosing a file that does
+// not exist asks first.
 int chooseFile(int kind, Settings& s, const std::string& exeFolder, std::string& sharedName, int language,
                bool forSaving = false);
 

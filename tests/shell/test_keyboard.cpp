@@ -353,12 +353,15 @@ TEST_F(Keys, TheMenuScreenshotAsksForANameWithTheBitmapFilter) {
     boxes.seen.clear();
     std::string chosen = dir.file("picture");  // no extension: .bmp is added
     boxes.answer = [&](QDialog* d) {
-        if (d->objectName() == "morvixCreatePrompt") {  // a new file: yes, create it
+        if (d->objectName() == "morvixCreatePrompt") {  // must not come: recorded, and answered
             qobject_cast<QMessageBox*>(d)->button(QMessageBox::Yes)->click();
             return true;
         }
         auto* fd = qobject_cast<QFileDialog*>(d);
         if (!fd) return false;
+        // A dialog for saving, that says so.
+        EXPECT_EQ(fd->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_EQ(fd->windowTitle(), QString::fromUtf8("Enregistrer la copie d'\u00e9cran sous"));
         EXPECT_EQ(fd->nameFilters(), (QStringList{"Bitmap Files (*.bmp)", "PNG Files (*.png)"}));
         EXPECT_TRUE(fd->selectedFiles().value(0).endsWith("morvix.bmp"));
         fd->selectFile(QString::fromStdString(chosen));
@@ -367,6 +370,7 @@ TEST_F(Keys, TheMenuScreenshotAsksForANameWithTheBitmapFilter) {
     };
     window.command(cmdScreenshot);
     EXPECT_EQ(test::readBytes(chosen + ".bmp").size(), 362934u);
+    EXPECT_EQ(boxes.count("morvixCreatePrompt"), 0) << "a new name is what saving is for";
 
     // An existing file is replaced only on a yes.
     test::writeBytes(dir.file("keep.bmp"), {42});

@@ -35,10 +35,11 @@ void press(MainWindow& w, int key) {
     QApplication::sendEvent(&w, &up);
 }
 
-// The file dialog of snapshots answered with `path`.
-std::function<bool(QDialog*)> chooseInDialog(const std::string& path) {
-    return test::chooseInDialog(path, [](QFileDialog* fd) {
+// The file dialog of snapshots answered with `path`, after `check`.
+std::function<bool(QDialog*)> chooseInDialog(const std::string& path, std::function<void(QFileDialog*)> check = {}) {
+    return test::chooseInDialog(path, [check](QFileDialog* fd) {
         EXPECT_EQ(fd->nameFilters(), (QStringList{"Morvix Save File (*.mrx)", "All Files (*)"}));
+        if (check) check(fd);
     });
 }
 
@@ -165,9 +166,14 @@ TEST_F(Snapshots, TheMenuSavesAndRestoresThroughTheDialogAndRedrawsAtOnce) {
     EXPECT_EQ(boxes.seen[0].objectName, "morvixFileDialog");
 
     boxes.seen.clear();
-    boxes.answer = chooseInDialog(path);
+    boxes.answer = chooseInDialog(path, [](QFileDialog* fd) {
+        EXPECT_EQ(fd->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_EQ(fd->windowTitle(), QString::fromUtf8("Enregistrer l'\u00e9tat sous"));
+        EXPECT_TRUE(fd->selectedFiles().value(0).endsWith("morvix.mrx"));
+    });
     window.command(cmdSaveSnapshot);
     EXPECT_EQ(readBytes(path).size(), 66349u);
+    EXPECT_EQ(boxes.count("morvixCreatePrompt"), 0) << "a new name is what saving is for";
     ASSERT_FALSE(boxes.seen.empty());
     EXPECT_EQ(boxes.seen.back().title, "Nouvelle sauvegarde effectu\u00e9e");
     EXPECT_EQ(boxes.seen.back().text, QString::fromStdString(path));
@@ -184,6 +190,7 @@ TEST_F(Snapshots, TheMenuSavesAndRestoresThroughTheDialogAndRedrawsAtOnce) {
     ASSERT_NE(window.screen()->grab().toImage(), saved);
 
     boxes.seen.clear();
+    boxes.answer = chooseInDialog(path, [](QFileDialog* fd) { EXPECT_EQ(fd->acceptMode(), QFileDialog::AcceptOpen); });
     window.command(cmdRestoreSnapshot);
     ASSERT_FALSE(boxes.seen.empty());
     EXPECT_EQ(boxes.seen.back().title, "Sauvegarde restaur\u00e9e");
