@@ -551,8 +551,19 @@ fdiv:
         or 0x80
         ld b,a
         exx
-        ld h,32                 ; quotient bits, into B' C' D' E'
+        ld h,3                  ; quotient bytes, into B' C' D'; the bits of
+        ld e,1                  ; each come into E' after a marker bit
         exx
+        cp c
+        jr nz,fdiv0
+        push hl
+        sbc hl,de               ; (carry clear: equal)
+        pop hl
+fdiv0:  jr nc,fdiv1
+        ex (sp),hl              ; a quotient below 1: its first bit (0)
+        dec hl                  ; left out, the exponent one less
+        ex (sp),hl
+        jr fdivd
 fdiv1:  or a
         sbc hl,de
         ld a,b
@@ -565,13 +576,9 @@ fdiv2:  ld b,a
         scf
 fdiv3:  exx
         rl e
-        rl d
-        rl c
-        rl b
-        dec h
-        exx
-        jr z,fdiv4
-        add hl,hl               ; the remainder doubled
+        jr c,fdivb              ; the marker out: a byte complete
+fdiv5:  exx
+fdivd:  add hl,hl               ; the remainder doubled
         rl b
         jr nc,fdiv1
         or a                    ; beyond 24 bits: above the divisor for sure
@@ -581,14 +588,28 @@ fdiv3:  exx
         ld b,a
         scf
         jr fdiv3
-fdiv4:
+fdivb:  ld b,c
+        ld c,d
+        ld d,e
+        ld e,1
+        dec h
+        jr nz,fdiv5
+        exx
+        add hl,hl               ; a 25th bit, to round on
+        rl b
+        jr c,fdiv6
+        sbc hl,de               ; (carry clear)
+        ld a,b
+        sbc a,c
+        ccf
+fdiv6:  ld a,0
+        rra
         exx
         push bc
         push de
         exx
         pop hl
         pop bc
-        ld a,l
         ld e,h
         ld d,c
         ld c,b
