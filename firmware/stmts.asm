@@ -40,7 +40,10 @@ stlet:  call varref
         ld a,c
         or a
         jr nz,stlet1
-        call numexpr
+        call evalq              ; (numexpr, inline)
+        ld a,(VALTYP)
+        or a
+        jp nz,e_type
         pop hl
         jp fstore
 stlet1: call strexpr
