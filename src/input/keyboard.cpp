@@ -1,5 +1,6 @@
 #include "input/keyboard.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -110,19 +111,21 @@ void loadKeyMap(Machine& m) {
     std::memset(latch + 0x80, 0xFF, 8);
     std::memset(m.keys.hostHeld, 0, sizeof m.keys.hostHeld);
     std::memcpy(m.keys.keyMap, defaultKeyMap, sizeof m.keys.keyMap);
-    // Looked up by bare name in the current directory. Entries are little-endian
-    // whatever the host; a short file replaces only the leading entries.
+    // Looked up by bare name in the current directory.
     std::vector<uint8_t> bytes;
-    if (readFileStart("morvix.key", keyCount * 4, bytes)) {
-        size_t got = bytes.size();
-        uint8_t current[keyCount * 4];
-        for (int i = 0; i < keyCount; ++i)
-            for (int b = 0; b < 4; ++b) current[i * 4 + b] = uint8_t(uint32_t(m.keys.keyMap[i]) >> (8 * b));
-        std::memcpy(current, bytes.data(), got);
-        for (int i = 0; i < keyCount; ++i)
-            m.keys.keyMap[i] = int32_t(uint32_t(current[i * 4]) | uint32_t(current[i * 4 + 1]) << 8 |
-                                       uint32_t(current[i * 4 + 2]) << 16 | uint32_t(current[i * 4 + 3]) << 24);
-    }
+    if (readFileStart("morvix.key", keyCount * 4, bytes)) applyKeyMapFile(m, bytes.data(), bytes.size());
+}
+
+void applyKeyMapFile(Machine& m, const uint8_t* bytes, size_t size) {
+    // Entries are little-endian whatever the host; a short file replaces only
+    // the leading entries, a long one is read for its first 300 bytes.
+    uint8_t current[keyCount * 4];
+    for (int i = 0; i < keyCount; ++i)
+        for (int b = 0; b < 4; ++b) current[i * 4 + b] = uint8_t(uint32_t(m.keys.keyMap[i]) >> (8 * b));
+    if (size) std::memcpy(current, bytes, std::min(size, sizeof current));
+    for (int i = 0; i < keyCount; ++i)
+        m.keys.keyMap[i] = int32_t(uint32_t(current[i * 4]) | uint32_t(current[i * 4 + 1]) << 8 |
+                                   uint32_t(current[i * 4 + 2]) << 16 | uint32_t(current[i * 4 + 3]) << 24);
 }
 
 }  // namespace morvix

@@ -5,6 +5,7 @@
 // DELTA (index 11) is not in the matrix: it raises the NMI.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace morvix {
@@ -31,5 +32,7 @@ int keyIndexForScanCode(const Machine& m, int32_t scanCodeWord);
 bool vgKeyDown(const Machine& m, int keyIndex);
 // Rows and joysticks released, keyMap from the defaults and "morvix.key".
 void loadKeyMap(Machine& m);
+// The bytes of a key-map file over the current keyMap.
+void applyKeyMapFile(Machine& m, const uint8_t* bytes, size_t size);
 
 }  // namespace morvix

@@ -36,16 +36,18 @@ void selectRom(Machine& m) {
         mem.points = {};
         // Looked up by bare name in the current directory, as the machine always did.
         std::vector<uint8_t> bytes;
-        // A short file replaces only the leading bytes; the points follow a whole image.
-        if (readFileStart("morvix.rom", romSize + 10, bytes)) {
-            std::memcpy(mem.customRom, bytes.data(), std::min(bytes.size(), size_t(romSize)));
-            int32_t* fields[5] = {&mem.points.readBytePoint, &mem.points.writeBytePoint, &mem.points.syncPoint,
-                                  &mem.points.trailerPoint, &mem.points.leaderPoint};
-            for (size_t i = 0; i < 5 && romSize + 2 * i + 2 <= bytes.size(); ++i)
-                *fields[i] = (bytes[romSize + 2 * i] << 8) | bytes[romSize + 2 * i + 1];
-        }
+        if (readFileStart("morvix.rom", romSize + 10, bytes)) applyCustomRomFile(mem, bytes.data(), bytes.size());
     }
     applyRomPatches(m);
+}
+
+void applyCustomRomFile(Memory& mem, const uint8_t* bytes, size_t size) {
+    // A short file replaces only the leading bytes; the points follow a whole image.
+    if (size) std::memcpy(mem.customRom, bytes, std::min(size, size_t(romSize)));
+    int32_t* fields[5] = {&mem.points.readBytePoint, &mem.points.writeBytePoint, &mem.points.syncPoint,
+                          &mem.points.trailerPoint, &mem.points.leaderPoint};
+    for (size_t i = 0; i < 5 && romSize + 2 * i + 2 <= size; ++i)
+        *fields[i] = (bytes[romSize + 2 * i] << 8) | bytes[romSize + 2 * i + 1];
 }
 
 void memoryPowerOn(Machine& m) {

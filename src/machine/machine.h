@@ -163,6 +163,8 @@ std::unique_ptr<Machine> makeMachine();
 inline uint8_t readMemory(const Machine& m, uint16_t a);
 inline void writeMemory(Machine& m, uint16_t a, uint8_t v);
 void selectRom(Machine& m);
+// The bytes of a "morvix.rom" file: the image, then five big-endian patch points.
+void applyCustomRomFile(Memory& mem, const uint8_t* bytes, size_t size);
 void memoryPowerOn(Machine& m);
 
 // I/O ports.
