@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -174,11 +175,13 @@ void DebuggerDialog::buildWindow() {
         registers_[k] = addBox(registerGrid, k / 5, 2 * (k % 5), z80Boxes[k].label, z80Boxes[k].name, true,
                                z80Boxes[k].digits);
 
-    // Port latches, scheduler counters and the trace.
+    // Port latches and scheduler counters.
     auto* ports = new QGroupBox(text(rowPorts));
     auto* portsLayout = new QVBoxLayout(ports);
     ports_ = addList("ports", 3);
-    ports_->setFixedHeight(ports_->fontMetrics().lineSpacing() * 3 + 2 * ports_->frameWidth() + 6);
+    // Its three lines stay in sight when a narrow window scrolls them sideways.
+    ports_->setFixedHeight(ports_->fontMetrics().lineSpacing() * 3 + 2 * ports_->frameWidth() + 6 +
+                           ports_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ports_));
     portsLayout->addWidget(ports_);
     auto* countersRow = new QHBoxLayout;
     countersRow->addWidget(new QLabel("Cycles"));
@@ -189,11 +192,6 @@ void DebuggerDialog::buildWindow() {
         counters_[k] = addBox(countersGrid, 0, 2 * k, counterBoxes[k].label, counterBoxes[k].name, true, 6);
     countersRow->addLayout(countersGrid);
     countersRow->addStretch(1);
-    auto* trace = new QPushButton("TRACE");
-    trace->setObjectName("trace");
-    trace->setAutoDefault(false);
-    connect(trace, &QPushButton::clicked, this, [this] { traceClicked(); });
-    countersRow->addWidget(trace);
     portsLayout->addLayout(countersRow);
 
     // The code at PC.
@@ -211,7 +209,19 @@ void DebuggerDialog::buildWindow() {
     executionLayout->addLayout(breakpointGrid, 0, 0);
     disabled_ = new QCheckBox(text(rowDisabled));
     disabled_->setObjectName("disabled");
-    executionLayout->addWidget(disabled_, 0, 1);
+    // The trace of the run beside the run controls: the ports' group is
+    // then no wider than the others, and the window fits a small screen.
+    auto* trace = new QPushButton("TRACE");
+    trace->setObjectName("trace");
+    trace->setAutoDefault(false);
+    connect(trace, &QPushButton::clicked, this, [this] { traceClicked(); });
+    auto* breakpointRow = new QHBoxLayout;
+    breakpointRow->addWidget(disabled_);
+    breakpointRow->addStretch(1);
+    breakpointRow->addWidget(trace);
+    executionLayout->addLayout(breakpointRow, 0, 1);
+    executionLayout->setColumnStretch(0, 1);
+    executionLayout->setColumnStretch(1, 1);
     auto button = [this](const QString& label, const char* name, void (DebuggerDialog::*action)()) {
         auto* b = new QPushButton(label);
         b->setObjectName(name);
@@ -281,13 +291,16 @@ void DebuggerDialog::buildWindow() {
     // scrolled sideways on a small one.
     int charWidth = listing_->fontMetrics().horizontalAdvance('0');
     for (QListWidget* list : {hexDump_, videoMemory_, ports_, listing_, atPc_}) list->setMinimumWidth(charWidth * 30);
-    listing_->setMinimumHeight(listing_->fontMetrics().lineSpacing() * 6);
-    videoMemory_->setMinimumHeight(videoMemory_->fontMetrics().lineSpacing() * 4);
+    // At its smallest the window fits a 1024 x 768 screen; the lists scroll.
+    listing_->setMinimumHeight(listing_->fontMetrics().lineSpacing() * 4);
+    videoMemory_->setMinimumHeight(videoMemory_->fontMetrics().lineSpacing() * 3);
 
-    // Room for the twenty lines at PC and whole hex lines where the screen allows it.
+    // Room for the twenty lines at PC and whole hex lines where the screen
+    // allows it, with the window's frame and title bar inside the screen.
     QSize wanted = sizeHint().expandedTo(QSize(charWidth * 150, 0)) + QSize(0, atPc_->fontMetrics().lineSpacing() * 14);
-    if (QScreen* screen = window_.QWidget::screen()) wanted = wanted.boundedTo(screen->availableGeometry().size() * 0.95);
-    resize(wanted);
+    if (QScreen* screen = window_.QWidget::screen())
+        wanted = wanted.boundedTo(screen->availableGeometry().size() - QSize(24, 64));
+    resize(wanted.expandedTo(minimumSizeHint()));
     breakpoint_->setFocus();
 }
 

@@ -8,6 +8,7 @@
 
 #include "dialog_test_support.h"
 #include "persistence/settings_file.h"
+#include "shell/debugger_dialog.h"
 #include "shell/main_window.h"
 #include "shell/settings_dialog.h"
 #include "shell_test_support.h"
@@ -53,6 +54,17 @@ TEST(DialogLayouts, NothingIsCutOrOverlappingInEitherLanguage) {
         EXPECT_EQ(test::layoutFaults(w.tapeUnitDialog(), "tape-unit" + suffix), "");
         w.command(cmdUnloadTape);
         w.tapeUnitDialog()->reject();
+
+        // The debugger fits a laptop's 1024 x 768 screen, with room for a
+        // panel and the window's frame, and loses nothing at its smallest.
+        w.command(cmdDebugger);
+        ASSERT_NE(w.debugger(), nullptr);
+        QSize least = w.debugger()->minimumSizeHint();
+        EXPECT_LE(least.width(), 1000) << "debugger";
+        EXPECT_LE(least.height(), 700) << "debugger";
+        w.debugger()->resize(least);
+        EXPECT_EQ(test::layoutFaults(w.debugger(), "debugger-smallest" + suffix), "");
+        w.debugger()->close();
 
         w.command(cmdHelp);
         ASSERT_NE(w.helpWindow(), nullptr);
