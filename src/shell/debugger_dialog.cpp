@@ -1,5 +1,6 @@
 #include "shell/debugger_dialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -129,8 +130,8 @@ DebuggerDialog::DebuggerDialog(MainWindow& window)
 }
 
 QLineEdit* DebuggerDialog::addBox(QGridLayout* grid, int row, int column, const QString& label, const char* name,
-                                  bool readOnly, int digits) {
-    auto* caption = new QLabel(label);
+                                  bool readOnly, int digits, int labelRow) {
+    auto* caption = labelRow < 0 ? new QLabel(label) : texted(new QLabel, labelRow);
     auto* box = new QLineEdit;
     box->setObjectName(name);
     box->setReadOnly(readOnly);
@@ -154,12 +155,21 @@ QListWidget* DebuggerDialog::addList(const char* name, int tabWidth) {
     return list;
 }
 
+void DebuggerDialog::setLanguage(int language) {
+    language_ = language;
+    setWindowTitle(qtText(rowTitle, language_));
+    for (auto& [widget, row] : texts_) {
+        if (!widget) continue;
+        if (auto* group = qobject_cast<QGroupBox*>(widget)) group->setTitle(qtText(row, language_));
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(qtText(row, language_));
+        else if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(qtText(row, language_));
+    }
+}
+
 void DebuggerDialog::buildWindow() {
-    auto text = [this](int row) { return qtText(row, language_); };
-    setWindowTitle(text(rowTitle));
 
     // Z80 registers: labels of the resource, boxes in display order.
-    auto* registers = new QGroupBox(text(rowRegisters));
+    auto* registers = texted(new QGroupBox, rowRegisters);
     auto* registerGrid = new QGridLayout(registers);
     struct Box {
         const char* label;
@@ -176,7 +186,7 @@ void DebuggerDialog::buildWindow() {
                                z80Boxes[k].digits);
 
     // Port latches and scheduler counters.
-    auto* ports = new QGroupBox(text(rowPorts));
+    auto* ports = texted(new QGroupBox, rowPorts);
     auto* portsLayout = new QVBoxLayout(ports);
     ports_ = addList("ports", 3);
     // Its three lines stay in sight when a narrow window scrolls them sideways.
@@ -195,19 +205,19 @@ void DebuggerDialog::buildWindow() {
     portsLayout->addLayout(countersRow);
 
     // The code at PC.
-    auto* atPc = new QGroupBox(text(rowAtPc));
+    auto* atPc = texted(new QGroupBox, rowAtPc);
     auto* atPcLayout = new QVBoxLayout(atPc);
     atPc_ = addList("codeAtPc", 8);
     atPc_->setMinimumHeight(atPc_->fontMetrics().lineSpacing() * 8);
     atPcLayout->addWidget(atPc_);
 
     // Run controls.
-    auto* execution = new QGroupBox(text(rowExecution));
+    auto* execution = texted(new QGroupBox, rowExecution);
     auto* executionLayout = new QGridLayout(execution);
     auto* breakpointGrid = new QGridLayout;
-    breakpoint_ = addBox(breakpointGrid, 0, 0, text(rowBreakpoint), "breakpoint", false, 4);
+    breakpoint_ = addBox(breakpointGrid, 0, 0, QString(), "breakpoint", false, 4, rowBreakpoint);
     executionLayout->addLayout(breakpointGrid, 0, 0);
-    disabled_ = new QCheckBox(text(rowDisabled));
+    disabled_ = texted(new QCheckBox, rowDisabled);
     disabled_->setObjectName("disabled");
     // The trace of the run beside the run controls: the ports' group is
     // then no wider than the others, and the window fits a small screen.
@@ -222,20 +232,20 @@ void DebuggerDialog::buildWindow() {
     executionLayout->addLayout(breakpointRow, 0, 1);
     executionLayout->setColumnStretch(0, 1);
     executionLayout->setColumnStretch(1, 1);
-    auto button = [this](const QString& label, const char* name, void (DebuggerDialog::*action)()) {
-        auto* b = new QPushButton(label);
+    auto button = [this](int row, const char* name, void (DebuggerDialog::*action)()) {
+        auto* b = texted(new QPushButton, row);
         b->setObjectName(name);
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, action] { (this->*action)(); });
         return b;
     };
-    QPushButton* run = button(text(rowRunToBreakpoint), "runToBreakpoint", &DebuggerDialog::runClicked);
+    QPushButton* run = button(rowRunToBreakpoint, "runToBreakpoint", &DebuggerDialog::runClicked);
     run->setDefault(true);
     executionLayout->addWidget(run, 1, 0);
-    executionLayout->addWidget(button(text(rowNextStep), "nextStep", &DebuggerDialog::nextStepClicked), 1, 1);
-    executionLayout->addWidget(button(text(rowSubroutineJump), "subroutineJump",
+    executionLayout->addWidget(button(rowNextStep, "nextStep", &DebuggerDialog::nextStepClicked), 1, 1);
+    executionLayout->addWidget(button(rowSubroutineJump, "subroutineJump",
                                       &DebuggerDialog::subroutineJumpClicked), 2, 0);
-    executionLayout->addWidget(button(text(rowStop), "stop", &DebuggerDialog::stopClicked), 2, 1);
+    executionLayout->addWidget(button(rowStop, "stop", &DebuggerDialog::stopClicked), 2, 1);
 
     // EF9345 registers and memory.
     auto* video = new QGroupBox("EF9345");
@@ -252,17 +262,17 @@ void DebuggerDialog::buildWindow() {
     videoLayout->addWidget(videoMemory_, 1);
 
     // Memory listing, hex dump, patching and loading.
-    auto* dump = new QGroupBox(text(rowDumpPatch));
+    auto* dump = texted(new QGroupBox, rowDumpPatch);
     auto* dumpLayout = new QVBoxLayout(dump);
     auto* dumpControls = new QGridLayout;
-    dumpAddress_ = addBox(dumpControls, 0, 0, text(rowAddress), "dumpAddress", false, 4);
-    dumpControls->addWidget(button(text(rowRefresh), "refresh", &DebuggerDialog::refreshClicked), 0, 2);
-    value_ = addBox(dumpControls, 0, 3, text(rowValue), "value", false, 2);
-    dumpControls->addWidget(button(text(rowModify), "modify", &DebuggerDialog::modifyClicked), 0, 5);
-    loadAddress_ = addBox(dumpControls, 1, 0, text(rowAddress), "loadAddress", false, 4);
-    dumpControls->addWidget(button(text(rowLoadBinary), "loadBinary", &DebuggerDialog::loadBinaryClicked), 1, 2);
-    fillByte_ = addBox(dumpControls, 1, 3, text(rowByte), "fillByte", false, 2);
-    dumpControls->addWidget(button(text(rowLoad4K), "load4K", &DebuggerDialog::load4KClicked), 1, 5);
+    dumpAddress_ = addBox(dumpControls, 0, 0, QString(), "dumpAddress", false, 4, rowAddress);
+    dumpControls->addWidget(button(rowRefresh, "refresh", &DebuggerDialog::refreshClicked), 0, 2);
+    value_ = addBox(dumpControls, 0, 3, QString(), "value", false, 2, rowValue);
+    dumpControls->addWidget(button(rowModify, "modify", &DebuggerDialog::modifyClicked), 0, 5);
+    loadAddress_ = addBox(dumpControls, 1, 0, QString(), "loadAddress", false, 4, rowAddress);
+    dumpControls->addWidget(button(rowLoadBinary, "loadBinary", &DebuggerDialog::loadBinaryClicked), 1, 2);
+    fillByte_ = addBox(dumpControls, 1, 3, QString(), "fillByte", false, 2, rowByte);
+    dumpControls->addWidget(button(rowLoad4K, "load4K", &DebuggerDialog::load4KClicked), 1, 5);
     dumpControls->setColumnStretch(6, 1);
     dumpLayout->addLayout(dumpControls);
     auto* dumpLists = new QHBoxLayout;
@@ -272,7 +282,7 @@ void DebuggerDialog::buildWindow() {
     dumpLists->addWidget(hexDump_, 3);
     dumpLayout->addLayout(dumpLists, 1);
 
-    auto* hint = new QLabel(text(rowCopyHint));
+    auto* hint = texted(new QLabel, rowCopyHint);
     hint->setObjectName("copyHint");
 
     auto* grid = new QGridLayout(this);
@@ -286,6 +296,8 @@ void DebuggerDialog::buildWindow() {
     grid->setRowStretch(2, 1);
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(1, 1);
+
+    setLanguage(language_);
 
     // Wide enough for whole lines where the screen allows it (see below),
     // scrolled sideways on a small one.

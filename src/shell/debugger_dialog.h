@@ -11,9 +11,12 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QTimer>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QGridLayout;
@@ -31,6 +34,8 @@ public:
     explicit DebuggerDialog(MainWindow& window);
 
     bool running() const { return runTimer_.isActive(); }
+    // The window's texts in `language` (0 French, 1 English).
+    void setLanguage(int language);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -40,8 +45,15 @@ private:
     enum RunMode { runIgnoringBreakpoint = 0, runToBreakpoint = 1, singleStep = 2, stepOver = 3 };
 
     void buildWindow();
+    // `labelRow`, when not -1, is the text row of the box's label.
     QLineEdit* addBox(QGridLayout* grid, int row, int column, const QString& label, const char* name,
-                      bool readOnly, int digits);
+                      bool readOnly, int digits, int labelRow = -1);
+    // Remembers that `w` shows the text of `row`, set by setLanguage.
+    template <class W>
+    W* texted(W* w, int row) {
+        texts_.emplace_back(w, row);
+        return w;
+    }
     QListWidget* addList(const char* name, int tabWidth);
 
     void refreshRegisters();
@@ -65,6 +77,7 @@ private:
     MainWindow& window_;
     Machine& m_;
     int language_;
+    std::vector<std::pair<QPointer<QWidget>, int>> texts_;
     bool wasPaused_;
     RunMode mode_ = singleStep;
     int stopAddress_ = 0;

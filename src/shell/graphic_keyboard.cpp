@@ -26,7 +26,7 @@ GraphicKeyboard::GraphicKeyboard(Machine& m, int language, QWidget* owner)
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
-    setWindowTitle(qtText(130, language));
+    setLanguage(language);
     for (int k = 0; k < 63; ++k) {
         auto* key = new KeyButton(k, this);
         key->setObjectName(QString("key%1").arg(200 + k));
@@ -47,6 +47,8 @@ GraphicKeyboard::GraphicKeyboard(Machine& m, int language, QWidget* owner)
         move(x, y);
     }
 }
+
+void GraphicKeyboard::setLanguage(int language) { setWindowTitle(qtText(130, language)); }
 
 // A press again on a key already held presses nothing new in the matrix,
 // but DELTA raises its interrupt on every press.

@@ -17,6 +17,7 @@ class KeyButton;
 class GraphicKeyboard : public QWidget {
 public:
     GraphicKeyboard(Machine& m, int language, QWidget* owner);
+    void setLanguage(int language);
 
     // Held down by the mouse (pressed, not yet clicked).
     bool held(int keyIndex) const { return keyIndex >= 0 && keyIndex < 63 && held_[keyIndex]; }

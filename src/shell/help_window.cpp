@@ -52,7 +52,6 @@ QByteArray helpText(int language) {
 HelpWindow::HelpWindow(MainWindow& window, int language) : QDialog(&window) {
     setObjectName("morvixhelp");
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(qtText(rowHelpTitle, language));
     setSizeGripEnabled(true);
     list_ = new QListWidget;
     list_->setObjectName("helpLines");
@@ -61,12 +60,18 @@ HelpWindow::HelpWindow(MainWindow& window, int language) : QDialog(&window) {
     list_->setUniformItemSizes(true);
     list_->setItemDelegate(new PlainLines(list_));
     list_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));  // the texts hold columns
-    list_->addItems(helpLines(helpText(language)));
+    setLanguage(language);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(list_);
     resize(list_->fontMetrics().horizontalAdvance(QString(82, 'x')), list_->fontMetrics().height() * 36);
     connect(this, &QDialog::finished, this, [this, &window] { window.forgetToolWindow(this); });
+}
+
+void HelpWindow::setLanguage(int language) {
+    setWindowTitle(qtText(rowHelpTitle, language));
+    list_->clear();
+    list_->addItems(helpLines(helpText(language)));
 }
 
 }  // namespace morvix

@@ -1,5 +1,5 @@
-// The help window: the help text of the language current when it opened,
-// one list entry per line, filling a resizable window. One instance,
+// The help window: the help text of the current language, one list entry
+// per line, filling a resizable window. One instance,
 // modeless; Escape or the close box closes it.
 #pragma once
 
@@ -23,6 +23,8 @@ QByteArray helpText(int language);
 class HelpWindow : public QDialog {
 public:
     HelpWindow(MainWindow& window, int language);
+    // The title and the text of `language`, from the top.
+    void setLanguage(int language);
     QListWidget* list() const { return list_; }
 
 private:

@@ -357,6 +357,10 @@ void MainWindow::setLanguageTexts() {
     setMenuTexts(menu_, m_->settings.language);
     setDesktopTexts();
     menuBar()->update();
+    // The tool windows open meanwhile follow (the tape unit with its refresh).
+    if (graphicKeyboard_) graphicKeyboard_->setLanguage(m_->settings.language);
+    if (help_) help_->setLanguage(m_->settings.language);
+    if (debugger_) debugger_->setLanguage(m_->settings.language);
 }
 
 void MainWindow::refreshStatusBar() {

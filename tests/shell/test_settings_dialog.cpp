@@ -4,6 +4,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -17,7 +20,11 @@
 #include "dialog_test_support.h"
 #include "host/qt_screen.h"
 #include "persistence/settings_file.h"
+#include "shell/debugger_dialog.h"
+#include "shell/help_window.h"
 #include "shell/main_window.h"
+#include "shell/message_boxes.h"
+#include "shell/texts.h"
 #include "shell/settings_dialog.h"
 #include "shell/status_bar.h"
 #include "shell_test_support.h"
@@ -147,6 +154,35 @@ TEST_F(SettingsDialogTest, ApplyInTheOtherLanguageChangesTheDialogTheTitleAndThe
     EXPECT_EQ(window.mainMenu().popups[0]->title(), "&File");
     EXPECT_EQ(window.mainMenu().item(cmdSettings)->text(), "Settings...");
     EXPECT_EQ(rebootQuestions, 0);
+}
+
+// Every tool window open at the time speaks the new language after Apply.
+TEST_F(SettingsDialogTest, ApplyInTheOtherLanguageRetitlesTheOpenWindows) {
+    boxes.answer = [](QDialog*) { return true; };  // the windows stay open
+    for (int id : {cmdGraphicKeyboard, cmdTapeUnit, cmdHelp, cmdDebugger}) window.command(id);
+    ASSERT_TRUE(window.graphicKeyboard() && window.tapeUnitDialog() && window.helpWindow() && window.debugger());
+    SettingsDialog d(window);
+    control<QRadioButton>(d, "languageEnglish")->setChecked(true);
+    click(d, "apply");
+    EXPECT_TRUE(window.graphicKeyboard()->windowTitle().startsWith(" MORVIX - VG5000 keyboard"))
+        << window.graphicKeyboard()->windowTitle().toStdString();
+    EXPECT_EQ(window.tapeUnitDialog()->windowTitle(), " MORVIX - Tape unit");
+    EXPECT_EQ(window.helpWindow()->windowTitle(), qtText(8, 1));  // the help title
+    QStringList help;
+    for (int i = 0; i < window.helpWindow()->list()->count(); ++i) help << window.helpWindow()->list()->item(i)->text();
+    EXPECT_EQ(help, helpLines(helpText(1)));
+    DebuggerDialog* debugger = window.debugger();
+    EXPECT_EQ(debugger->windowTitle(), " MORVIX - Debugger");
+    EXPECT_EQ(debugger->findChild<QPushButton*>("runToBreakpoint")->text(), "Run to the breakpoint");
+    EXPECT_EQ(debugger->findChild<QCheckBox*>("disabled")->text(), "Disabled");
+    QStringList shown;
+    for (auto* g : debugger->findChildren<QGroupBox*>()) shown << g->title();
+    for (auto* l : debugger->findChildren<QLabel*>()) shown << l->text();
+    for (const char* english : {"Z80 microprocessor registers", "Execution", "Breakpoint", "Value", "Byte",
+                                "In every listboxes : double-clic to copy selected data to clipboard"})
+        EXPECT_TRUE(shown.contains(english)) << english;
+    EXPECT_FALSE(shown.contains(QString::fromUtf8("Ex\u00e9cution")));
+    debugger->close();
 }
 
 TEST_F(SettingsDialogTest, ADeclinedRebootKeepsRomAndRamAndAppliesTheRest) {
