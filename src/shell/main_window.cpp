@@ -465,7 +465,7 @@ void MainWindow::releaseHostKeys() {
     morvix::releaseHostKeys(*m_);
     if (graphicKeyboard_)
         for (int k = 0; k < 63; ++k)
-            if (graphicKeyboard_->held(k)) vgKeyEvent(*m_, k, 0);  // a bit it shares with a host key
+            if (graphicKeyboard_->inMatrix(k)) vgKeyEvent(*m_, k, 0);  // a bit it shares with a host key
     m_->video.plainColours = false;
     setWarpKey(false);
 }

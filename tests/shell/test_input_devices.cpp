@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "dialog_test_support.h"
 #include "host/key_names.h"
 #include "host/qt_keys.h"
 #include "input/keyboard.h"
@@ -379,6 +380,17 @@ protected:
         mouseDown(g, k);
         mouseUpOn(g, k);
     }
+    // The machine (paused for these tests) runs long enough to see a click;
+    // the window then lets the key go.
+    void machineSeesIt() {
+        runMachine(machine(), 2 * machine().sched.interruptPeriod);
+        GraphicKeyboard* g = window.graphicKeyboard();
+        EXPECT_TRUE(test::waitFor([g] {
+            for (int k = 0; k < 63; ++k)
+                if (g->inMatrix(k) && !g->held(k)) return false;
+            return true;
+        }, 2000));
+    }
 };
 
 TEST_F(Graphic, AKeyGoesDownWithTheMouseAndUpWhenReleasedOverIt) {
@@ -389,9 +401,31 @@ TEST_F(Graphic, AKeyGoesDownWithTheMouseAndUpWhenReleasedOverIt) {
     EXPECT_TRUE(down(0x81, 7));
     EXPECT_TRUE(key(g, 22)->drawnPressed());
     mouseUpOn(g, 22);
-    EXPECT_FALSE(down(0x81, 7));
     EXPECT_FALSE(key(g, 22)->drawnPressed());
     EXPECT_FALSE(g->held(22));
+    EXPECT_TRUE(down(0x81, 7)) << "up before the machine has run";
+    waitMs(20);
+    EXPECT_TRUE(down(0x81, 7)) << "the machine is paused: it has seen nothing yet";
+    machineSeesIt();
+    EXPECT_FALSE(down(0x81, 7));
+}
+
+// A tap shorter than a keyboard scan types its key all the same.
+TEST_F(Graphic, AClickShorterThanAKeyboardScanIsTyped) {
+    machine().settings.cpuKhz = 40000;  // ten times the pace, for a quick test
+    updateRowPeriod(machine());
+    window.setPausedState(false);
+    ASSERT_TRUE(test::runCycles(window, 8'000'000));  // MORVIX BASIC at its prompt
+    GraphicKeyboard* g = open();
+    const std::string before = test::screenRows(window);
+    for (int k : {22, 22, 23}) {  // A, A again (the same key), Z: each pressed and let go at once
+        clickOn(g, k);
+        ASSERT_TRUE(test::runCycles(window, 2'000'000));
+    }
+    const std::string after = test::screenRows(window);
+    EXPECT_NE(after.find("AAZ"), std::string::npos) << after;
+    EXPECT_EQ(before.find("AAZ"), std::string::npos);
+    EXPECT_FALSE(down(0x81, 7));
 }
 
 TEST_F(Graphic, CtrlHeldByReleasingElsewhereThenCThenCtrlReleased) {
@@ -405,9 +439,11 @@ TEST_F(Graphic, CtrlHeldByReleasingElsewhereThenCThenCtrlReleased) {
     EXPECT_TRUE(down(0x80, 6));
     EXPECT_TRUE(down(0x82, 2));
     mouseUpOn(g, 50);
+    machineSeesIt();
     EXPECT_FALSE(down(0x82, 2));
     EXPECT_TRUE(down(0x80, 6));
     clickOn(g, 0);
+    machineSeesIt();
     EXPECT_FALSE(down(0x80, 6));
     EXPECT_FALSE(g->held(0));
 }
@@ -420,9 +456,11 @@ TEST_F(Graphic, BothShiftsHeldNeedBothClicksToReleaseTheirBit) {
     }
     EXPECT_TRUE(down(0x80, 2));
     clickOn(g, 58);
+    machineSeesIt();
     EXPECT_TRUE(down(0x80, 2));  // the right one still holds it
     EXPECT_FALSE(key(g, 58)->drawnPressed());
     clickOn(g, 60);
+    machineSeesIt();
     EXPECT_FALSE(down(0x80, 2));
 }
 
@@ -475,6 +513,7 @@ TEST_F(Graphic, KeysTheMouseHoldsOutliveTheMainWindowLosingTheFocus) {
     EXPECT_TRUE(down(0x80, 6));
     EXPECT_TRUE(g->held(0));
     clickOn(g, 0);
+    machineSeesIt();
     EXPECT_FALSE(down(0x80, 6));
 }
 
