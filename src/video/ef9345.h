@@ -111,6 +111,11 @@ void toggleFlash(Ef9345& v);
 void invalidateScreen(Ef9345& v);
 void initPalette(Ef9345& v);
 
+// Where the 40-column renderers read line 0 of character `code` (0-127) of
+// set `set` (0-15): line L lies 4L bytes on, inside videoRam, charGenRom or
+// accentTable whatever the registers and the memory hold.
+const uint8_t* glyphLine0(const Ef9345& v, int set, int code);
+
 // Offset from pageBase of the cell shown at column c (0-39) of EF9345 row r
 // (0-24), given the size states already updated for this row.
 int cellOffset(const Ef9345& v, int c, int r);

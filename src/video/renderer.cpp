@@ -188,17 +188,21 @@ inline uint8_t cellByte(const RowContext& x, int o, int byte) {
     return x.ram[(x.page + unsigned(o) + unsigned(byte) * 2048u) & ramMask];
 }
 
+const uint8_t* charSetBase(const Ef9345& v, int s) {
+    const CharSetOrigin& origin = v.charSetTable[s];
+    const uint8_t* base = origin.source == glyphsInRom       ? v.charGenRom
+                          : origin.source == glyphsInAccents ? v.accentTable
+                                                             : v.videoRam;
+    // Origins and glyph offsets stay below 16 KB, so lines never leave the array.
+    return base + (origin.offset & (origin.source == glyphsInRam ? 0x3FFF : 0x1FFF));
+}
+
+inline const uint8_t* glyphAt(const uint8_t* setBase, int k) { return setBase + (k & 3) + ((k >> 2) & 0x1F) * 64; }
+
 RowContext makeRowContext(Ef9345& v, int r) {
     RowContext x;
     const uint8_t* regs = v.videoRegs;
-    for (int s = 0; s < 16; ++s) {
-        const CharSetOrigin& origin = v.charSetTable[s];
-        const uint8_t* base = origin.source == glyphsInRom       ? v.charGenRom
-                              : origin.source == glyphsInAccents ? v.accentTable
-                                                                 : v.videoRam;
-        // Origins and glyph offsets stay below 16 KB, so lines never leave the array.
-        x.sets[s] = base + (origin.offset & (origin.source == glyphsInRam ? 0x3FFF : 0x1FFF));
-    }
+    for (int s = 0; s < 16; ++s) x.sets[s] = charSetBase(v, s);
     x.ram = v.videoRam;
     x.page = v.pageBase;
     x.rowBase = serviceOrBulkRow(v, r) * 64;
@@ -217,9 +221,7 @@ RowContext makeRowContext(Ef9345& v, int r) {
     return x;
 }
 
-inline const uint8_t* glyphOrigin(const RowContext& x, int set, int k) {
-    return x.sets[set] + (k & 3) + ((k >> 2) & 0x1F) * 64;
-}
+inline const uint8_t* glyphOrigin(const RowContext& x, int set, int k) { return glyphAt(x.sets[set], k); }
 
 Lines enlarge(Lines g, int part) {
     uint8_t lines[cellLines];
@@ -477,6 +479,8 @@ void renderCells(Ef9345& v, int r) {
 }
 
 }  // namespace
+
+const uint8_t* glyphLine0(const Ef9345& v, int set, int code) { return glyphAt(charSetBase(v, set & 15), code); }
 
 void initPalette(Ef9345& v) {
     for (int i = 0; i < 16; ++i)

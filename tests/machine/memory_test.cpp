@@ -188,7 +188,17 @@ TEST(Ports, LatchAndDecoding) {
     writePort(*m, 0x81, 0xFF);
     EXPECT_EQ(readPort(*m, 0x81), 0xFF);
 
-    // Outside 0x20-0x2F the EF9345 answers 0x80 whatever the register.
+    // Port 0x8F selects what port 0xCF reaches: R1 and R2 by 0x21 and 0x22
+    // (their values read back), nothing outside 0x20-0x2F (0x80, whatever
+    // the registers hold).
+    writePort(*m, 0x8F, 0x21);
+    writePort(*m, 0xCF, 0x5A);
+    writePort(*m, 0x8F, 0x22);
+    writePort(*m, 0xCF, 0xA5);
+    writePort(*m, 0x8F, 0x21);
+    EXPECT_EQ(readPort(*m, 0xCF), 0x5A);
+    writePort(*m, 0x8F, 0x22);
+    EXPECT_EQ(readPort(*m, 0xCF), 0xA5);
     writePort(*m, 0x8F, 0x30);
     EXPECT_EQ(readPort(*m, 0xCF), 0x80);
 }

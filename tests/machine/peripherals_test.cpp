@@ -89,15 +89,39 @@ TEST(Firmware, FilesOfTheExactSizeReplaceTheirSlots) {
     fs::remove_all(second);
 }
 
+// Sets an environment variable for the scope and puts it back as it was.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        had_ = old != nullptr;
+        if (had_) old_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedVariable() {
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    std::string old_;
+};
+
 TEST(Firmware, FoldersFollowTheDataHome) {
-    const char* saved = std::getenv("XDG_DATA_HOME");
-    std::string keep = saved ? saved : "";
-    setenv("XDG_DATA_HOME", "/tmp/data-home", 1);
-    EXPECT_EQ(firmwareFolders(), (std::vector<std::string>{"firmware", "/tmp/data-home/morvix/firmware"}));
-    unsetenv("XDG_DATA_HOME");
-    setenv("HOME", "/home/someone", 1);
+    {
+        ScopedVariable dataHome("XDG_DATA_HOME", "/tmp/data-home");
+        EXPECT_EQ(firmwareFolders(), (std::vector<std::string>{"firmware", "/tmp/data-home/morvix/firmware"}));
+    }
+    ScopedVariable dataHome("XDG_DATA_HOME", nullptr);
+    ScopedVariable home("HOME", "/home/someone");
     EXPECT_EQ(firmwareFolders().back(), "/home/someone/.local/share/morvix/firmware");
-    if (saved) setenv("XDG_DATA_HOME", keep.c_str(), 1);
 }
 
 }  // namespace

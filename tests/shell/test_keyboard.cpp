@@ -11,9 +11,13 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "host/qt_screen.h"
+#include "host/screen_text.h"
 #include "shell/graphic_keyboard.h"
 #include "shell/key_button.h"
 #include "shell/main_window.h"
@@ -279,7 +283,6 @@ TEST_F(Keys, TypedKeysReachTheBasicAndTheScreen) {
     };
     window.setPausedState(false);
     runFor(8000000);  // the BASIC's start-up: 2 s at 4000 kHz
-    QImage before = window.screen()->grab().toImage();
     // P R I N T space 2 = 3 Return, by scan code (AZERTY positions; "=" is the VG5000 "+").
     for (uint32_t evdev : {25u, 19u, 23u, 49u, 20u, 57u, 3u, 13u, 4u, 28u}) {
         press(window, Qt::Key_unknown, evdev);
@@ -291,7 +294,12 @@ TEST_F(Keys, TypedKeysReachTheBasicAndTheScreen) {
     waitMs(20);  // the last frame painted
     QImage after = window.screen()->grab().toImage();
     EXPECT_TRUE(after.save(SHELL_TEST_OUTPUT_DIR "/typed-print.png"));
-    EXPECT_NE(before, after);
+    // The BASIC took the line and answered it on the row below.
+    std::vector<std::string> rows = screenText(window.machine().video);
+    auto typed = std::find_if(rows.begin(), rows.end(), [](const std::string& r) { return r.rfind("PRINT 2+3", 0) == 0; });
+    ASSERT_NE(typed, rows.end()) << "the typed line is not on the screen";
+    ASSERT_NE(typed + 1, rows.end());
+    EXPECT_EQ(typed[1].substr(0, typed[1].find_last_not_of(' ') + 1), "5") << typed[1];
 }
 
 TEST_F(Keys, F12WritesTheNextNumberedScreenshotAndSaysSo) {

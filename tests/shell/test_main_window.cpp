@@ -461,18 +461,33 @@ TEST(MainWindow, FullScreenHidesTheBarsAndLeavingRestoresThem) {
     closeWindow(w);
 }
 
+// What is painted: with MAT bit 7 lines 5 to 139 fill the window, each
+// shown on four window lines at 200 %; without it, every line on two.
 TEST(MainWindow, DoubleHeightShowsTheUpperHalfOfThePicture) {
     ScratchFolder dir;
     BoxWatcher boxes;
     MainWindow w;
     w.start();
+    w.setPausedState(true);
+    waitMs(20);
     Machine& m = w.machine();
-    m.video.videoRegs[regMAT] = 0x80;
-    w.presentFrame();
-    EXPECT_EQ(w.screen()->sourceRect(), QRect(0, 5, 1008, 135));
-    m.video.videoRegs[regMAT] = 0x00;
-    w.presentFrame();
-    EXPECT_EQ(w.screen()->sourceRect(), QRect(0, 0, 1008, 270));
+    // Each line its own colour: red and green carry the line number.
+    auto colourOf = [](int line) { return uint32_t((line & 0xFF) << 16 | (line >> 8) << 8 | 0x40); };
+    for (int y = 0; y < screenHeight; ++y)
+        for (int x = 0; x < screenWidth; ++x) m.video.screen.pixels[y * screenWidth + x] = colourOf(y);
+    for (bool doubleHeight : {true, false}) {
+        SCOPED_TRACE(doubleHeight);
+        m.video.videoRegs[regMAT] = doubleHeight ? 0x80 : 0x00;
+        w.presentFrame();
+        QImage shot = w.screen()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shot.size(), QSize(672, 540));
+        int wrong = 0;
+        for (int y = 0; y < 540; ++y) {
+            int line = doubleHeight ? 5 + y / 4 : y / 2;
+            for (int x : {0, 335, 671}) wrong += (shot.pixel(x, y) & 0xFFFFFF) != colourOf(line);
+        }
+        EXPECT_EQ(wrong, 0);
+    }
     closeWindow(w);
 }
 

@@ -284,11 +284,15 @@ TEST(Cell24, UserSetsComeFromVideoMemory) {
         s.v.videoRam[8192 + 2048 + 4 * l] = uint8_t(~art[l]);       // code 0 in set 11
     }
     s.cell(2, 0, 0x15, 0x80, 0x70);
-    s.cell(2, 1, 0x00, 0xB0, 0x70);
+    s.cell(2, 1, 0x00, 0xB0, 0x70);  // bit 4 of set 11 does not underline
+    s.cell(2, 2, 0x15, 0x90, 0x70);  // set 9: the same glyphs, underlined
     renderRow(s.v, 2);
     Expected mine{{}, white, black};
     std::copy(art, art + 10, mine.lines);
     EXPECT_TRUE(cellIs(s, 1, 3, mine));
+    Expected underlined = mine;
+    underlined.lines[9] = 0xFF;
+    EXPECT_TRUE(cellIs(s, 3, 3, underlined));
     for (uint8_t& l : mine.lines) l = uint8_t(~l);
     EXPECT_TRUE(cellIs(s, 2, 3, mine));
 }
@@ -579,6 +583,60 @@ TEST(Cell16, DoubleWidthAndUserSets) {
     EXPECT_TRUE(cellIs(s, 2, 2, e)) << "right half";
 }
 
+// The rest of the 16-bit code, one case per behaviour: each writes its
+// cells (memory rows 8 and 9 are EF9345 rows 1 and 2), draws both rows and
+// checks one cell.
+TEST(Cell16, SizeCursorInsertSemigraphicsDelimitersAndConceal) {
+    struct Cell { uint8_t row, column, x, y; };
+    struct Case {
+        const char* what;
+        uint8_t pat, mat;
+        bool marksSeen;  // palette entries 8-15 get colours of their own
+        std::vector<Cell> cells;
+        int column, row;  // the EF9345 cell checked
+        std::function<Expected(const Screen&)> expected;
+    } cases[] = {
+        {"double height: the upper half", 0x87, 0x00, false, {{8, 2, 0x17, 'H'}, {9, 2, 0x07, 'L'}}, 2, 1,
+         [](const Screen& s) { return enlarged(s.letter('H', white, black), false, false, true, false); }},
+        {"double height: the lower half of the lower row's own character", 0x87, 0x00, false,
+         {{8, 2, 0x17, 'H'}, {9, 2, 0x07, 'L'}}, 2, 2,
+         [](const Screen& s) { return enlarged(s.letter('L', white, black), false, false, false, true); }},
+        {"cursor complements both colours", 0x87, 0x40, false, {{8, 5, 0x02, 'C'}}, 5, 1,
+         [](const Screen& s) { return s.letter('C', magenta, white); }},
+        {"no insert flag: the foreground takes the mark", 0x87, 0x00, true, {{8, 1, 0x05, 'I'}}, 1, 1,
+         [](const Screen& s) { return s.letter('I', 0x0D0D0D, black); }},
+        {"PAT bits 5-4 01: both take the mark", 0x97, 0x00, true, {{8, 1, 0x05, 'I'}}, 1, 1,
+         [](const Screen& s) { return s.letter('I', 0x0D0D0D, 0x080808); }},
+        {"a delimiter's insert flag keeps the mark off", 0x97, 0x00, true, {{8, 0, 0x05, 0x82}, {8, 1, 0x05, 'I'}}, 1, 1,
+         [](const Screen& s) { return s.letter('I', magenta, black); }},
+        {"semigraphic cells are never negative", 0x87, 0x00, false, {{8, 3, 0xC5, 0x2A}}, 3, 1,
+         [](const Screen& s) { return fromGlyph(s.glyph(2, 0x2A), magenta, blue); }},
+        {"a delimiter at column 0 ends the last row's background", 0x87, 0x00, false,
+         {{8, 39, 0xA2, 0x20}, {9, 0, 0x07, 0x80}, {9, 1, 0x07, 'a'}}, 1, 2,
+         [](const Screen& s) { return s.letter('a', white, black); }},
+        {"a delimiter further on keeps it", 0x87, 0x00, false, {{8, 4, 0xA2, 0x20}, {8, 5, 0x07, 0x80}, {8, 6, 0x07, 'a'}},
+         6, 1, [](const Screen& s) { return s.letter('a', white, green); }},
+        {"the delimiter's own block has that background", 0x87, 0x00, false,
+         {{8, 4, 0xA2, 0x20}, {8, 5, 0x07, 0x80}}, 5, 1, [](const Screen& s) { return s.letter(0x7F, white, green); }},
+        {"conceal before negative: nothing shows", 0x8F, 0x00, false, {{8, 0, 0x07, 0x81}, {8, 1, 0x46, 'Q'}}, 1, 1,
+         [](const Screen&) { return solid(black); }},
+        {"negative without conceal", 0x87, 0x00, false, {{8, 0, 0x07, 0x81}, {8, 1, 0x46, 'Q'}}, 1, 1,
+         [](const Screen& s) { return s.letter('Q', black, cyan); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Screen s(c.pat);
+        if (c.marksSeen)
+            for (int i = 8; i < 16; ++i) s.v.palette[i] = 0x010101u * uint32_t(i);
+        s.ind(regMAT, c.mat);
+        s.main(8, 5);  // the cursor at EF9345 row 1, column 5
+        for (const Cell& cell : c.cells) s.krg(cell.row, cell.column, cell.x, cell.y);
+        renderRow(s.v, 1);
+        renderRow(s.v, 2);
+        EXPECT_TRUE(cellIs(s, c.column + 1, c.row + 1, c.expected(s)));
+    }
+}
+
 TEST(Cell80, CharactersAttributesAndMosaics) {
     Chip chip;
     chip.ind(regROR, 0x08);
@@ -682,27 +740,45 @@ TEST(Plotting, GenericCellPrimitives) {
 namespace morvix::testing {
 namespace {
 
-// Meant for the sanitizer build: page origins beyond 16 KB, row origins past
-// row 31, the last blocks and user sets at the top of memory must all read
-// inside videoRam.
+// The renderer's reads stay inside the arrays they belong to, which the
+// sanitizers cannot tell for arrays inside one struct: extreme page and row
+// origins, the last blocks and user sets at the top of memory, every set and
+// character, checked by address. The picture is drawn too, for the
+// sanitizer build's sake.
 TEST(Bounds, ExtremeOriginsAndContentsStayInsideVideoMemory) {
     Chip chip;
     std::memset(chip.v.videoRam, 0xFF, sizeof chip.v.videoRam);
     for (int i = 0; i < 16384; i += 3) chip.v.videoRam[i] = uint8_t(0xC0 | i);
+    const Ef9345& v = chip.v;
+    auto inside = [&v](const uint8_t* line0) {
+        const uint8_t* last = line0 + 4 * 9;
+        auto within = [&](const uint8_t* array, size_t size) { return line0 >= array && last < array + size; };
+        return within(v.videoRam, sizeof v.videoRam) || within(v.charGenRom, sizeof v.charGenRom) ||
+               within(v.accentTable, sizeof v.accentTable);
+    };
+    int outside = 0;
     for (uint8_t tgs : {0x00, 0x3F, 0xC0, 0xE0})
         for (uint8_t pat : {0x3F, 0xFF})
             for (uint8_t ror : {0xFF, 0xDF, 0x1F, 0xE8})
-                for (uint8_t dor : {0x37, 0xFF}) {
+                for (uint8_t dor : {0x37, 0xFF, 0x07, 0x30}) {
                     chip.ind(regTGS, tgs);
                     chip.ind(regPAT, pat);
                     chip.ind(regROR, ror);
                     chip.ind(regDOR, dor);
                     chip.ind(regMAT, 0xFF);
                     chip.main(0xFF, 0xFF);
+                    for (int set = 0; set < 16; ++set)
+                        for (int code = 0; code < 128; ++code)
+                            if (!inside(glyphLine0(v, set, code)) && ++outside < 5)
+                                ADD_FAILURE() << "set " << set << " code " << code << " with DOR " << int(dor);
                     for (int r = 0; r < 31; ++r) renderRow(chip.v, r);
                     toggleFlash(chip.v);
                 }
-    SUCCEED();
+    EXPECT_EQ(outside, 0);
+    // The user sets' origins are the top blocks of video memory.
+    chip.ind(regDOR, 0x37);
+    EXPECT_EQ(glyphLine0(v, 8, 0), v.videoRam + 7 * 2048);
+    EXPECT_EQ(glyphLine0(v, 11, 127), v.videoRam + 7 * 2048 + 3 + 31 * 64);
 }
 
 }  // namespace
