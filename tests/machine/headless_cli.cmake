@@ -156,6 +156,13 @@ endif()
 expect("unwritable summary after the exit port" 3 "/nonexistent/r.json" --rom custom --exit-port 0x42
        --run-ms 5000 --result-json /nonexistent/r.json)
 expect("screen text to a full device" 3 "/dev/full" --run-ms 10 --screen-text /dev/full)
+execute_process(COMMAND sh -c "\"$0\" --run-ms 10 --screen-text - > /dev/full" ${RUNNER}
+                WORKING_DIRECTORY ${WORK} TIMEOUT 20 RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 3 OR NOT err MATCHES "standard output")
+  message(SEND_ERROR "screen text on a full standard output: exit ${rc}\n${err}")
+else()
+  message(STATUS "ok: screen text on a full standard output")
+endif()
 
 # Outputs into what is not a regular file: written into, never replaced.
 expect("screen text on /dev/stdout" 0 "bytes free" --run-ms 1000 --screen-text /dev/stdout)
