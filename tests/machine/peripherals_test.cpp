@@ -9,6 +9,7 @@
 #include "machine/firmware.h"
 #include "machine/machine.h"
 #include "peripherals/printer.h"
+#include "../scoped_env.h"
 
 namespace morvix {
 namespace {
@@ -89,32 +90,8 @@ TEST(Firmware, FilesOfTheExactSizeReplaceTheirSlots) {
     fs::remove_all(second);
 }
 
-// Sets an environment variable for the scope and puts it back as it was.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        const char* old = std::getenv(name);
-        had_ = old != nullptr;
-        if (had_) old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedVariable() {
-        if (had_)
-            setenv(name_, old_.c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool had_;
-    std::string old_;
-};
-
 TEST(Firmware, FoldersFollowTheDataHome) {
+    using test::ScopedVariable;
     {
         ScopedVariable dataHome("XDG_DATA_HOME", "/tmp/data-home");
         EXPECT_EQ(firmwareFolders(), (std::vector<std::string>{"firmware", "/tmp/data-home/morvix/firmware"}));

@@ -17,6 +17,7 @@
 #include "shell/languages.h"
 #include "shell/main_window.h"
 #include "shell/texts.h"
+#include "../scoped_env.h"
 #include "shell_test_support.h"
 
 namespace morvix {
@@ -26,29 +27,7 @@ namespace fs = std::filesystem;
 using test::BoxWatcher;
 using test::ScratchFolder;
 
-// Sets (or, with null, removes) an environment variable for one test.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        const char* old = std::getenv(name);
-        had_ = old != nullptr;
-        if (had_) old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (had_)
-            setenv(name_.c_str(), old_.c_str(), 1);
-        else
-            unsetenv(name_.c_str());
-    }
-
-private:
-    std::string name_, old_;
-    bool had_ = false;
-};
+using ScopedEnv = test::ScopedVariable;
 
 TEST(Languages, LocaleNamesAndTheEnvironmentsOrder) {
     struct Case {
