@@ -57,31 +57,25 @@ evalq:  push af
 ; B = 0 when there is none.
 getop:  cp ':'                  ; (the end of most statements)
         jr z,gopno
-        cp '*'
+        cp '*'                  ; the end of the line, ')'
         jr c,gopno
-        cp '>'+1
-        jr nc,gop3
-        cp '<'
-        jr nc,goprel
-        cp '0'
-        jr nc,gopno
-        ld bc,0x060C
-        cp '*'
-        jr z,evq2
-        ld bc,0x050A
+        ld bc,0x050A            ; the commonest first
         cp '+'
         jr z,evq2
         inc c
         cp '-'
         jr z,evq2
-        ld bc,0x060D
+        ld bc,0x060C
+        cp '*'
+        jr z,evq2
+        inc c
         cp '/'
         jr z,evq2
-gopno:  ld b,0
-        jr evq9
-goprel: ld bc,0x0400
-        jr evq2
-gop3:   ld bc,0x060E
+        cp '<'
+        jr c,gopno
+        cp '>'+1
+        jr c,goprel
+        ld bc,0x060E
         cp '\\'
         jr z,evq2
         ld bc,0x0810
@@ -97,24 +91,28 @@ gop3:   ld bc,0x060E
         ld bc,0x060F
         cp T_MOD
         jr z,evq2
-        jr gopno
+gopno:  ld b,0
+        pop af
+        ret
+goprel: ld bc,0x0400
+        jr evq2
+evqrel: call getrel
+        ld c,a
+        jr evq4
 evq2:   pop af
         push af
         cp b
         jr nc,evq9              ; for the caller, which binds tighter
         ld a,c
         or a
-        jr nz,evq3
-        call getrel
-        ld c,a
-        jr evq4
-evq3:   inc de
+        jr z,evqrel
+        inc de
 evq4:   ld a,(VALTYP)
         or a
-        jr nz,evqs
-        ld hl,(FAC+2)           ; left operand kept on the stack
+        jp nz,evqs
+        ld hl,(FAC)             ; left operand kept on the stack
         push hl
-        ld hl,(FAC)
+        ld hl,(FAC+2)
         push hl
         push bc
         ld a,b
@@ -124,11 +122,31 @@ evq4:   ld a,(VALTYP)
         jp nz,e_type
         pop hl                  ; this operator
         ld a,l
+        pop hl                  ; the left operand's exponent and sign bytes
+        cp OP_ADD               ; + and - of two whole numbers: here
+        jr nz,evqsub
+        ld a,(FAC+3)
+        or h
+        jr nz,evq6a
+        pop hl
+        push de
+        ld de,(FAC)
+        adc hl,de               ; (carry clear after the or)
+        jp pe,evqav             ; beyond 16 bits: the long way
+evqw1:  pop de
+evqw:   ld (FAC),hl             ; (fltint; the exponent byte stays 0)
+        ld a,h
+        rla
+        sbc a,a
+        ld (FAC+2),a
+        jr evq5
+evq6s:  ld a,OP_SUB
+        jr evq6
+evq6a:  ld a,OP_ADD
+evq6:   ld (ARG+2),hl
         pop hl
         ld (ARG),hl
-        pop hl
-        ld (ARG+2),hl
-        push bc                 ; the next one
+evq6b:  push bc                 ; the next one
         ld c,a
         call numop
         pop bc
@@ -137,6 +155,33 @@ evq5:   ld a,b
         jr nz,evq2
 evq9:   pop af
         ret
+evqsub: cp OP_SUB
+        jr nz,evq6
+        ld a,(FAC+3)
+        or h
+        jr nz,evq6s
+        pop hl
+        push de
+        ld de,(FAC)
+        sbc hl,de               ; (carry clear after the or)
+        jp po,evqw1
+        add hl,de
+        ld a,OP_SUB
+        jr evqv
+evqav:  or a
+        sbc hl,de
+        ld a,OP_ADD
+evqv:   pop de                  ; ARG = the left one, whole
+        ld (ARG),hl
+        push af
+        ld a,h
+        rla
+        sbc a,a
+        ld l,a
+        ld h,0
+        ld (ARG+2),hl
+        pop af
+        jr evq6b
 evqs:   call protect            ; string operand: + or a relation
         push hl
         push bc
@@ -193,6 +238,8 @@ getrel5:
 
 ; FAC = ARG op FAC for operator code C.
 numop:  ld a,c
+        cp OP_MUL               ; (the commonest first)
+        jp z,fmul
         cp OP_ADD
         jp z,fadd
         cp 8
@@ -298,10 +345,10 @@ concat2:
 ; An operand: a primary value, or one with -, + or NOT before it.
 operand:
         SKIPSP
-        cp 'A'
-        jr c,opnl
+        cp 'A'                  ; (jp: quicker than a jr taken)
+        jp c,opnl
         cp 'Z'+1
-        jr c,opvar
+        jp c,opvar
         cp T_NOT
         jr z,opnot
         cp 0x80
@@ -310,7 +357,7 @@ operand:
 opnl:   cp '0'
         jr c,opnl1
         cp '9'+1
-        jr c,opnum
+        jp c,opnum
         jp e_syntax
 opnl1:  cp '-'
         jr z,opneg
@@ -345,10 +392,39 @@ opparen:
         call expect
         db ')'
         ret
-opvar:  call varref
+; A variable's value: its place found in VCACHE (varref, inline), else
+; by varref.
+opvar:  ld a,e
+        rlca
+        rlca
+        and 0x7C
+        ld l,a
+        ld h,VCACHE/256
+        ld a,(hl)
+        cp e
+        jr nz,opvar1
+        inc l
+        ld a,(hl)
+        cp d
+        jr nz,opvar1
+        inc l
+        ld a,(hl)
+        add a,e
+        ld e,a
+        jr nc,opvar0
+        inc d
+opvar0: inc l
+        ld a,(hl)
+        ld h,VALTAB/256
+        ld l,a
+        rra
+        jr nc,opvar2
+        dec l
+        jp strvar
+opvar1: call varref
         or a
         jp nz,strvar
-        ld c,(hl)               ; FAC = the variable
+opvar2: ld c,(hl)               ; FAC = the variable or array element
         inc hl
         ld b,(hl)
         inc hl
@@ -357,6 +433,7 @@ opvar:  call varref
         inc hl
         ld b,(hl)
         ld (FAC+2),bc
+        xor a
         ld (VALTYP),a
         ret
 ; KCACHE remembers, by the place of the number in the text, how long its
@@ -382,9 +459,19 @@ opnum:  ld a,e                  ; the entry of the text's place: E bits 0-3
         ld e,a
         jr nc,opnum0
         inc d
-opnum0: inc l
-        call fload
-        jr retnum
+opnum0: inc l                   ; FAC = the value (fload, inline)
+        ld c,(hl)
+        inc l
+        ld b,(hl)
+        inc l
+        ld (FAC),bc
+        ld c,(hl)
+        inc l
+        ld b,(hl)
+        ld (FAC+2),bc
+        xor a
+        ld (VALTYP),a
+        ret
 opnum1: push hl
         push de
         call fin
@@ -902,11 +989,12 @@ varref: ld a,e                  ; the entry of the text's place: E bits 0-4
         jr nc,vref0
         inc d
 vref0:  inc l
-        ld l,(hl)               ; the variable's place, bit 0 set for a string
-        ld a,l
-        and 1
-        res 0,l
+        ld a,(hl)               ; the variable's place, bit 0 set for a string
         ld h,VALTAB/256
+        ld l,a
+        and 1
+        ret z
+        dec l
         ret
 vref1:  push de
         call parsevar

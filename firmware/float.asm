@@ -213,7 +213,7 @@ fadd:   ld a,(ARG+3)
         adc hl,de               ; carry clear after the or
         pop de
         jp pe,faddf
-        ld (FAC),hl             ; (fltint)
+fltw:   ld (FAC),hl             ; (fltint, the exponent byte already 0)
         ld a,h
         rla
         sbc a,a
@@ -354,34 +354,41 @@ fmul:   ld a,(ARG+3)
         ex de,hl
 fmuli1: bit 7,h
         call nz,neghl
-        ld a,h                  ; A = the smaller one (below 256)
+        ld a,d                  ; A = the smaller one (below 256), DE the
+        or a                    ; other
+        jr nz,fmuli1a
+        ld a,h
         or a
-        jr z,fmuli2
-        ld a,d
+        jr nz,fmuli1b
+        ld a,e
+        cp l
+        jr c,fmuli1b
+fmuli1a:
+        ld a,h
         or a
         jr nz,fmulio
+        ld a,l
+        jr fmuli2
+fmuli1b:
+        ld a,e
         ex de,hl
-fmuli2: ld a,l                  ; HL = DE * A, 24 bits in C H L
-        ld hl,0
-        ld c,l
-        ld b,8
-fmuli3: add hl,hl
-        rl c
-        rla
-        jr nc,fmuli4
+fmuli2: ld hl,0                 ; HL = DE * A, its lowest bits first, until
+fmuli3: srl a                   ; no bit of A is left; beyond 16 bits: the
+        jr nc,fmuli4            ; long way
         add hl,de
-        jr nc,fmuli4
-        inc c
-fmuli4: djnz fmuli3
-        ld a,c
-        or a
-        jr nz,fmulio
-        pop af
+        jr c,fmulio
+fmuli4: jr z,fmuli7             ; (add keeps the zero flag of the shift)
+        ex de,hl
+        add hl,hl
+        ex de,hl
+        jr nc,fmuli3
+        jr fmulio
+fmuli7: pop af
         jp m,fmuli5
         bit 7,h
         jr nz,fmulio1           ; 32768 and more
         pop de
-        jp fltint
+        jp fltw
 fmuli5: call neghl
         bit 7,h
         jr nz,fmuli6
@@ -389,7 +396,7 @@ fmuli5: call neghl
         or l
         jr nz,fmulio1
 fmuli6: pop de
-        jp fltint
+        jp fltw
 fmulio: pop af
 fmulio1:
         pop de

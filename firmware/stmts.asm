@@ -428,33 +428,8 @@ stfor5: ld (hl),e
         ld (FORSP),hl
         ret
 
-; NEXT [v [, w ...]]: v += step; back after the FOR unless past the limit.
-; An entry of the FOR stack: where the name after the NEXT of this loop was
-; last found (from the end of the keyword) and its length, the variable, 0
-; when step and limit are whole numbers, the step, the limit, the line and
-; the text after the FOR. With the variable, its step and its limit all
-; whole numbers, the quick way in 16 bits.
-stnext: ld hl,(FORSP)
-        ld a,l
-        cp FORSTK&0xFF          ; (the entries never bring a page round)
-        jp z,e_next
-        ld bc,-FORENT
-        add hl,bc               ; the innermost loop
-        ld a,(hl)               ; the text that named it last time?
-        cp e
-        jr nz,stnxn
-        inc hl
-        ld a,(hl)
-        cp d
-        jr nz,stnxn0
-        inc hl
-        ld a,(hl)               ; past it
-        add a,e
-        ld e,a
-        jr nc,stnxk
-        inc d
-stnxk:  inc hl
-        jr stnx4
+; NEXT naming its variable at a new place: the loop of that variable,
+; the loops inside it closed.
 stnxn0: dec hl
 stnxn:  push de                 ; where the name may start
         SKIPSP
@@ -519,6 +494,34 @@ stnx9:  pop bc
         inc hl
         inc hl
         inc hl
+        jr stnx4
+
+; NEXT [v [, w ...]]: v += step; back after the FOR unless past the limit.
+; An entry of the FOR stack: where the name after the NEXT of this loop was
+; last found (from the end of the keyword) and its length, the variable, 0
+; when step and limit are whole numbers, the step, the limit, the line and
+; the text after the FOR. With the variable, its step and its limit all
+; whole numbers, the quick way in 16 bits.
+stnext: ld hl,(FORSP)
+        ld a,l
+        cp FORSTK&0xFF          ; (the entries never bring a page round)
+        jp z,e_next
+        ld bc,-FORENT
+        add hl,bc               ; the innermost loop
+        ld a,(hl)               ; the text that named it last time?
+        cp e
+        jr nz,stnxn
+        inc hl
+        ld a,(hl)
+        cp d
+        jr nz,stnxn0
+        inc hl
+        ld a,(hl)               ; past it
+        add a,e
+        ld e,a
+        jr nc,stnxk
+        inc d
+stnxk:  inc hl
 stnx4:  push de                 ; text after NEXT [v]
         ld e,(hl)
         inc hl
@@ -526,8 +529,7 @@ stnx4:  push de                 ; text after NEXT [v]
         inc hl
         ld a,(hl)               ; 0: step and limit whole numbers
         inc hl
-        push hl                 ; the step
-        ex de,hl
+        ex de,hl                ; HL = the variable, DE = the step
         inc hl
         inc hl
         inc hl
@@ -535,56 +537,44 @@ stnx4:  push de                 ; text after NEXT [v]
         jr nz,stnxf
         dec hl
         dec hl
-        ld d,(hl)
         dec hl
-        ld e,(hl)               ; DE = v
-        ex (sp),hl              ; HL = the step, the variable on the stack
-        ld c,(hl)
+        ld a,(de)               ; BC = v + step
+        add a,(hl)
+        ld c,a
+        inc de
         inc hl
-        ld b,(hl)               ; BC = step
-        inc hl
-        inc hl
-        inc hl                  ; HL = the limit
-        ex de,hl
-        adc hl,bc               ; carry clear after the or
+        ld a,(de)
+        adc a,(hl)
+        ld b,a
         jp pe,stnxf             ; beyond 16 bits
-        ex de,hl                ; DE = v + step
-        ex (sp),hl              ; HL = the variable, the limit on the stack
-        ld (hl),e
+        ld (hl),b
+        dec hl
+        ld (hl),c
         inc hl
-        ld (hl),d
         inc hl
-        ld a,d
         rla
         sbc a,a
         ld (hl),a
-        pop hl
-        ld a,(hl)
+        inc de
+        ld a,(de)               ; the sign of the step
+        ex de,hl
         inc hl
-        push hl
-        ld h,(hl)
-        ld l,a                  ; HL = limit; compared with sign bits turned
-        ld a,h
-        xor 0x80
-        ld h,a
+        inc hl
+        ld e,(hl)
+        inc hl
+        ld d,(hl)               ; DE = the limit
+        inc hl
+        inc hl
+        inc hl
+        rla
+        jr c,stnxd
+        ld a,e                  ; counting up: done when limit - v < 0
+        sub c
         ld a,d
-        xor 0x80
-        ld d,a
-        bit 7,b
-        jr nz,stnxd
-        or a
-        sbc hl,de
-        jr c,stnx5              ; counting up, v beyond the limit: done
-        jr stnx7
-stnxd:  ex de,hl
-        or a
-        sbc hl,de
-        jr c,stnx5              ; counting down, v below the limit: done
-stnx7:  pop hl                  ; again: back after the FOR
-        inc hl
-        inc hl
-        inc hl
-stnx8:  ld c,(hl)
+        sbc a,b
+stnxc:  jp pe,stnxo             ; (the sign the other way round)
+        jp m,stnx6
+stnx8:  ld c,(hl)               ; again: back after the FOR
         inc hl
         ld b,(hl)
         inc hl
@@ -595,8 +585,14 @@ stnx8:  ld c,(hl)
         pop af                  ; old text pointer dropped
         pop af                  ; on with the statement loop at the next statement
         jp runnext
-stnxf:  pop hl                  ; in floating point
-        ld hl,(FORSP)
+stnxo:  jp m,stnx8
+        jr stnx6
+stnxd:  ld a,c                  ; counting down: done when v - limit < 0
+        sub e
+        ld a,b
+        sbc a,d
+        jr stnxc
+stnxf:  ld hl,(FORSP)           ; in floating point
         ld bc,6-FORENT
         add hl,bc               ; the step
         push hl
@@ -631,7 +627,6 @@ stnxf1: dec a
 stnxf2: ld bc,6
         add hl,bc
         jr stnx8
-stnx5:  pop hl
 stnx6:  ld hl,(FORSP)
         ld bc,-FORENT
         add hl,bc
