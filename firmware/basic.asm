@@ -20,6 +20,35 @@ SKIPSP: macro
         call z,skipsp1
         endm
 
+; The variable named at DE as VCACHE remembers it (see varref): DE passed,
+; L = its place in VALTAB with bit 0 set for a string, A = L, H = VALTAB's
+; page; at miss when the cache does not know the place.
+VFIND:  macro miss
+        ld a,e                  ; the entry of the text's place: E bits 0-4
+        rlca
+        rlca
+        and 0x7C
+        ld l,a
+        ld h,VCACHE/256
+        ld a,(hl)
+        cp e
+        jr nz,miss
+        inc l
+        ld a,(hl)
+        cp d
+        jr nz,miss
+        inc l
+        ld a,(hl)               ; length of the name in the text
+        add a,e
+        ld e,a
+        jr nc,$+3
+        inc d
+        inc l
+        ld a,(hl)               ; the variable's place
+        ld h,VALTAB/256
+        ld l,a
+        endm
+
         org 0x0000
         di
         jp cold

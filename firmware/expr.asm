@@ -51,7 +51,7 @@ evalp:  call evalq
 ; it without reading it again.
 evalq:  push af
         call operand
-        SKIPSP
+evqc:   SKIPSP
 ; The operator at A (not passed): on at evq2 with B = its precedence and C
 ; its code (0 for a relation, whose signs getrel reads), or at evq9 with
 ; B = 0 when there is none.
@@ -96,6 +96,10 @@ gopno:  ld b,0
         ret
 goprel: ld bc,0x0400
         jr evq2
+; evalq with the first operand already read.
+evqcont:
+        push af
+        jr evqc
 evqrel: call getrel
         ld c,a
         jr evq4
@@ -114,10 +118,20 @@ evq4:   ld a,(VALTYP)
         push hl
         ld hl,(FAC+2)
         push hl
+        push bc                 ; the right operand, and what binds tighter
+        call operand
+        SKIPSP
+        cp ':'                  ; no operator after it: quickly
+        jr z,evqr9
+        cp '*'                  ; (the end of the line, ')')
+        jr c,evqr9
+        pop bc
         push bc
         ld a,b
-        call evalq
-        ld a,(VALTYP)
+        call evqcont
+        jr evqr8
+evqr9:  ld b,0
+evqr8:  ld a,(VALTYP)
         or a
         jp nz,e_type
         pop hl                  ; this operator
@@ -394,29 +408,7 @@ opparen:
         ret
 ; A variable's value: its place found in VCACHE (varref, inline), else
 ; by varref.
-opvar:  ld a,e
-        rlca
-        rlca
-        and 0x7C
-        ld l,a
-        ld h,VCACHE/256
-        ld a,(hl)
-        cp e
-        jr nz,opvar1
-        inc l
-        ld a,(hl)
-        cp d
-        jr nz,opvar1
-        inc l
-        ld a,(hl)
-        add a,e
-        ld e,a
-        jr nc,opvar0
-        inc d
-opvar0: inc l
-        ld a,(hl)
-        ld h,VALTAB/256
-        ld l,a
+opvar:  VFIND opvar1
         rra
         jr nc,opvar2
         dec l
@@ -436,9 +428,33 @@ opvar2: ld c,(hl)               ; FAC = the variable or array element
         xor a
         ld (VALTYP),a
         ret
-; KCACHE remembers, by the place of the number in the text, how long its
-; text is and its value: a loop reads each of its numbers once.
-opnum:  ld a,e                  ; the entry of the text's place: E bits 0-3
+; A number written in the text (A = its first character). One digit alone
+; is its value at once; KCACHE remembers the others, by the place of the
+; number in the text, how long its text is and its value: a loop reads
+; each of its numbers once.
+opnum:  sub '0'
+        jr c,opnumk             ; (.5)
+        ld l,a
+        inc de
+        ld a,(de)
+        cp '.'
+        jr z,opnumd
+        cp '0'
+        jr c,opnum9
+        cp '9'+1
+        jr c,opnumd
+        and 0xDF
+        cp 'E'
+        jr z,opnumd
+opnum9: ld h,0                  ; FAC = the digit, a whole number
+        ld (FAC),hl
+        ld l,h
+        ld (FAC+2),hl
+        xor a
+        ld (VALTYP),a
+        ret
+opnumd: dec de
+opnumk: ld a,e                  ; the entry of the text's place: E bits 0-3
         rlca
         rlca
         rlca
@@ -969,29 +985,7 @@ findv4: ld a,l
 ; VCACHE remembers, by the place of the name in the text, how long the name
 ; is and which variable it names, so that a loop finds its variables
 ; without reading and looking up their names again.
-varref: ld a,e                  ; the entry of the text's place: E bits 0-4
-        rlca
-        rlca
-        and 0x7C
-        ld l,a
-        ld h,VCACHE/256
-        ld a,(hl)
-        cp e
-        jr nz,vref1
-        inc l
-        ld a,(hl)
-        cp d
-        jr nz,vref1
-        inc l
-        ld a,(hl)               ; length of the name in the text
-        add a,e
-        ld e,a
-        jr nc,vref0
-        inc d
-vref0:  inc l
-        ld a,(hl)               ; the variable's place, bit 0 set for a string
-        ld h,VALTAB/256
-        ld l,a
+varref: VFIND vref1
         and 1
         ret z
         dec l

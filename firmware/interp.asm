@@ -594,6 +594,7 @@ isend:  or a
 ; --- Statement loop --------------------------------------------------------
 
 ; Run statements from DE until the end of a direct line or of the program.
+rl0:    inc de
 runloop:
         ld hl,TEMPSTR
         ld (TSP),hl
@@ -607,16 +608,17 @@ runnext:                        ; (the scratch area already free)
         or a
         jr z,rlend
         call stmt
-        SKIPSP
+        ld a,(de)               ; (SKIPSP, the commonest case first)
+        cp ':'
+        jr z,rl0
+        cp ' '
+        call z,skipsp1
         cp ':'
         jr z,rl0
         or a
         jr z,rlend
         cp T_ELSE               ; after the THEN part: the ELSE part is skipped
         jp nz,e_syntax
-        jr rlelse
-rl0:    inc de
-        jr runloop
 rlelse: call strem
 rlend:  ld hl,(LINEPTR)
         ld a,h

@@ -30,23 +30,42 @@ stnew:  call donew
 stcls:  jp cls
 
 ; LET v = expr, v$ = string, v(i) = expr.
-stlet:  call varref
-        push hl
-        ld c,a
+; The variable's place is looked up in VCACHE here (varref, inline).
+stlet:  VFIND stlet3
+        and 1
+        jr nz,stlet4
+stlet2: push hl                 ; a number
         SKIPSP
         cp '='
         jp nz,e_syntax
         inc de
-        ld a,c
-        or a
-        jr nz,stlet1
+        xor a
         call evalq              ; (numexpr, inline)
         ld a,(VALTYP)
         or a
         jp nz,e_type
         pop hl
-        jp fstore
-stlet1: call strexpr
+        ld bc,(FAC)             ; (fstore, inline)
+        ld (hl),c
+        inc hl
+        ld (hl),b
+        inc hl
+        ld bc,(FAC+2)
+        ld (hl),c
+        inc hl
+        ld (hl),b
+        ret
+stlet3: call varref
+        or a
+        jr z,stlet2
+        jr stlet5
+stlet4: dec l                   ; a string
+stlet5: push hl
+        SKIPSP
+        cp '='
+        jp nz,e_syntax
+        inc de
+        call strexpr
         pop bc
         jp strstore
 
