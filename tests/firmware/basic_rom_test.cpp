@@ -194,6 +194,52 @@ TEST(BasicRom, ExpressionsPrintTheirValues) {
     }
 }
 
+// FOR loops at the edges of the quick whole-number way: limits of the other
+// sign, a step that leaves 16 bits, counting down to -32768, a variable made
+// a fraction inside the loop; and whole-number sums, differences and
+// products next to the 16-bit limits, the smaller factor either side.
+TEST(BasicRom, LoopsAndWholeNumbersAtTheirLimits) {
+    struct Case { const char* program; const char* printed; };
+    const Case cases[] = {
+        {"FOR I=-3 TO 32767 STEP 16000:PRINT I;\" \";:NEXT:PRINT I", "-3 15997 31997 47997"},
+        {"FOR I=3 TO -32768 STEP -16000:PRINT I;\" \";:NEXT:PRINT I", "3 -15997 -31997 -47997"},
+        {"FOR I=-32000 TO 32000 STEP 30000:PRINT I;\" \";:NEXT:PRINT I", "-32000 -2000 28000 58000"},
+        {"FOR I=32000 TO -32000 STEP -30000:PRINT I;\" \";:NEXT:PRINT I", "32000 2000 -28000 -58000"},
+        {"FOR I=-2 TO 2:PRINT I;:NEXT:FOR I=2 TO -2 STEP -1:PRINT I;:NEXT", "-2-1012210-1-2"},
+        {"FOR I=-32766 TO -32768 STEP -1:PRINT I;\" \";:NEXT:PRINT I", "-32766 -32767 -32768 -32769"},
+        {"FOR I=1 TO 0:PRINT \"ONCE\";:NEXT:PRINT I", "ONCE2"},
+        {"FOR I=1 TO 3:I=I+.5:PRINT I;\" \";:NEXT:PRINT I", "1.5 3 4"},
+        {"FOR I=1 TO 2 STEP .5:PRINT I;\" \";:NEXT:PRINT I", "1 1.5 2 2.5"},
+        {"FOR I=1 TO 2.5:PRINT I;:NEXT:FOR J=5 TO 1 STEP -2:PRINT J;:NEXT J:PRINT I;J", "125313-1"},
+        {"A=32767:C=-32768:PRINT A+1;\" \";C-1;\" \";C+C;\" \";A-C", "32768 -32769 -65536 65535"},
+        {"A=32767:C=-32768:PRINT C-A;\" \";A+C;\" \";-C;\" \";A-A", "-65535 -1 32768 0"},
+        {"X=5:PRINT X-7;\" \";X-X;\" \";X+-9;\" \";1-X*2;\" \";X-1-1;\" \";(X-1)*(X+1);\" \";X+.5",
+         "-2 0 -4 -9 3 24 5.5"},
+        {"PRINT 200*100;\" \";100*200;\" \";255*255;\" \";-128*256", "20000 20000 65025 -32768"},
+        {"PRINT 256*-128;\" \";181*181;\" \";182*182", "-32768 32761 33124"},
+        {"PRINT 16384*5;\" \";4*20000;\" \";-3*20000;\" \";-6*-5461", "81920 80000 -60000 32766"},
+        {"PRINT 2*16384;\" \";-2*16384;\" \";300*300;\" \";0*-5;\" \";-1*-1;\" \";7*8;\" \";255*128",
+         "32768 -32768 90000 0 1 56 32640"},
+        {"A=3:PRINT 1+2;\" \";3.5;\" \";4E2;\" \";5.;\" \";0;\" \";9;\" \";A+1E1;\" \";A*2+1;\" \";2-A",
+         "3 3.5 400 5 0 9 13 7 -1"},
+    };
+    for (const Case& c : cases) {
+        Rom r;
+        r.run(300);
+        r.type(c.program);
+        EXPECT_TRUE(r.runToPrompt(3000)) << c.program;
+        EXPECT_TRUE(r.shows(std::string("\n") + c.printed + "\nReady")) << c.program << "\n" << r.screen();
+    }
+    // Whole and fractional results agree with the same sums of fractions.
+    Rom r;
+    r.run(300);
+    r.type("10 FOR I=-300 TO 300 STEP 7:FOR J=-300 TO 300 STEP 11:A=I+J:B=I-J:C=I*J\n"
+           "20 IF A<>(I+.5)+(J-.5) OR B<>(I+.5)-(J+.5) OR C<>(I+.5)*J-.5*J THEN E=E+1\n"
+           "30 NEXT:NEXT:PRINT \"ERRORS\";E\nRUN");
+    EXPECT_TRUE(r.runToPrompt(120000)) << r.screen();
+    EXPECT_TRUE(r.shows("\nERRORS0\nReady")) << r.screen();
+}
+
 TEST(BasicRom, ErrorsNameTheirLine) {
     struct Case { const char* program; const char* message; };
     const Case cases[] = {
