@@ -13,6 +13,9 @@ namespace morvix {
 
 struct Machine;
 
+// The text row the desktop shows, once, when printed bytes are lost.
+enum : int { notePrinterError = 23 };
+
 void printerPortWrite(Machine& m, uint8_t value);
 void printerClose(Machine& m);  // flushes a partial last line
 std::string printerFilePath(const Machine& m);

@@ -21,6 +21,7 @@
 #include "input/keyboard.h"
 #include "machine/firmware.h"
 #include "peripherals/cassette.h"
+#include "peripherals/printer.h"
 #include "peripherals/sd_card.h"
 #include "persistence/settings_file.h"
 #include "shell/about_dialog.h"
@@ -214,10 +215,18 @@ void MainWindow::queueNotifications() {
     int code;
     while (takeNotification(*m_, code))
         QMetaObject::invokeMethod(this, [this, code] { showNotification(code); }, Qt::QueuedConnection);
+    // Printed lines that never reach the file are told once, with the reason.
+    if (!printerReported_ && !m_->printer.lastError.empty()) {
+        printerReported_ = true;
+        QMetaObject::invokeMethod(this, [this] { showNotification(notePrinterError); }, Qt::QueuedConnection);
+    }
 }
 
 void MainWindow::showNotification(int code) {
-    if (warningShowing_ || closed_) return;
+    if (warningShowing_ || closed_) {
+        if (code == notePrinterError) printerReported_ = false;  // told when no box is in the way
+        return;
+    }
     warningShowing_ = true;
     // The reason of a tape or SD image failure (naming the file) goes behind
     // the details button.
@@ -226,6 +235,8 @@ void MainWindow::showNotification(int code) {
         errorBox(code, m.settings.language, m.sd.lastError);
     else if (code == noteSdOpenError || code == noteSdWriteError)
         notificationBox(code, m.settings.language, m.sd.lastError);
+    else if (code == notePrinterError)
+        notificationBox(code, m.settings.language, m.printer.lastError);
     else
         notificationBox(code, m.settings.language, code == noteTapeOpenError ? m.tape.lastError : std::string());
     warningShowing_ = false;

@@ -217,6 +217,7 @@ private:
     bool shownPaused_ = false;  // what the title and status bar say
     bool fullScreen_ = false;
     bool warningShowing_ = false;
+    bool printerReported_ = false;  // a printer failure is told once per run
     bool closed_ = false;
     bool firstFrameSeen_ = false;
     bool shown_ = false;  // the window has had its real size at least once

@@ -56,7 +56,7 @@ TEST(Texts, EveryRowThatIsShownHasBothTextsAndTheOthersAreEmpty) {
                          102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 120, 121, 122, 123, 124, 125,
                          127, 128, 129, 130, 132, 133, 134, 135, 136, 137, 138, 140, 142, 143, 145};
     std::set<int> expected(std::begin(shown), std::end(shown));
-    expected.insert({26, 27, 28});  // the SD image's notifications, ours
+    expected.insert({23, 26, 27, 28});  // the printer and SD image notifications, ours
     for (int r = 46; r <= 68; ++r) if (r != 69) expected.insert(r);
     for (int r = 70; r <= 89; ++r) expected.insert(r);
     for (int row = 0; row < messageRowCount; ++row) {

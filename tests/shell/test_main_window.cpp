@@ -17,6 +17,7 @@
 #include <QStatusBar>
 
 #include "host/qt_screen.h"
+#include "peripherals/printer.h"
 #include "persistence/settings_file.h"
 #include "shell/main_window.h"
 #include "shell/status_bar.h"
@@ -246,6 +247,22 @@ TEST(MainWindow, NotificationsAreShownAfterTheTickAndDroppedWhileOneIsUp) {
               "Fin de cassette. Rembobinage n\u00e9cessaire.\n\nSi l'anomalie persiste, r\u00e9inititialisez\n"
               "l'ordinateur \u00e9mul\u00e9 ou modifiez les\noptions avant de cliquer sur OK");
     EXPECT_FALSE(w.warningShowing());
+    closeWindow(w);
+}
+
+TEST(MainWindow, PrintedBytesThatAreLostAreToldOnce) {
+    ScratchFolder dir;
+    BoxWatcher boxes;
+    MainWindow w;
+    w.start();
+    boxes.seen.clear();
+    w.machine().printer.path = dir.file("no-such-folder/printer.txt");
+    for (uint8_t b : {uint8_t('A'), uint8_t(0x0D), uint8_t('B'), uint8_t(0x0D)}) printerPortWrite(w.machine(), b);
+    waitMs(200);
+    printerPortWrite(w.machine(), 'C');
+    waitMs(200);
+    ASSERT_EQ(boxes.count("morvixMessageBox"), 1);
+    EXPECT_TRUE(boxes.seen[0].text.startsWith("Erreur d'\u00e9criture du fichier imprimante")) << boxes.seen[0].text.toStdString();
     closeWindow(w);
 }
 
