@@ -101,7 +101,6 @@ keyret: ret
         include 'interp.asm'
         include 'stmts.asm'
         include 'float.asm'
-        include 'numio.asm'
 
         defs 0x1DFF-$
 ; End of a tape block: A holds 0xFF, the trailer routine writes it and the
@@ -122,10 +121,12 @@ trshort:
         include 'disk.asm'
         include 'fmath.asm'
         include 'graphics.asm'
+        include 'numio.asm'
 
         defs 0x3A81-$
         include 'tape.asm'
 
         include 'keywords.asm'
+        include 'rows.asm'
 
         defs 0x4000-$

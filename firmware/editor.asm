@@ -1,9 +1,9 @@
 ; Screen output and the screen line editor.
 ;
 ; A copy of the characters on screen is kept in SHADOW so that RET can read
-; back the line under the cursor. LINKS[y] is 1 when row y continues on row
-; y+1 (a line longer than 40 characters), which makes RET take the whole
-; logical line.
+; back the line under the cursor. Bit 0 of LINKS[y] is set when row y
+; continues on row y+1 (a line longer than 40 characters), which makes RET
+; take the whole logical line.
 
 ; Output the character in A to the screen or the printer (PRDEV).
 ; Preserves BC, DE, HL.
@@ -49,8 +49,7 @@ scrput: cp 0x0D
         jr z,scrp1
         dec a
         call linkat
-        ld a,(hl)
-        or a
+        bit 0,(hl)
         jr nz,scrp2a
 scrp1:  ld a,(CURY)
         ld h,a
@@ -85,8 +84,10 @@ scrp5:  ld hl,CURX
         ld (hl),0               ; wrap onto the next row
         ld a,(CURY)
         call linkat
-        ld b,(hl)
-        ld (hl),1
+        ld a,(hl)
+        set 0,(hl)
+        and 1
+        ld b,a
         call downrow
         ld a,b                  ; a row that was not yet part of this line:
         or a                    ; what it held is not (also when typing)
@@ -103,7 +104,7 @@ newline:
         ld (LOCFLG),a
         ld a,(CURY)
         call linkat
-        ld (hl),0
+        res 0,(hl)
         call downrow
         ld hl,BIGROW            ; double height on the row: two rows
         ld a,(hl)
@@ -141,7 +142,7 @@ linkat: ld hl,LINKS
 clrrow: push hl
         ld a,h
         call linkat
-        ld (hl),0
+        res 0,(hl)
         pop hl
         push hl
         ld l,0
@@ -280,9 +281,11 @@ gl1:    ld a,c
         jp gl0
 
 ; PRT: the text of the screen to the printer, a line per row.
-glprt:  ld hl,SHADOW
-        ld c,24
-glprt1: ld b,40                 ; last non-blank column of the row
+glprt:  ld c,0                  ; the row
+glprt1: ld h,c
+        ld l,0
+        call shaddr
+        ld b,40                 ; last non-blank column of the row
         push hl
         ld de,39
         add hl,de
@@ -292,7 +295,6 @@ glprt2: ld a,(hl)
         dec hl
         djnz glprt2
 glprt3: pop hl
-        push hl
 glprt4: ld a,b
         or a
         jr z,glprt5
@@ -303,11 +305,10 @@ glprt4: ld a,b
         jr glprt4
 glprt5: ld a,0x0D
         call lptout
-        pop hl
-        ld de,40
-        add hl,de
-        dec c
-        jr nz,glprt1
+        inc c
+        ld a,c
+        cp 24
+        jr c,glprt1
         jp gl0
 
 gllist: ld hl,listtxt
@@ -371,8 +372,7 @@ glr1:   ld a,b
         jr z,glr2
         dec a
         call linkat
-        ld a,(hl)
-        or a
+        bit 0,(hl)
         jr z,glr2
         dec b
         jr glr1
@@ -382,8 +382,7 @@ glr3:   ld a,c
         cp 23
         jr nc,glr4
         call linkat
-        ld a,(hl)
-        or a
+        bit 0,(hl)
         jr z,glr4
         inc c
         jr glr3
@@ -411,14 +410,33 @@ glr6:   add a,40
         jr glr6b
 glr6a:  ld a,255                ; more than 255 characters: keep the first 255
 glr6b:  sub l
-        ld c,a
-        ld b,0
-        call shaddr
+        ld c,a                  ; the count, taken a row at a time
         ld de,INBUF
-        ld a,c
+glr6c:  ld a,c
         or a
         jr z,glr7
-        ldir
+        push hl
+        call shaddr
+        ex (sp),hl
+        ld a,40                 ; B = what this row gives
+        sub l
+        cp c
+        jr c,glr6d
+        ld a,c
+glr6d:  ld b,a
+        ld a,c
+        sub b
+        ld c,a
+        inc h                   ; then the next row from its start
+        ld l,0
+        ex (sp),hl
+glr6e:  ld a,(hl)
+        ld (de),a
+        inc hl
+        inc de
+        djnz glr6e
+        pop hl
+        jr glr6c
 glr7:   ld a,e                  ; drop trailing spaces
         cp INBUF & 0xFF
         jr z,glr8
@@ -513,9 +531,8 @@ clreol: push bc
 clreol1:
         ld a,b
         call linkat
-        ld a,(hl)
-        ld (hl),0
-        or a
+        bit 0,(hl)
+        res 0,(hl)
         jr z,clreol2
         inc b
         ld a,b

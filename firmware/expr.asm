@@ -1389,10 +1389,13 @@ udiv3:  ex de,hl
         jr nz,udiv1
         ret
 
-; Number text: HL unsigned -> NUMBUF, HL = NUMBUF. Preserves BC, DE.
+; Number text: HL unsigned -> NUMBUF, HL = NUMBUF; fmtat: at DE. Preserves
+; BC, DE.
 fmtuns: push de
-        push bc
         ld de,NUMBUF
+        jr fmtat1
+fmtat:  push de
+fmtat1: push bc
         xor a
         ld (TMP3),a
         ld bc,-10000

@@ -335,6 +335,25 @@ fsign:  ld a,(ARG+2)
         ld (hl),a
         ret
 
+; One bit of a multiplier byte (B, lowest first): A H L = (A H L + C D E)
+; / 2 when it is set, A H L / 2 when not; FMBITE keeps the bit leaving L
+; in E'. (Unrolled: the multiplication is most of SIN's time.)
+FMBIT:  macro
+        srl b
+        jr nc,$+4
+        add hl,de
+        adc a,c
+        rra
+        rr h
+        rr l
+        endm
+FMBITE: macro
+        FMBIT
+        exx
+        rr e
+        exx
+        endm
+
 ; FAC = ARG * FAC. Two whole numbers, one of them below 256 in size, and
 ; a whole product: the quick way.
 fmul:   ld a,(ARG+3)
@@ -451,19 +470,14 @@ fmulf1: push de
         ld a,(FAC+2)            ; (its top bit set: never 0)
         ld b,a
         ld a,(FMHI)
-        scf                     ; a 1 behind the bits marks the end
-        rr b
-fmul1:  jr nc,fmul2
-        add hl,de
-        adc a,c
-fmul2:  rra
-        rr h
-        rr l
-        exx
-        rr e
-        exx
-        srl b
-        jr nz,fmul1
+        FMBITE                  ; the bits leaving L kept in E'
+        FMBITE
+        FMBITE
+        FMBITE
+        FMBITE
+        FMBITE
+        FMBITE
+        FMBITE
         ld c,a
         ld d,h
         ld e,l
@@ -481,16 +495,14 @@ fmulb:  or a
         jr z,fmulb3
         ld b,a
         ld a,(FMHI)
-        scf
-        rr b
-fmulb1: jr nc,fmulb2
-        add hl,de
-        adc a,c
-fmulb2: rra
-        rr h
-        rr l
-        srl b
-        jr nz,fmulb1
+        FMBIT
+        FMBIT
+        FMBIT
+        FMBIT
+        FMBIT
+        FMBIT
+        FMBIT
+        FMBIT
         ret
 fmulb3: ld a,(FMHI)             ; a zero byte: a byte down at once
         ld l,h

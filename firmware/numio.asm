@@ -290,6 +290,9 @@ fout:   push de
         push bc
         ld hl,NUMBUF
         ld (FOUTP),hl
+        ld a,(FAC+3)            ; held as a whole number: its 16 bits
+        or a
+        jp z,foutw
         ld a,(FAC+2)
         or a
         jp p,fout1
@@ -461,10 +464,20 @@ foute3: inc b
         call fput
 foutx:  xor a
         call fput
-        pop bc
+foutw2: pop bc
         pop de
         ld hl,NUMBUF
         ret
+foutw:  ld hl,(FAC)
+        ld de,NUMBUF
+        bit 7,h
+        jr z,foutw1
+        call neghl
+        ld a,'-'
+        ld (de),a
+        inc de
+foutw1: call fmtat
+        jr foutw2
 
 fput:   push hl
         ld hl,(FOUTP)

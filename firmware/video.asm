@@ -52,15 +52,26 @@ vind:   push bc
         ret
 
 ; Write one cell: A = character, H = memory row, L = column, E = attribute
-; A byte. The main pointer is left on the cell. Preserves BC, DE, HL.
+; A byte. The main pointer is left on the cell. A screen row whose cell gets
+; another attribute A than PLAINA is marked not plain (scroll). Preserves
+; BC, DE, HL.
 vputat: push af
+        ld a,(PLAINA)
+        cp e
+        call nz,vmark
         call vwait
         ld a,0x22
         out (0x8F),a
         xor a
         jr vput1
-; The same with attribute B in D.
+; The same with attribute B in D (not plain unless 0).
 vputb:  push af
+        ld a,(PLAINA)
+        cp e
+        call nz,vmark
+        ld a,d
+        or a
+        call nz,vmark
         call vwait
         ld a,0x22
         out (0x8F),a
@@ -86,6 +97,17 @@ vput1:  out (0xCF),a            ; R2: attribute B
         out (0x8F),a
         xor a
         out (0xCF),a            ; KRF write
+        ret
+
+; Memory row H marked not plain in LINKS (the service row is not in it).
+; Preserves all but A.
+vmark:  ld a,h
+        sub 8
+        ret c
+        push hl
+        call linkat
+        set 1,(hl)
+        pop hl
         ret
 
 ; Put the main pointer, hence the hardware cursor, on (CURX, CURY).
@@ -160,16 +182,7 @@ cls:    push bc
         ld b,0x28
         call vout
         call vwaitl
-        ld hl,SHADOW
-        ld (hl),' '
-        ld de,SHADOW+1
-        ld bc,959
-        ldir
-        ld hl,LINKS
-        ld b,24
-cls1:   ld (hl),0
-        inc hl
-        djnz cls1
+        call clrrows
         ld hl,0
         ld (CURX),hl
         call setmat
@@ -254,82 +267,3 @@ stattxt:
         db "               RAM ", 0
 ramtxt: db "16K32K48K"
 
-; Address in the shadow of row H, column L -> HL. Preserves BC, DE.
-shaddr: push de
-        ld a,l
-        ld l,h
-        ld h,0
-        add hl,hl
-        add hl,hl
-        add hl,hl
-        ld d,h
-        ld e,l
-        add hl,hl
-        add hl,hl
-        add hl,de               ; y * 40
-        ld e,a
-        ld d,0
-        add hl,de
-        ld de,SHADOW
-        add hl,de
-        pop de
-        ret
-
-; Scroll the screen up one row: each row is copied by a stopping MVT from
-; the row below (main pointer source, auxiliary pointer destination); the
-; copy of the screen follows a row at a time while the chip moves one.
-scroll: push bc
-        push de
-        push hl
-        ld hl,SHADOW+40
-        ld de,SHADOW
-        ld a,8                  ; destination memory row
-scroll1:
-        push af
-        call vwait
-        ld a,0x24
-        out (0x8F),a
-        pop af
-        out (0xCF),a
-        ld c,a
-        ld a,0x25
-        out (0x8F),a
-        xor a
-        out (0xCF),a
-        ld a,0x26
-        out (0x8F),a
-        ld a,c
-        inc a
-        out (0xCF),a
-        ld a,0x27
-        out (0x8F),a
-        xor a
-        out (0xCF),a
-        ld a,0x28
-        out (0x8F),a
-        ld a,0xF5               ; MVT, main -> auxiliary, stop at end of row
-        out (0xCF),a
-        ld a,c
-        ld bc,40
-        ldir
-        inc a
-        cp 31
-        jr c,scroll1
-        ld hl,LINKS+1
-        ld de,LINKS
-        ld bc,23
-        ldir
-        xor a
-        ld (LINKS+23),a
-        ld a,(INPY)
-        cp 24
-        jr nc,scroll2
-        dec a
-        ld (INPY),a
-scroll2:
-        ld h,23
-        call clrrow
-        pop hl
-        pop de
-        pop bc
-        ret

@@ -1,0 +1,173 @@
+; The rows of the screen: the copy of their characters and scrolling.
+;
+; SHADOW holds the 24 rows of 40 characters as a ring: screen row y is row
+; (y + SHTOP) mod 24 of it, so that a scroll moves no byte of it. Memory
+; row 1 of the chip (never shown) holds 40 spaces, the blank row a scroll
+; brings in when the bottom row is plain.
+
+; Address in the shadow of row H, column L -> HL. Preserves BC, DE.
+shaddr: push de
+        ld a,(SHTOP)
+        add a,h
+        add a,a
+        ld e,a
+        ld d,0
+        ld a,l
+        ld hl,shrows
+        add hl,de
+        ld e,(hl)
+        inc hl
+        ld d,(hl)
+        ex de,hl
+        ld e,a
+        ld d,0
+        add hl,de
+        pop de
+        ret
+
+; The start of each row of the ring, twice round (SHTOP + y is below 47).
+shrows:
+        dw SHADOW, SHADOW+40, SHADOW+80, SHADOW+120, SHADOW+160, SHADOW+200
+        dw SHADOW+240, SHADOW+280, SHADOW+320, SHADOW+360, SHADOW+400, SHADOW+440
+        dw SHADOW+480, SHADOW+520, SHADOW+560, SHADOW+600, SHADOW+640, SHADOW+680
+        dw SHADOW+720, SHADOW+760, SHADOW+800, SHADOW+840, SHADOW+880, SHADOW+920
+        dw SHADOW, SHADOW+40, SHADOW+80, SHADOW+120, SHADOW+160, SHADOW+200
+        dw SHADOW+240, SHADOW+280, SHADOW+320, SHADOW+360, SHADOW+400, SHADOW+440
+        dw SHADOW+480, SHADOW+520, SHADOW+560, SHADOW+600, SHADOW+640, SHADOW+680
+        dw SHADOW+720, SHADOW+760, SHADOW+800, SHADOW+840, SHADOW+880, SHADOW+920
+
+; After the chip has cleared the screen: the copy blank, every row plain in
+; the colours of ATTR, and the blank row (memory row 1) copied from the
+; first row of the screen, all spaces.
+clrrows:
+        ld hl,SHADOW
+        ld (hl),' '
+        ld de,SHADOW+1
+        ld bc,959
+        ldir
+        xor a
+        ld (SHTOP),a
+        ld hl,LINKS
+        ld b,24
+clrrs1: ld (hl),a
+        inc hl
+        djnz clrrs1
+        ld a,(ATTR)
+        ld (PLAINA),a
+        ld bc,0x0108            ; memory row 8 into memory row 1
+        ld a,0xD5
+        jp vmove
+
+; A stopping move of a row, code A (MVB 0xD5, MVT 0xF5): memory row C into
+; memory row B, from column 0. vmovey when both pointers are at column 0
+; already, as a stopping move leaves them: only the rows are set.
+; Preserves BC, DE, HL.
+vmove:  call vcol0
+vmovey: push af
+        call vwait
+        ld a,0x24
+        out (0x8F),a
+        ld a,b
+        out (0xCF),a
+        ld a,0x26
+        out (0x8F),a
+        ld a,c
+        out (0xCF),a
+        ld a,0x28
+        out (0x8F),a
+        pop af
+        out (0xCF),a
+        ret
+; Both pointers to column 0.
+vcol0:  push af
+        call vwait
+        ld a,0x25
+        out (0x8F),a
+        xor a
+        out (0xCF),a
+        ld a,0x27
+        out (0x8F),a
+        xor a
+        out (0xCF),a
+        pop af
+        ret
+
+; Scroll the screen up one row: each row is copied from the row below by a
+; stopping move, of the characters alone (MVB) when both rows are plain, of
+; all three bytes (MVT) otherwise. The bottom row is then cleared: from the
+; blank row when it is plain and so is ATTR, else cell by cell.
+scroll: push bc
+        push de
+        push hl
+        ld hl,LINKS
+        ld bc,0x0809            ; B destination, C source memory row
+        call vcol0
+scroll1:
+        ld a,(hl)
+        inc hl
+        or (hl)
+        and 2
+        ld a,0xD5
+        jr z,scroll2
+        ld a,0xF5
+scroll2:
+        call vmovey
+        inc b
+        inc c
+        ld a,c
+        cp 32
+        jr c,scroll1
+        ld hl,LINKS+1           ; the rows' marks move up with them
+        ld de,LINKS
+        ld bc,23
+        ldir
+        ld a,(INPY)
+        cp 24
+        jr nc,scroll3
+        dec a
+        ld (INPY),a
+scroll3:
+        ld a,(SHTOP)            ; the copy turns round: its first row comes
+        inc a                   ; back as the bottom row
+        cp 24
+        jr c,scroll4
+        xor a
+scroll4:
+        ld (SHTOP),a
+        ld hl,0x1600            ; that row as the screen shows it: row 22's
+        call shaddr             ; characters, the marks of the row before
+        push hl
+        ld hl,0x1700
+        call shaddr
+        pop de
+        ex de,hl
+        ld a,(LINKS+23)
+        bit 1,a
+        jr nz,scroll5
+        ld a,(PLAINA)
+        ld b,a
+        ld a,(ATTR)
+        cp b
+        jr nz,scroll5
+        ld b,40                 ; plain: the blank row brought in
+        ld a,' '
+scroll6:
+        ld (de),a
+        inc de
+        djnz scroll6
+        ld bc,0x1F01
+        ld a,0xD5
+        call vmovey
+        xor a
+        ld (LINKS+23),a
+        jr scroll7
+scroll5:
+        ld bc,40
+        ldir
+        ld h,23
+        call clrrow
+scroll7:
+        pop hl
+        pop de
+        pop bc
+        ret
