@@ -155,7 +155,14 @@ clrfrom:
         push bc
         push de
         push hl
-        push hl
+        ld a,(BLANKR)           ; the whole row, known blank: nothing to do
+        sub 8
+        cp h
+        jr nz,clrf0
+        ld a,l
+        or a
+        jr z,clrf3
+clrf0:  push hl
         call shaddr
         ld b,h                  ; BC = shadow
         ld c,l
@@ -177,6 +184,14 @@ clrf2:  inc bc
         cp 40
         jr c,clrf1
         pop hl
+        push hl
+        ld a,l                  ; the whole row cleared: now known blank
+        or a
+        jr nz,clrf3
+        ld a,h
+        add a,8
+        ld (BLANKR),a
+clrf3:  pop hl
         pop de
         pop bc
         ret

@@ -487,12 +487,14 @@ fput:   push hl
         pop hl
         ret
 
-; The decimal digits of C D E into FDIG: A digits, from the power of ten
-; at HL (an entry of p10tab) down. The digit counts in A'.
+; The decimal digits of C D E into FDIG: A digits (5 or more), from the
+; power of ten at HL (an entry of p10tab) down to 1: 24 bits down to 10^4
+; (the digit counts in A'), the rest in 16 bits.
 fdec:   push hl
         ld hl,FDIG
         ld (FDP),hl
         pop hl
+        sub 4
 fdec1:  push af
         push hl
         ld a,(hl)               ; the power: H B L
@@ -537,6 +539,26 @@ fdec2:  ex af,af'
         pop af
         dec a
         jr nz,fdec1
+        ld hl,(FDP)             ; below 10^4 now: D E
+        ex de,hl
+        ld bc,1000
+        call fdec3
+        ld bc,100
+        call fdec3
+        ld bc,10
+        call fdec3
+        ld a,l
+        add a,'0'
+        ld (de),a
+        ret
+fdec3:  ld a,'0'-1              ; a digit of HL by BC at DE
+        or a
+fdec4:  inc a
+        sbc hl,bc
+        jr nc,fdec4
+        add hl,bc
+        ld (de),a
+        inc de
         ret
 
 ; 10^7 down to 10^0, 24 bits each, lowest byte first.

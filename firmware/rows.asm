@@ -54,6 +54,8 @@ clrrs1: ld (hl),a
         djnz clrrs1
         ld a,(ATTR)
         ld (PLAINA),a
+        ld a,0xFF
+        ld (BLANKR),a
         ld bc,0x0108            ; memory row 8 into memory row 1
         ld a,0xD5
         jp vmove
@@ -99,6 +101,8 @@ vcol0:  push af
 scroll: push bc
         push de
         push hl
+        ld a,0xFF               ; every row is written
+        ld (BLANKR),a
         ld hl,LINKS
         ld bc,0x0809            ; B destination, C source memory row
         call vcol0
@@ -160,6 +164,8 @@ scroll6:
         call vmovey
         xor a
         ld (LINKS+23),a
+        ld a,31
+        ld (BLANKR),a
         jr scroll7
 scroll5:
         ld bc,40

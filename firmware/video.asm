@@ -59,6 +59,9 @@ vputat: push af
         ld a,(PLAINA)
         cp e
         call nz,vmark
+vput0:  ld a,(BLANKR)
+        cp h
+        call z,vused
         call vwait
         ld a,0x22
         out (0x8F),a
@@ -72,6 +75,9 @@ vputb:  push af
         ld a,d
         or a
         call nz,vmark
+        ld a,(BLANKR)
+        cp h
+        call z,vused
         call vwait
         ld a,0x22
         out (0x8F),a
@@ -97,6 +103,11 @@ vput1:  out (0xCF),a            ; R2: attribute B
         out (0x8F),a
         xor a
         out (0xCF),a            ; KRF write
+        ret
+
+; The row written no longer known blank.
+vused:  ld a,0xFF
+        ld (BLANKR),a
         ret
 
 ; Memory row H marked not plain in LINKS (the service row is not in it).

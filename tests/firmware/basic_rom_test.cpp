@@ -525,6 +525,22 @@ TEST(BasicRom, PrtKeyPrintsTheScreen) {
     const std::string top = "TOP\r\n\r\n  THIRD\r\nReady\r\n";
     EXPECT_EQ(expected.substr(0, top.size()), top);
     std::remove(path.c_str());
+    // After the screen has scrolled: still the rows as the screen shows them.
+    expected.clear();
+    {
+        Rom r;
+        r.m->printer.path = path;
+        r.run(300);
+        r.type("CLS:FOR I=1 TO 37:PRINT I;\"*\";I;\"=\";I*I:NEXT:PRINT \"  LAST\"");
+        r.run(1000);
+        r.tap(kPrt);
+        morvix::printerClose(*r.m);
+        for (int y = 0; y < 24; ++y) expected += r.row(y) + "\r\n";
+    }
+    EXPECT_EQ(readFile(path), expected);
+    EXPECT_NE(expected.find("\r\n37*37=1369\r\n  LAST\r\nReady\r\n"), std::string::npos) << expected;
+    EXPECT_EQ(expected.substr(0, 9), "17*17=289") << expected;
+    std::remove(path.c_str());
 }
 
 TEST(BasicRom, BeepAndSoundDriveTheSoundLine) {
@@ -573,6 +589,76 @@ TEST(BasicRom, ScrolledScreenStaysEditable) {
     r.type("LIST 27-29");
     r.run(300);
     EXPECT_TRUE(r.shows("LIST 27-29\n27 REM LINE 27\n28 REM KINE 28\n29 REM LINE 29\nReady")) << r.screen();
+}
+
+// Rows moved up by scrolls keep their characters and both attribute bytes:
+// plain rows, a row in other colours with a user character, a mosaic cell;
+// LOCATE then writes where the screen shows it, the bottom row is blank and
+// the status line stays.
+TEST(BasicRom, ScrollingMovesEveryRowWithItsAttributes) {
+    Rom r;
+    r.run(300);
+    r.type("10 CLS:DEFCHR 161,255:FOR I=1 TO 30:PRINT \"LINE\";I:NEXT:PLOT 20,69\n"
+           "20 COLOR 2,1:PRINT \"GREEN\";:COLOR 7,4:PRINT \"WHITE\";CHR$(161)\n"
+           "30 FOR I=31 TO 35:PRINT \"LINE\";I:NEXT:LOCATE 5,3:PRINT \"AT\";\n40 GOTO 40\nRUN");
+    r.run(3000);
+    const uint8_t* vram = r.m->video.videoRam;
+    auto cell = [&](int x, int y, int block) { return vram[(y + 8) * 64 + x + 2048 * block]; };
+    for (int y = 0; y <= 16; ++y) {
+        std::string line = "LINE" + std::to_string(14 + y);
+        if (y == 3) line = "LINE1AT";
+        if (y == 16) {
+            EXPECT_EQ(cell(10, y, 0) & 0xC0, 0x40) << r.screen();  // the mosaic of PLOT 20,69
+            EXPECT_EQ(cell(10, y, 1), 0x20);
+            EXPECT_EQ(r.row(y).substr(0, 6), line) << r.screen();
+            continue;
+        }
+        EXPECT_EQ(r.row(y), line) << r.screen();
+        for (int x = 0; x < 40; ++x) {
+            EXPECT_EQ(cell(x, y, 1), 0x00) << x << "," << y;
+            EXPECT_EQ(cell(x, y, 2), 0x74) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(r.row(17), "GREENWHITE!") << r.screen();
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(cell(x, 17, 2), 0x21) << x;
+    for (int x = 5; x < 11; ++x) EXPECT_EQ(cell(x, 17, 2), 0x74) << x;
+    EXPECT_EQ(cell(10, 17, 1), 0x80);  // the user character
+    EXPECT_EQ(cell(9, 17, 1), 0x00);
+    for (int y = 18; y <= 22; ++y) EXPECT_EQ(r.row(y), "LINE" + std::to_string(13 + y)) << r.screen();
+    EXPECT_EQ(r.row(23), "");
+    EXPECT_EQ(r.serviceRow().substr(0, 17), " MORVIX BASIC 1.1") << r.serviceRow();
+    // The bottom row a scroll brought in is cleared again when output starts
+    // on it, also of a cell plotted there meanwhile.
+    Rom t;
+    t.run(300);
+    t.type("CLS:FOR I=1 TO 30:PRINT I:NEXT:PLOT 10,72:PRINT \"X\"");
+    ASSERT_TRUE(t.runToPrompt(1000));
+    EXPECT_EQ(t.row(20), "30") << t.screen();
+    EXPECT_EQ(t.row(21), "X");
+    EXPECT_EQ(t.m->video.videoRam[(21 + 8) * 64 + 5 + 2048], 0x00);
+}
+
+// A line of two rows is taken whole by RET wherever the scrolls have left
+// the rows (the copy of the screen turns round as it scrolls).
+TEST(BasicRom, ALongLineIsEditedAfterAnyNumberOfScrolls) {
+    Rom r;
+    r.run(300);
+    const std::string text = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEFGHIJKLMN";
+    for (int n = 0; n < 24; ++n) {
+        r.type("35 REM " + text + "\nCLS:FOR I=1 TO " + std::to_string(n) + ":PRINT:NEXT:LIST 35");
+        ASSERT_TRUE(r.runToPrompt(1000));
+        int y = 0;
+        while (y < 22 && !(r.row(y).rfind("35 REM", 0) == 0 && r.row(y + 2) == "Ready")) ++y;
+        ASSERT_LT(y, 22) << n << "\n" << r.screen();
+        for (int i = 0; i < 3; ++i) r.tap(kUp, 40, 40);
+        for (int i = 0; i < 7; ++i) r.tap(kRight, 40, 40);
+        r.tap(kK, 40, 40);
+        r.tap(kRet, 40, 40);
+        r.type("LIST 35");
+        ASSERT_TRUE(r.runToPrompt(1000));
+        std::string edited = "35 REM K" + text.substr(1);
+        EXPECT_TRUE(r.shows(edited.substr(0, 40) + "\n" + edited.substr(40) + "\nReady")) << n << "\n" << r.screen();
+    }
 }
 
 // COLOR sets ink and paper in attribute A of each cell printed (EF9345 block 2).

@@ -41,6 +41,15 @@ foreach(ram 16 32 48)
   endif()
 endforeach()
 
+# A screen scrolled many times: the status line, then the rows in order.
+file(WRITE ${WORK}/scroll.bas "10 FOR I=1 TO 40:PRINT \"ROW\";I:NEXT:PRINT \"EN\";\"D\";\n20 GOTO 20\nRUN\n")
+run("scroll" --type scroll.bas --until-text END --timeout-ms 5000 --screen-text scroll.txt)
+set(rows " MORVIX BASIC 1.1 +RAM 16K *\n")
+foreach(i RANGE 18 40)
+  string(APPEND rows "ROW${i} *\n")
+endforeach()
+expect_file("scroll" ${WORK}/scroll.txt "^${rows}END *\n?$")
+
 # Numbers and a plotted pixel: the screen text and the screenshot (a 336 x
 # 270 bitmap of 32 bits, bottom-up, after a 54-byte header). The screenshot
 # is the last frame shown: the loop gives the plot a few frames before DONE.
