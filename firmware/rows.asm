@@ -94,6 +94,21 @@ vcol0:  push af
         pop af
         ret
 
+; One row of the scroll: memory row C into B, by MVB when both are plain
+; (their LINKS at HL and HL + 1), else MVT; HL, B and C on to the next.
+SCRROW: macro
+        ld a,(hl)
+        inc hl
+        or (hl)
+        and 2
+        ld a,0xD5
+        jr z,$+4
+        ld a,0xF5
+        call vmovey
+        inc b
+        inc c
+        endm
+
 ; Scroll the screen up one row: each row is copied from the row below by a
 ; stopping move, of the characters alone (MVB) when both rows are plain, of
 ; all three bytes (MVT) otherwise. The bottom row is then cleared: from the
@@ -106,23 +121,26 @@ scroll: push bc
         ld hl,LINKS
         ld bc,0x0809            ; B destination, C source memory row
         call vcol0
+        SCRROW                  ; the first row; while the chip moves it,
+        push hl                 ; the copy's first row made blank: it comes
+        push bc                 ; back as the bottom row
+        ld hl,0
+        call shaddr
+        ld (hl),' '
+        ld d,h
+        ld e,l
+        inc de
+        ld bc,39
+        ldir
+        pop bc
+        pop hl
 scroll1:
-        ld a,(hl)
-        inc hl
-        or (hl)
-        and 2
-        ld a,0xD5
-        jr z,scroll2
-        ld a,0xF5
-scroll2:
-        call vmovey
-        inc b
-        inc c
+        SCRROW
         ld a,c
         cp 32
         jr c,scroll1
-        ld hl,LINKS+1           ; the rows' marks move up with them
-        ld de,LINKS
+        ld hl,LINKS+1           ; the rows' marks move up with them; the
+        ld de,LINKS             ; bottom row keeps those it had
         ld bc,23
         ldir
         ld a,(INPY)
@@ -131,20 +149,13 @@ scroll2:
         dec a
         ld (INPY),a
 scroll3:
-        ld a,(SHTOP)            ; the copy turns round: its first row comes
-        inc a                   ; back as the bottom row
+        ld a,(SHTOP)            ; the copy turns round
+        inc a
         cp 24
         jr c,scroll4
         xor a
 scroll4:
         ld (SHTOP),a
-        ld hl,0x1600            ; that row as the screen shows it: row 22's
-        call shaddr             ; characters, the marks of the row before
-        push hl
-        ld hl,0x1700
-        call shaddr
-        pop de
-        ex de,hl
         ld a,(LINKS+23)
         bit 1,a
         jr nz,scroll5
@@ -153,13 +164,7 @@ scroll4:
         ld a,(ATTR)
         cp b
         jr nz,scroll5
-        ld b,40                 ; plain: the blank row brought in
-        ld a,' '
-scroll6:
-        ld (de),a
-        inc de
-        djnz scroll6
-        ld bc,0x1F01
+        ld bc,0x1F01            ; plain: the blank row brought in
         ld a,0xD5
         call vmovey
         xor a
@@ -168,6 +173,12 @@ scroll6:
         ld (BLANKR),a
         jr scroll7
 scroll5:
+        ld hl,0x1700            ; else the characters it shows, row 22's, in
+        call shaddr             ; the copy, and cleared cell by cell
+        push hl
+        ld hl,0x1600
+        call shaddr
+        pop de
         ld bc,40
         ldir
         ld h,23
