@@ -381,9 +381,12 @@ protected:
         mouseUpOn(g, k);
     }
     // The machine (paused for these tests) runs long enough to see a click;
-    // the window then lets the key go.
+    // the window then lets the key go. (A run may end a few cycles short of
+    // its count, which the cycles carried from the run before make up.)
     void machineSeesIt() {
-        runMachine(machine(), 2 * machine().sched.interruptPeriod);
+        uint64_t start = machine().sched.totalCycles;
+        while (machine().sched.totalCycles - start < uint64_t(2 * machine().sched.interruptPeriod))
+            runMachine(machine(), machine().sched.interruptPeriod);
         GraphicKeyboard* g = window.graphicKeyboard();
         EXPECT_TRUE(test::waitFor([g] {
             for (int k = 0; k < 63; ++k)
