@@ -59,10 +59,14 @@ vputat: push af
         ld a,(PLAINA)
         cp e
         call nz,vmark
-vput0:  ld a,(BLANKR)
+        ld a,(BLANKR)
         cp h
         call z,vused
-        call vwait
+        ld a,0x20               ; (vwait, its first look inline)
+        out (0x8F),a
+        in a,(0xCF)
+        rla
+        call c,vwait
         ld a,0x22
         out (0x8F),a
         xor a
