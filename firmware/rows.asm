@@ -184,6 +184,7 @@ scroll5:
         ld h,23
         call clrrow
 scroll7:
+        call setcurq            ; (the editor's cursor back on its cell)
         pop hl
         pop de
         pop bc

@@ -589,6 +589,15 @@ TEST(BasicRom, ScrolledScreenStaysEditable) {
     r.type("LIST 27-29");
     r.run(300);
     EXPECT_TRUE(r.shows("LIST 27-29\n27 REM LINE 27\n28 REM KINE 28\n29 REM LINE 29\nReady")) << r.screen();
+    // DOWN past the last row scrolls; the cursor stays on its cell and
+    // typing goes there.
+    for (int i = 0; i < 3; ++i) r.tap(kRight);
+    for (int i = 0; i < 30; ++i) r.tap(kDown, 40, 40);
+    EXPECT_EQ(r.m->video.videoRegs[6] & 0x1F, 23 + 8);
+    EXPECT_EQ(r.m->video.videoRegs[7] & 0x3F, 3);
+    r.tap(kK);
+    EXPECT_EQ(r.row(23), "   K") << r.screen();
+    EXPECT_EQ(r.row(22), "");
 }
 
 // Rows moved up by scrolls keep their characters and both attribute bytes:
