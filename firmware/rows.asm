@@ -1,9 +1,7 @@
 ; The rows of the screen: the copy of their characters and scrolling.
 ;
 ; SHADOW holds the 24 rows of 40 characters as a ring: screen row y is row
-; (y + SHTOP) mod 24 of it, so that a scroll moves no byte of it. Memory
-; row 1 of the chip (never shown) holds 40 spaces, the blank row a scroll
-; brings in when the bottom row is plain.
+; (y + SHTOP) mod 24 of it, so that a scroll moves no byte of it.
 
 ; Address in the shadow of row H, column L -> HL. Preserves BC, DE.
 shaddr: push de
@@ -37,8 +35,7 @@ shrows:
         dw SHADOW+720, SHADOW+760, SHADOW+800, SHADOW+840, SHADOW+880, SHADOW+920
 
 ; After the chip has cleared the screen: the copy blank, every row plain in
-; the colours of ATTR, and the blank row (memory row 1) copied from the
-; first row of the screen, all spaces.
+; the colours of ATTR.
 clrrows:
         ld hl,SHADOW
         ld (hl),' '
@@ -56,15 +53,12 @@ clrrs1: ld (hl),a
         ld (PLAINA),a
         ld a,0xFF
         ld (BLANKR),a
-        ld bc,0x0108            ; memory row 8 into memory row 1
-        ld a,0xD5
-        jp vmove
+        ret
 
 ; A stopping move of a row, code A (MVB 0xD5, MVT 0xF5): memory row C into
-; memory row B, from column 0. vmovey when both pointers are at column 0
-; already, as a stopping move leaves them: only the rows are set.
+; memory row B, from column 0, when both pointers are at column 0 already
+; (vcol0), as a stopping move leaves them: only the rows are set.
 ; Preserves BC, DE, HL.
-vmove:  call vcol0
 vmovey: push af
         call vwait
         ld a,0x24
@@ -111,8 +105,10 @@ SCRROW: macro
 
 ; Scroll the screen up one row: each row is copied from the row below by a
 ; stopping move, of the characters alone (MVB) when both rows are plain, of
-; all three bytes (MVT) otherwise. The bottom row is then cleared: from the
-; blank row when it is plain and so is ATTR, else cell by cell.
+; all three bytes (MVT) otherwise. The bottom row is then made blank in the
+; colours of ATTR: a space at its column 0, copied on along the row by a
+; move from each cell into the next (of the characters alone when the row
+; and ATTR are plain).
 scroll: push bc
         push de
         push hl
@@ -139,8 +135,8 @@ scroll1:
         ld a,c
         cp 32
         jr c,scroll1
-        ld hl,LINKS+1           ; the rows' marks move up with them; the
-        ld de,LINKS             ; bottom row keeps those it had
+        ld hl,LINKS+1           ; the rows' marks move up with them
+        ld de,LINKS
         ld bc,23
         ldir
         ld a,(INPY)
@@ -156,33 +152,42 @@ scroll3:
         xor a
 scroll4:
         ld (SHTOP),a
-        ld a,(LINKS+23)
-        bit 1,a
-        jr nz,scroll5
         ld a,(PLAINA)
         ld b,a
         ld a,(ATTR)
+        ld e,a
         cp b
+        ld hl,LINKS+23
+        ld a,0xF9               ; MVT, auxiliary -> main, stop at end of row
         jr nz,scroll5
-        ld bc,0x1F01            ; plain: the blank row brought in
-        ld a,0xD5
-        call vmovey
+        bit 1,(hl)
+        jr nz,scroll5
+        ld a,0xD9               ; MVB
+scroll5:
+        ld (hl),0               ; (vputat marks it again in other colours)
+        push af
+        ld hl,0x1F00
+        ld a,' '
+        call vputat
+        call vwait
+        ld a,0x24               ; the auxiliary pointer on the cell, the main
+        out (0x8F),a            ; one on the next
+        ld a,h
+        out (0xCF),a
+        ld a,0x25
+        out (0x8F),a
         xor a
-        ld (LINKS+23),a
+        out (0xCF),a
+        ld a,0x27
+        out (0x8F),a
+        ld a,1
+        out (0xCF),a
+        ld a,0x28
+        out (0x8F),a
+        pop af
+        out (0xCF),a
         ld a,31
         ld (BLANKR),a
-        jr scroll7
-scroll5:
-        ld hl,0x1700            ; else the characters it shows, row 22's, in
-        call shaddr             ; the copy, and cleared cell by cell
-        push hl
-        ld hl,0x1600
-        call shaddr
-        pop de
-        ld bc,40
-        ldir
-        ld h,23
-        call clrrow
 scroll7:
         call setcurq            ; (the editor's cursor back on its cell)
         pop hl

@@ -602,13 +602,14 @@ TEST(BasicRom, ScrolledScreenStaysEditable) {
 
 // Rows moved up by scrolls keep their characters and both attribute bytes:
 // plain rows, a row in other colours with a user character, a mosaic cell;
-// LOCATE then writes where the screen shows it, the bottom row is blank and
-// the status line stays.
+// the rows a scroll brings in are blank in the colours of COLOR (not a
+// trail of the coloured space above them); LOCATE then writes where the
+// screen shows it, and the status line stays.
 TEST(BasicRom, ScrollingMovesEveryRowWithItsAttributes) {
     Rom r;
     r.run(300);
     r.type("10 CLS:DEFCHR 161,255:FOR I=1 TO 30:PRINT \"LINE\";I:NEXT:PLOT 20,69\n"
-           "20 COLOR 2,1:PRINT \"GREEN\";:COLOR 7,4:PRINT \"WHITE\";CHR$(161)\n"
+           "20 COLOR 2,1:PRINT \"GREEN \";:COLOR 7,4:PRINT \"WHITE\";CHR$(161)\n"
            "30 FOR I=31 TO 35:PRINT \"LINE\";I:NEXT:LOCATE 5,3:PRINT \"AT\";\n40 GOTO 40\nRUN");
     r.run(3000);
     const uint8_t* vram = r.m->video.videoRam;
@@ -628,13 +629,18 @@ TEST(BasicRom, ScrollingMovesEveryRowWithItsAttributes) {
             EXPECT_EQ(cell(x, y, 2), 0x74) << x << "," << y;
         }
     }
-    EXPECT_EQ(r.row(17), "GREENWHITE!") << r.screen();
-    for (int x = 0; x < 5; ++x) EXPECT_EQ(cell(x, 17, 2), 0x21) << x;
-    for (int x = 5; x < 11; ++x) EXPECT_EQ(cell(x, 17, 2), 0x74) << x;
-    EXPECT_EQ(cell(10, 17, 1), 0x80);  // the user character
-    EXPECT_EQ(cell(9, 17, 1), 0x00);
-    for (int y = 18; y <= 22; ++y) EXPECT_EQ(r.row(y), "LINE" + std::to_string(13 + y)) << r.screen();
-    EXPECT_EQ(r.row(23), "");
+    EXPECT_EQ(r.row(17), "GREEN WHITE!") << r.screen();
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(cell(x, 17, 2), 0x21) << x;
+    for (int x = 6; x < 12; ++x) EXPECT_EQ(cell(x, 17, 2), 0x74) << x;
+    EXPECT_EQ(cell(11, 17, 1), 0x80);  // the user character
+    EXPECT_EQ(cell(10, 17, 1), 0x00);
+    for (int y = 18; y <= 23; ++y) {
+        EXPECT_EQ(r.row(y), y < 23 ? "LINE" + std::to_string(13 + y) : "") << r.screen();
+        for (int x = 0; x < 40; ++x) {
+            EXPECT_EQ(cell(x, y, 1), 0x00) << x << "," << y;
+            EXPECT_EQ(cell(x, y, 2), 0x74) << x << "," << y;
+        }
+    }
     EXPECT_EQ(r.serviceRow().substr(0, 17), " MORVIX BASIC 1.1") << r.serviceRow();
     // The bottom row a scroll brought in is cleared again when output starts
     // on it, also of a cell plotted there meanwhile.
