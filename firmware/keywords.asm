@@ -79,4 +79,5 @@ kwtab:  db "EN",+'D'+0x80
         db "UNPLO",+'T'+0x80
         db "LIN",+'E'+0x80
         db "F",+'N'+0x80
+        db "CLEA",+'R'+0x80
         db 0

@@ -822,12 +822,80 @@ stdim:  ld a,1
 ; The statements from T_ON on, reached from dskstmt (A = token - T_DIR).
 stmt2:  sub T_ON-T_DIR
         jp c,e_syntax
+        cp T_CLEAR-T_ON
+        jr z,stclear
         cp T_LASTST2-T_ON+1
         jp nc,e_syntax
         inc de
         ld hl,st2tab
         jp jptab
 st2tab: dw ston, stdefchr, stdef, stlocate, stsize, stplot, stunplot, stline
+
+; CLEAR [n [, top]]: the variables cleared, as by RUN. n, the string space
+; of other BASICs, is read and not used: the string heap takes what the
+; program and the arrays leave. top is the highest address BASIC uses from
+; now on (the memory above it is kept for machine code): the processor
+; stack moves below it with what it holds.
+stclear:
+        inc de
+        SKIPSP
+        call isend
+        jp z,clrvars
+        call expr               ; n
+        SKIPSP
+        cp ','
+        jp nz,clrvars
+        inc de
+        call expr
+        push de                 ; (moved with the stack)
+        ex de,hl                ; DE = top
+        ld hl,(RAMTOP)
+        or a
+        sbc hl,de
+        jp c,e_illegal
+        ld hl,(PROGEND)         ; the stack's reserve and 256 bytes for strings
+        ld bc,STKRES+256+2
+        add hl,bc
+        ex de,hl
+        or a
+        sbc hl,de
+        jp c,e_memory
+        add hl,de
+        inc hl
+        ld (TMP2),hl            ; the new top of the stack
+        ld de,(STKTOP)
+        ld (TMP1),de
+        ld (STKTOP),hl
+        ld hl,0
+        add hl,sp
+        ex de,hl                ; DE = SP, HL = the old top
+        or a
+        sbc hl,de
+        ld b,h
+        ld c,l                  ; BC = the bytes the stack holds
+        ld hl,(TMP2)
+        sbc hl,bc
+        ld (TMP3),hl            ; the new stack pointer
+        ex de,hl                ; HL = SP, DE = the new SP
+        di
+        ld a,d
+        cp h
+        jr c,stclr1
+        jr nz,stclr2
+        ld a,e
+        cp l
+        jr c,stclr1
+stclr2: ld hl,(TMP1)            ; up: from the top down
+        dec hl
+        ld de,(TMP2)
+        dec de
+        lddr
+        jr stclr3
+stclr1: ldir                    ; down: from the bottom up
+stclr3: ld sp,(TMP3)
+        ei
+        pop de
+        jp clrvars
 
 ; ON n GOTO|GOSUB line, line ...: the n-th line; with fewer lines (or n 0)
 ; on with the next statement. n from 0 to 255.
