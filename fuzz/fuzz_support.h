@@ -15,6 +15,7 @@
 
 #include "input/typing.h"
 #include "peripherals/cassette.h"
+#include "peripherals/sd_card.h"
 #include "machine/machine.h"
 
 namespace morvix::fuzz {
@@ -73,11 +74,13 @@ inline std::unique_ptr<Machine> freshMachine() {
     return m;
 }
 
-// MORVIX BASIC at its prompt, booted once per process; restore() puts the
-// machine back into that state.
+// MORVIX BASIC at its prompt, booted once per process (with the SD
+// interface fitted when asked, no card in it); restore() puts the machine
+// back into that state.
 class BootedBasic {
 public:
-    BootedBasic() : m_(freshMachine()) {
+    explicit BootedBasic(bool sdFitted = false) : m_(freshMachine()) {
+        m_->settings.sdEnabled = sdFitted;
         hardReset(*m_);
         runCycles(*m_, 4'000'000);  // one second at 4000 kHz
         save();
@@ -94,6 +97,8 @@ public:
         m.notes = {};
         m.tape.media.tapeDirty = false;  // nothing is written back
         unloadTape(m);
+        m.sd.media.cardDirty = false;
+        unloadSdImage(m);
         return m;
     }
 

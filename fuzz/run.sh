@@ -60,8 +60,12 @@ status=0
 for t in $targets; do
     echo "=== fuzz_$t for $seconds s"
     inputs="$top/fuzz/seeds/$t $top/fuzz/regressions/$t"
-    [ "$t" = machine ] || [ "$t" = custom_rom ] && inputs="$inputs $build/fuzz/generated"
-    [ "$t" = firmware ] && inputs="$inputs $build/firmware/morvix_basic10.bin $build/firmware/morvix_sd.bin"
+    case $t in
+        machine|custom_rom) inputs="$inputs $build/fuzz/generated" ;;
+        firmware) inputs="$inputs $build/firmware/morvix_basic10.bin $build/firmware/morvix_sd.bin" ;;
+        snapshot) inputs="$inputs $build/fuzz/generated/snapshot" ;;
+        sd_image|disk_layout) inputs="$inputs $build/fuzz/generated/sd" ;;
+    esac
     # shellcheck disable=SC2086
     smoke "$seconds" "$build/bin/fuzz_$t" "$build/fuzz/corpus/$t" "$build/fuzz/crashes/$t" $inputs || status=1
 done

@@ -244,6 +244,10 @@ bool applySnapshot(Machine& m, std::vector<uint8_t>&& bytes) {
     std::memcpy(m.mem.ram, p + snap::ram, ramSize);
     std::memcpy(m.video.videoRam, p + snap::videoRam, sizeof m.video.videoRam);
     z80FromBytes(m.cpu, p + snap::z80);
+    // Only a HALT holds the processor, which sits on it until an interrupt
+    // moves PC past. Halted anywhere else, the next interrupt request would
+    // skip a byte of the program: the processor runs on from PC instead.
+    if ((m.cpu.iff & iffHalted) && readMemory(m, m.cpu.pc) != 0x76) m.cpu.iff &= uint8_t(~iffHalted);
     std::memcpy(m.video.videoRegs, p + snap::videoRegs, sizeof m.video.videoRegs);
     m.video.videoStatus = p[snap::videoStatus];
     // Screen pixels keep their top byte clear whatever the file holds.

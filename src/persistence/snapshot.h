@@ -25,7 +25,8 @@
 // machine is touched, and a file that is not sound changes nothing. A tape
 // path that does not name a ".k7" file is restored write-protected and
 // clean: a file from elsewhere cannot have the program overwrite, say, a
-// shell start-up file with its tape.
+// shell start-up file with its tape. A processor said to be halted away
+// from a HALT is restored running.
 #pragma once
 
 #include <cstddef>

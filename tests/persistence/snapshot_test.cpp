@@ -386,6 +386,37 @@ TEST_F(Snapshots, SoundFilesAreRestoredAndOthersRefusedWithoutTouchingTheMachine
     }
 }
 
+// A file may say the processor is halted where no HALT is: the next
+// interrupt request, even one refused, would then move PC a byte on.
+TEST_F(Snapshots, TheProcessorIsRestoredHaltedOnlyOnAHalt) {
+    fwtest::Rom source;
+    const std::vector<uint8_t> good = encodeSnapshot(*source.m, false);
+    struct Case {
+        const char* name;
+        uint8_t atPc;
+        bool halted;
+        uint16_t pcAfterRequest;
+    } cases[] = {
+        {"halted on a HALT", 0x76, true, 0x5001},
+        {"halted on a NOP", 0x00, true, 0x5000},
+        {"running on a HALT", 0x76, false, 0x5000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> b = good;
+        b[snap::ram + 0x1000] = c.atPc;
+        b[snap::z80 + 12] = 0x00;  // PC 0x5000
+        b[snap::z80 + 13] = 0x50;
+        b[snap::z80 + 24] = uint8_t(iffMode1 | (c.halted ? iffHalted : 0));  // interrupts disabled
+        putFile(file("halt.mrx"), b);
+        fwtest::Rom rom;
+        bool fullScreen = false;
+        ASSERT_FALSE(loadSnapshot(*rom.m, file("halt.mrx"), fullScreen));
+        machineInterrupt(*rom.m, maskableInterruptCode);
+        EXPECT_EQ(rom.m->cpu.pc, c.pcAfterRequest);
+    }
+}
+
 TEST_F(Snapshots, ASnapshotThatCannotBeWrittenSaysSoAndKeepsTheOldFile) {
     fwtest::Rom rom;
     putFile(file("old.mrx"), {1, 2, 3});
