@@ -324,7 +324,7 @@ strc3:  pop bc
         ret
 
 ; Join the string that follows the string at HL to it: HL = the result
-; (255 characters at most), TSP = HL.
+; (String too long beyond 255 characters), TSP = HL.
 concat: ld (TSP),hl
         push de
         ld c,(hl)               ; left length
@@ -334,9 +334,7 @@ concat: ld (TSP),hl
         inc hl                  ; the right string's length byte
         ld a,c
         add a,(hl)
-        jr nc,concat1
-        ld a,255
-concat1:
+        jp c,e_strlong
         sub c
         ld c,a                  ; characters taken from the right string
         ld d,h

@@ -61,3 +61,16 @@ TEST(BasicLimits, ClearEmptiesVariablesAndKeepsTheTopOfMemory) {
         {"CLEAR 0,\n", {"Syntax error"}},
     });
 }
+
+// A string holds up to 255 characters: a join beyond that is an error,
+// not a silent cut.
+TEST(BasicLimits, StringsLongerThan255AreAnError) {
+    runCases({
+        {"10 B$=\"\":FOR I=1 TO 300:B$=B$+\"A\":NEXT\n20 PRINT \"END\"\nRUN\nPRINT LEN(B$)\n",
+         {"String too long in 10", "255"}},
+        {"10 FOR I=1 TO 255:A$=A$+\"A\":NEXT:B$=A$+\"\":PRINT LEN(A$);LEN(B$);LEN(\"\"+A$)\n"
+         "20 PRINT LEFT$(A$+A$,3)\nRUN\n",
+         {"255255255", "String too long in 20"}},
+        {"A$=\"ABCDEFGHIJKLMNOPQRSTUVWXYZ\":A$=A$+A$+A$+A$+A$:PRINT LEN(A$+A$)\n", {"String too long"}},
+    });
+}
