@@ -150,7 +150,10 @@ clrrow: push hl
         pop hl
         ret
 
-; Clear row H from column L to its end. Preserves BC, DE, HL.
+; Clear row H from column L to its end. Preserves BC, DE, HL. On a plain
+; row the cells already blank are left; on another every cell is written,
+; since a space may carry double size (the blank half of a double-width
+; character) that would change how the cells after it are drawn.
 clrfrom:
         push bc
         push de
@@ -163,6 +166,19 @@ clrfrom:
         or a
         jr z,clrf3
 clrf0:  push hl
+        ld c,l
+        ld a,h
+        call linkat
+        ld a,(hl)
+        and 2
+        ld d,a                  ; D = 2: not plain
+        jr z,clrf0a
+        ld a,c
+        or a
+        jr nz,clrf0a
+        res 1,(hl)              ; the whole row: plain, unless vputat marks it
+clrf0a: pop hl
+        push hl
         call shaddr
         ld b,h                  ; BC = shadow
         ld c,l
@@ -174,8 +190,10 @@ clrf0:  push hl
         ld e,a
 clrf1:  ld a,(bc)
         cp ' '
+        jr nz,clrf1a
+        bit 1,d
         jr z,clrf2
-        ld a,' '
+clrf1a: ld a,' '
         ld (bc),a
         call vputat
 clrf2:  inc bc

@@ -1,5 +1,6 @@
 // MORVIX BASIC at the edges of its statements and values: CLEAR and the
-// top of memory it keeps, the length of strings, arguments out of range.
+// top of memory it keeps, the length of strings, arguments out of range,
+// double-size text on rows that held other text before.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -73,4 +74,42 @@ TEST(BasicLimits, StringsLongerThan255AreAnError) {
          {"255255255", "String too long in 20"}},
         {"A$=\"ABCDEFGHIJKLMNOPQRSTUVWXYZ\":A$=A$+A$+A$+A$+A$:PRINT LEN(A$+A$)\n", {"String too long"}},
     });
+}
+
+// Every character in the screen memory shows in the picture: each cell of a
+// non-blank character has dots in another colour than the paper. Double-size
+// text on a scrolled screen (the rows moved up keep their attributes, the row
+// brought in has none), and normal text placed after the blank halves of
+// double-width text that a row held before it was cleared.
+TEST(BasicLimits, TextAfterDoubleSizeRowsShowsInThePicture) {
+    const char* programs[] = {
+        "10 CLS:FOR I=1 TO 20:PRINT \"LINE\";I:NEXT\n"
+        "20 SIZE 2,2:PRINT \"DOUBLE 1\":PRINT \"DOUBLE 2\":SIZE 1,1:PRINT \"AFTER\"\n"
+        "30 SIZE 1,2:PRINT \"TALL\":SIZE 2,1:PRINT \"WIDE TEXT THAT IS LONGER THAN TWENTY\":SIZE 1,1\n"
+        "40 GOTO 40\nRUN\n",
+        "10 CLS:PRINT \"TOP\":SIZE 2,1:PRINT \"WIDE TEXT\":SIZE 1,2:PRINT \"HIGH\":SIZE 1,1\n"
+        "20 LOCATE 0,0:PRINT \"X\":PRINT \"A\":LOCATE 10,1:PRINT \"B\";:LOCATE 0,2:PRINT \"C\":LOCATE 4,3:PRINT \"D\"\n"
+        "30 GOTO 30\nRUN\n",
+    };
+    for (const char* program : programs) {
+        Rom r;
+        r.run(300);
+        r.type(program);
+        r.run(6000);
+        const uint8_t* vram = r.m->video.videoRam;
+        int shown = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 40; ++x) {
+                uint8_t c = vram[(y + 8) * 64 + x];
+                if (c == ' ') continue;
+                bool ink = false;
+                for (int py = 0; py < 10; ++py)
+                    for (int px = 0; px < 24; ++px)
+                        ink |= r.m->video.screen.pixels[(10 * (y + 2) + py) * morvix::screenWidth + 24 * (x + 1) + px] !=
+                               0x0000FFu;
+                EXPECT_TRUE(ink) << "'" << char(c) << "' at " << x << "," << y << " not shown\n" << program << r.screen();
+                shown += ink;
+            }
+        EXPECT_GT(shown, 10) << r.screen();
+    }
 }
