@@ -510,6 +510,8 @@ retnum: xor a
         ret
 opfn:   cp T_FN
         jp z,opfnu
+        cp T_POS
+        jp z,fnpos
         cp T_PEEK
         jp c,e_syntax
         cp T_TAB
@@ -811,7 +813,13 @@ fnint:  call numarg
         jp retnum
 ; FRE(x): bytes free for the program, arrays and strings (the string heap
 ; collected first).
-fnfre:  call numarg
+; POS(x): the cursor's column (0-39); x is not used.
+fnpos:  inc de
+        call anyarg
+        ld a,(CURX)
+        jp fnbyte
+; FRE(x): x a number or a string, not used.
+fnfre:  call anyarg
         call strgc
         call freemem
         jp fltuns
@@ -840,6 +848,16 @@ fnval:  call strarg
         jp nz,e_overflow
         call fzero
         jp retnum
+
+; An argument of any type: Z for a number (FAC), NZ for a string (HL).
+anyarg: call expect
+        db '('
+        call eval
+        push af
+        call expect
+        db ')'
+        pop af
+        ret
 
 ; (string) argument of a function: HL = the string.
 strarg: call expect

@@ -80,4 +80,5 @@ kwtab:  db "EN",+'D'+0x80
         db "LIN",+'E'+0x80
         db "F",+'N'+0x80
         db "CLEA",+'R'+0x80
+        db "PO",+'S'+0x80
         db 0

@@ -976,28 +976,23 @@ fnnam1: set 5,b
 ; COLOR ink [, paper]: colours 0-7 of the 24-bit code (bit 0 red, bit 1
 ; green, bit 2 blue) for what is printed next; the margin takes the paper.
 stcolor:
-        call expr
-        ld a,l
-        and 7
+        ld c,8
+        call exprbelow
         rlca
         rlca
         rlca
         rlca
-        ld b,a
-        ld a,(ATTR)
-        and 7
-        or b
-        ld (ATTR),a
+        push af                 ; (applied once both are read)
         call skipsp
         cp ','
-        ret nz
-        inc de
-        call expr
-        ld a,l
-        and 7
-        ld b,a
+        jr z,stcol2
         ld a,(ATTR)
-        and 0x70
+        and 7
+        jr stcol1
+stcol2: inc de
+        ld c,8
+        call exprbelow
+stcol1: pop bc                  ; B = the ink, in bits 6-4
         or b
         ld (ATTR),a
         jp setmat

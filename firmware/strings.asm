@@ -89,7 +89,10 @@ strvar1:
         ld l,c
         jr retstr
 
-fnchr:  call parexpr
+fnchr:  call parexpr              ; 0-255
+        ld a,h
+        or a
+        jp nz,e_illegal
         ld a,l
         ld hl,(TSP)
         ld (hl),1

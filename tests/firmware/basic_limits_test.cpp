@@ -113,3 +113,21 @@ TEST(BasicLimits, TextAfterDoubleSizeRowsShowsInThePicture) {
         EXPECT_GT(shown, 10) << r.screen();
     }
 }
+
+// Arguments out of their range are an error, not taken modulo; POS gives
+// the cursor's column; FRE takes a string as well as a number.
+TEST(BasicLimits, ArgumentsOutOfRangeAndPosAndFre) {
+    runCases({
+        {"COLOR 8\n", {"Illegal quantity"}},
+        {"COLOR 15,12\n", {"Illegal quantity"}},
+        {"COLOR 3,8\nPRINT PEEK(&H4002)\n", {"Illegal quantity", "116"}},  // unchanged: white on blue
+        {"COLOR -1\n", {"Illegal quantity"}},
+        {"COLOR 2,1:PRINT PEEK(&H4002):COLOR 6:PRINT PEEK(&H4002)\n", {"33", "97"}},
+        {"PRINT CHR$(300)\n", {"Illegal quantity"}},
+        {"PRINT CHR$(-1)\n", {"Illegal quantity"}},
+        {"PRINT ASC(CHR$(255));ASC(CHR$(0))\n", {"2550"}},
+        {"PRINT \"ABC\";POS(0);\" \";POS(\"\")\n", {"ABC3 5"}},
+        {"10 LOCATE 7,10:PRINT POS(0)\nRUN\n", {"       7"}},
+        {"PRINT FRE(\"\")=FRE(0);FRE(\"\")>12000\n", {"-1-1"}},
+    });
+}
