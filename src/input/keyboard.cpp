@@ -97,19 +97,127 @@ bool vgKeyDown(const Machine& m, int index) {
     return !(m.ports.portLatch[0x80 + (code >> 4)] >> (code & 7) & 1);
 }
 
-void releaseHostKeys(Machine& m) {
-    for (int i = 0; i < keyCount; ++i) {
-        if (!m.keys.hostHeld[i]) continue;
-        m.keys.hostHeld[i] = false;
+namespace {
+
+bool sameKey(int a, int b) { return a == b || (a < 63 && b < 63 && vgKeyCode[a] == vgKeyCode[b]); }
+
+// The last queued event for the key (or its matrix bit), null for none.
+const Keyboard::Event* queuedEvent(const Keyboard& k, int index) {
+    for (int i = k.queueCount - 1; i >= 0; --i) {
+        const Keyboard::Event& e = k.queue[(k.queueHead + i) % Keyboard::queueSize];
+        if (sameKey(e.keyIndex, index)) return &e;
+    }
+    return nullptr;
+}
+
+// CTRL and SHIFT only change other keys: they need not be seen alone.
+bool isModifier(int index) { return index == 0 || (index < 63 && vgKeyCode[index] == 0x02); }
+
+// A press holds the matrix still until it has been seen; a release holds
+// back only the next press of the same key, which must be seen as new
+// (CTRL and SHIFT are never new keys).
+bool due(const Machine& m, Keyboard::Event e) {
+    const Keyboard& k = m.keys;
+    uint64_t now = m.sched.totalCycles;
+    if (now < k.stillUntil) return false;
+    if (!e.press || isModifier(e.keyIndex)) return true;
+    uint64_t releasedAt = k.queuedDown[e.keyIndex] ? 0 : k.changedAt[e.keyIndex];  // 0: never
+    return releasedAt == 0 || now >= releasedAt + uint64_t(m.sched.interruptPeriod);
+}
+
+void applyKeyEvent(Machine& m, Keyboard::Event e) {
+    Keyboard& k = m.keys;
+    vgKeyEvent(m, e.keyIndex, e.press ? 0 : -1);
+    k.queuedDown[e.keyIndex] = e.press;
+    uint64_t now = m.sched.totalCycles;
+    k.changedAt[e.keyIndex] = now;
+    if (e.press && !isModifier(e.keyIndex)) k.stillUntil = now + 2 * uint64_t(m.sched.interruptPeriod);
+}
+
+Keyboard::Event popKeyEvent(Keyboard& k) {
+    Keyboard::Event e = k.queue[k.queueHead];
+    k.queueHead = (k.queueHead + 1) % Keyboard::queueSize;
+    --k.queueCount;
+    return e;
+}
+
+}  // namespace
+
+void queueKeyEvent(Machine& m, int index, int state) {
+    if (index < 0 || index >= keyCount) return;
+    if (index == deltaKeyIndex) {  // the NMI, not the matrix: at once
+        vgKeyEvent(m, index, state);
+        return;
+    }
+    Keyboard& k = m.keys;
+    Keyboard::Event e{int8_t(index), state == 0};
+    // An event that changes nothing in the matrix takes no time.
+    if (index <= 62 && vgKeyDownAhead(m, index) == e.press) return;
+    if (k.queueCount == 0 && due(m, e)) {
+        applyKeyEvent(m, e);
+        return;
+    }
+    if (k.queueCount == Keyboard::queueSize) applyKeyEvent(m, popKeyEvent(k));  // full: the oldest goes in now
+    k.queue[(k.queueHead + k.queueCount) % Keyboard::queueSize] = e;
+    ++k.queueCount;
+}
+
+void queuePcKeyEvent(Machine& m, int32_t word, int state) {
+    int index = keyIndexForScanCode(m, word);
+    if (index < 0) return;
+    m.keys.hostHeld[index] = state == 0;
+    queueKeyEvent(m, index, state);
+}
+
+bool vgKeyDownAhead(const Machine& m, int index) {
+    if (index < 0 || index > 62 || index == deltaKeyIndex) return false;
+    if (const Keyboard::Event* e = queuedEvent(m.keys, index)) return e->press;
+    return vgKeyDown(m, index);
+}
+
+void applyDueKeyEvents(Machine& m) {
+    Keyboard& k = m.keys;
+    while (k.queueCount > 0 && due(m, k.queue[k.queueHead])) applyKeyEvent(m, popKeyEvent(k));
+}
+
+// CTRL and SHIFT stay, for the keys pressed with them.
+void endLongPresses(Machine& m) {
+    Keyboard& k = m.keys;
+    const uint64_t held = 5 * uint64_t(m.sched.interruptPeriod);
+    for (int i = 0; i < 63; ++i) {
+        if (!k.queuedDown[i] || isModifier(i)) continue;
+        if (m.sched.totalCycles - k.changedAt[i] < held) continue;
+        k.queuedDown[i] = false;
         vgKeyEvent(m, i, -1);
     }
 }
 
-void loadKeyMap(Machine& m) {
+void releaseHostKeys(Machine& m) {
+    Keyboard& k = m.keys;
+    for (int i = 0; i < keyCount; ++i) {
+        if (!k.hostHeld[i]) continue;
+        k.hostHeld[i] = false;
+        if (queuedEvent(k, i))
+            queueKeyEvent(m, i, -1);
+        else
+            vgKeyEvent(m, i, -1);
+    }
+}
+
+void releaseAllKeys(Machine& m) {
     uint8_t* latch = m.ports.portLatch;
     latch[7] = latch[8] = 0xFF;
     std::memset(latch + 0x80, 0xFF, 8);
-    std::memset(m.keys.hostHeld, 0, sizeof m.keys.hostHeld);
+    Keyboard& k = m.keys;
+    std::memset(k.hostHeld, 0, sizeof k.hostHeld);
+    std::memset(k.queuedDown, 0, sizeof k.queuedDown);
+    std::memset(k.changedAt, 0, sizeof k.changedAt);
+    k.queueHead = k.queueCount = 0;
+    k.stillUntil = 0;
+}
+
+void loadKeyMap(Machine& m) {
+    releaseAllKeys(m);
     std::memcpy(m.keys.keyMap, defaultKeyMap, sizeof m.keys.keyMap);
     // Looked up by bare name in the current directory.
     std::vector<uint8_t> bytes;

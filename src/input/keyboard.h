@@ -23,9 +23,31 @@ void vgKeyEvent(Machine& m, int keyIndex, int state);
 void pcKeyEvent(Machine& m, int32_t scanCodeWord, int state);
 // Releases every key and joystick direction that host key presses hold, as
 // their key-ups would: for when those will not arrive (another window, a box
-// or a menu has the keyboard). A matrix bit that another key shares is
-// released too; the caller presses again what it holds by other means.
+// or a menu has the keyboard); a key with events queued, after them. A
+// matrix bit that another key shares is released too; the caller presses
+// again what it holds by other means.
 void releaseHostKeys(Machine& m);
+// Key events from the host keyboard and the graphic keyboard reach the
+// matrix through a queue, so that the machine sees every press, however
+// short, in the order made: after a press the matrix holds still for two
+// interrupt periods (at least one whole keyboard scan; none after CTRL or
+// SHIFT), a key released is pressed again no sooner than one period later,
+// and an event that comes sooner waits its turn. At a human pace nothing
+// waits. While `keys.warp` is on, a matrix key
+// that has been down for five interrupt periods is let go (CTRL and SHIFT
+// excepted): a host press that lasts many emulated seconds is one press,
+// never a key repeat.
+void queueKeyEvent(Machine& m, int keyIndex, int state);
+// pcKeyEvent through the queue.
+void queuePcKeyEvent(Machine& m, int32_t scanCodeWord, int state);
+// Whether matrix key `keyIndex` will read as pressed once the queue is in.
+bool vgKeyDownAhead(const Machine& m, int keyIndex);
+// The scheduler's part: the events that are due, and in warp the held
+// keys let go.
+void applyDueKeyEvents(Machine& m);
+void endLongPresses(Machine& m);
+// Every key and joystick direction up, the queue emptied.
+void releaseAllKeys(Machine& m);
 // The key index a PC key drives (the lowest that holds it), -1 for none.
 int keyIndexForScanCode(const Machine& m, int32_t scanCodeWord);
 // True while matrix key `keyIndex` (0-62, DELTA excepted) reads as pressed.

@@ -42,7 +42,7 @@ int keyIndexAt(int position) {
 
 bool isShiftKey(int index) { return index >= 0 && index < 63 && vgKeyCode[index] == vgKeyCode[shiftKeyIndex]; }
 
-void setShift(Machine& m, bool down) { vgKeyEvent(m, shiftKeyIndex, down ? 0 : 1); }
+void setShift(Machine& m, bool down) { queueKeyEvent(m, shiftKeyIndex, down ? 0 : 1); }
 
 void positional(Machine& m, SymbolicKeys& k, int32_t word, int state) {
     // Under a stroke's override SHIFT keys only change what SHIFT goes back to.
@@ -52,7 +52,7 @@ void positional(Machine& m, SymbolicKeys& k, int32_t word, int state) {
         m.keys.hostHeld[index] = state == 0;
         return;
     }
-    pcKeyEvent(m, word, state);
+    queuePcKeyEvent(m, word, state);
 }
 
 SymbolicKeys::Held* find(SymbolicKeys& k, int32_t word) {
@@ -95,15 +95,15 @@ void hostKeyPress(Machine& m, SymbolicKeys& k, bool symbolic, int32_t word, char
     // and an earlier one left held cannot repeat under the wrong SHIFT.
     for (int i = 0; i < k.heldCount - 1; ++i)
         if (k.held[i].down) {
-            vgKeyEvent(m, k.held[i].keyIndex, 1);
+            queueKeyEvent(m, k.held[i].keyIndex, 1);
             k.held[i].down = false;
         }
     if (!k.overriding) {
-        k.shiftUnderneath = vgKeyDown(m, shiftKeyIndex);
+        k.shiftUnderneath = vgKeyDownAhead(m, shiftKeyIndex);
         k.overriding = true;
     }
     setShift(m, stroke.shift);
-    vgKeyEvent(m, stroke.keyIndex, 0);
+    queueKeyEvent(m, stroke.keyIndex, 0);
     h.down = true;
 }
 
@@ -113,7 +113,7 @@ void hostKeyRelease(Machine& m, SymbolicKeys& k, int32_t word) {
         positional(m, k, word, -1);
         return;
     }
-    if (h->down) vgKeyEvent(m, h->keyIndex, 1);
+    if (h->down) queueKeyEvent(m, h->keyIndex, 1);
     *h = k.held[--k.heldCount];
     endOverrideIfIdle(m, k);
 }

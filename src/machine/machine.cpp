@@ -260,6 +260,7 @@ void runMachine(Machine& m, int32_t n) {
     sc.soundOnCycles = shared.soundBase + shared.level * total;
     sc.cycleCarry = total - target;
     sc.totalCycles += uint64_t(total);
+    if (m.keys.queueCount) applyDueKeyEvents(m);
 
     if (m.video.videoBusyCycles > 0) m.video.videoBusyCycles -= total;
 
@@ -267,6 +268,7 @@ void runMachine(Machine& m, int32_t n) {
     if (sc.interruptCounter > sc.interruptPeriod) {
         sc.interruptCounter -= sc.interruptPeriod;
         cpuInterrupt(cpu, bus, maskableInterruptCode);
+        if (m.keys.warp) endLongPresses(m);
     }
     sc.rowCounter += total;
     if (sc.rowCounter > sc.rowPeriod) {
@@ -323,10 +325,7 @@ void initProgram(Machine& m) {
     // interrupt skip a byte of the re-initialisation.
     m.cpu.pc = 0x0033;
     m.cpu.iff &= uint8_t(~iffHalted);
-    uint8_t* latch = m.ports.portLatch;
-    latch[7] = latch[8] = 0xFF;
-    std::memset(latch + 0x80, 0xFF, 8);
-    std::memset(m.keys.hostHeld, 0, sizeof m.keys.hostHeld);
+    releaseAllKeys(m);
 }
 
 // --- Host services ----------------------------------------------------------

@@ -86,6 +86,21 @@ struct Keyboard {
     // let go when their release will not come; keys pressed otherwise (the
     // graphic keyboard's mouse) are not in it.
     bool hostHeld[keyCount] = {};
+    // Key events from the host and the graphic keyboard on their way to the
+    // matrix (queueKeyEvent): a fixed ring, never allocated while running,
+    // large enough for a few hundred characters typed by a tool at once.
+    // Transient: a reset (and so a snapshot restore) empties it.
+    struct Event {
+        int8_t keyIndex;
+        bool press;
+    };
+    static constexpr int queueSize = 1024;
+    Event queue[queueSize] = {};
+    int queueHead = 0, queueCount = 0;
+    uint64_t stillUntil = 0;            // the matrix holds still until this cycle count
+    uint64_t changedAt[keyCount] = {};  // when a queued event last moved the key
+    bool queuedDown[keyCount] = {};     // pressed through the queue, not released since
+    bool warp = false;  // faster than real time: a held key reaches the machine as one press
 };
 
 // The tape medium: the whole .k7 file in memory.

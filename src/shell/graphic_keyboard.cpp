@@ -1,6 +1,5 @@
 #include "shell/graphic_keyboard.h"
 
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -35,8 +34,6 @@ GraphicKeyboard::GraphicKeyboard(Machine& m, int language, QWidget* owner)
         connect(key, &KeyButton::clicked, this, [this, k] { click(k); });
         keys_[k] = key;
     }
-    releaseTimer_.setInterval(5);
-    connect(&releaseTimer_, &QTimer::timeout, this, [this] { releaseSeenKeys(false); });
     setMinimumSize(panelWidth, panelHeight);
     QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     QRect free = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
@@ -57,45 +54,18 @@ void GraphicKeyboard::setLanguage(int language) { setWindowTitle(qtText(130, lan
 // but DELTA raises its interrupt on every press.
 void GraphicKeyboard::press(int k) {
     held_[k] = true;
-    releasing_[k] = false;
-    pressedAt_[k] = m_.sched.totalCycles;
     keys_[k]->setShownPressed(true);
-    vgKeyEvent(m_, k, 0);
+    queueKeyEvent(m_, k, 0);
 }
 
-// Drawn up at once; in the matrix, up once the machine has seen it down.
+// Drawn up at once; in the matrix, up once the machine has seen it down
+// (the keyboard's queue).
 void GraphicKeyboard::click(int k) {
     held_[k] = false;
     keys_[k]->setShownPressed(false);
-    releasing_[k] = true;
-    releaseSeenKeys(false);
-    if (releasing_[k]) releaseTimer_.start();
-}
-
-void GraphicKeyboard::release(int k) {
-    releasing_[k] = false;
-    // Both shifts drive one matrix bit: it stays down while the other is in.
-    if ((k == leftShift && inMatrix(rightShift)) || (k == rightShift && inMatrix(leftShift))) return;
-    vgKeyEvent(m_, k, -1);
-}
-
-// Two interrupt periods hold at least one whole keyboard scan of the ROM.
-void GraphicKeyboard::releaseSeenKeys(bool all) {
-    const uint64_t seen = 2 * uint64_t(m_.sched.interruptPeriod);
-    bool waiting = false;
-    for (int k = 0; k < 63; ++k) {
-        if (!releasing_[k]) continue;
-        if (all || m_.sched.totalCycles - pressedAt_[k] >= seen) release(k);
-        else waiting = true;
-    }
-    if (!waiting) releaseTimer_.stop();
-}
-
-// A click is a click even when the window closes right after it; the keys
-// the mouse still holds stay down.
-void GraphicKeyboard::closeEvent(QCloseEvent* event) {
-    releaseSeenKeys(true);
-    QWidget::closeEvent(event);
+    // Both shifts drive one matrix bit: it stays down while the other is held.
+    if ((k == leftShift && held_[rightShift]) || (k == rightShift && held_[leftShift])) return;
+    queueKeyEvent(m_, k, -1);
 }
 
 QRectF GraphicKeyboard::panelArea() const {

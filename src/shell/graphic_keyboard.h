@@ -4,15 +4,12 @@
 // it stays down (CTRL and a key, typed with the mouse) until it is clicked
 // again. The window never takes the keyboard focus from the main window.
 // The keys it holds are its own record, apart from those host keys hold.
-// However short a click, the machine sees it: the key leaves the matrix only
-// once the machine has run two keyboard scans' worth since the press.
+// However short a click, the machine sees it: the keys go through the
+// keyboard's queue, as host keys do.
 #pragma once
 
 #include <QPixmap>
-#include <QTimer>
 #include <QWidget>
-
-#include <cstdint>
 
 namespace morvix {
 
@@ -26,29 +23,21 @@ public:
 
     // Held down by the mouse (pressed, not yet clicked).
     bool held(int keyIndex) const { return keyIndex >= 0 && keyIndex < 63 && held_[keyIndex]; }
-    // Down in the matrix for this window: held, or clicked and not yet seen.
-    bool inMatrix(int keyIndex) const { return held(keyIndex) || (keyIndex >= 0 && keyIndex < 63 && releasing_[keyIndex]); }
     KeyButton* keyButton(int keyIndex) const { return keys_[keyIndex]; }
     // Where the 694 x 270 panel is drawn: the largest of its proportions that fits.
     QRectF panelArea() const;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void press(int keyIndex);
     void click(int keyIndex);
-    void release(int keyIndex);
-    void releaseSeenKeys(bool all);
 
     Machine& m_;
     KeyButton* keys_[63] = {};
     bool held_[63] = {};
-    bool releasing_[63] = {};      // clicked, still down until the machine has seen it
-    uint64_t pressedAt_[63] = {};  // the machine's cycle count at the press
-    QTimer releaseTimer_;
     QPixmap scaledPanel_;
 };
 

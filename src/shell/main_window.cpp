@@ -260,6 +260,7 @@ void MainWindow::setWarpKey(bool held) {
 void MainWindow::warpChanged(bool wasOn) {
     menu_.item(cmdWarp)->setChecked(warp_.toggled);
     if (warp_.on() == wasOn) return;
+    m_->keys.warp = warp_.on();
     if (warp_.on()) warp_.startMeasuring(m_->sched.totalCycles);
     status_->setPartText(3, QString());
     adjustTickRate();
@@ -476,7 +477,7 @@ void MainWindow::releaseHostKeys() {
     morvix::releaseHostKeys(*m_);
     if (graphicKeyboard_)
         for (int k = 0; k < 63; ++k)
-            if (graphicKeyboard_->inMatrix(k)) vgKeyEvent(*m_, k, 0);  // a bit it shares with a host key
+            if (graphicKeyboard_->held(k)) queueKeyEvent(*m_, k, 0);  // a bit it shares with a host key
     m_->video.plainColours = false;
     setWarpKey(false);
 }

@@ -1,3 +1,4 @@
+#include "machine/machine.h"
 #include "shell_test_support.h"
 
 #include <QApplication>
@@ -107,6 +108,11 @@ std::function<bool(QDialog*)> clickInBox(const QString& box, const QString& butt
 }
 
 void waitMs(int ms) { QTest::qWait(ms); }
+
+void keysIn(Machine& m) {
+    for (int i = 0; i < 1000 && m.keys.queueCount > 0; ++i) runMachine(m, m.sched.interruptPeriod / 4);
+    runMachine(m, 2 * m.sched.interruptPeriod);
+}
 
 bool dropFile(QWidget& target, const std::string& path) {
     QMimeData data;

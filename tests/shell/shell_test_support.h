@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+namespace morvix {
+struct Machine;
+}
+
 namespace morvix::test {
 
 // Creates an empty directory, makes it the working directory, and goes back
@@ -75,6 +79,10 @@ std::function<bool(QDialog*)> chooseInDialog(const std::string& path,
 std::function<bool(QDialog*)> clickInBox(const QString& box, const QString& button, const std::string& path = {});
 
 void waitMs(int ms);
+// Runs the machine until the keyboard's queue has let every key event in
+// and would take the next at once: what a user's keys did, the machine
+// then reads.
+void keysIn(Machine& m);
 // Drags the file onto `target` and drops it there if the drag is taken.
 // True when the window took the drag.
 bool dropFile(QWidget& target, const std::string& path);

@@ -385,7 +385,7 @@ TEST(DesktopOptions, TheSymbolicKeyboardTypesWhatAUsLayoutSays) {
     };
     w.setWarpToggle(true);  // BASIC's start-up, as fast as the host goes
     runFor(8000000);
-    w.setWarpToggle(false);  // typed in real time: warp would hold the keys for ages
+    w.setWarpToggle(false);  // typed in real time
     w.findChild<QAction*>("symbolicKeyboard")->trigger();
     EXPECT_TRUE(w.desktopSettings().symbolicKeyboard.value_or(false));
     // Key, evdev code, Shift on a US keyboard.
@@ -432,6 +432,7 @@ TEST(DesktopOptions, TheSymbolicKeyboardTypesWhatAUsLayoutSays) {
     other.show();
     other.activateWindow();
     for (int i = 0; i < 100 && w.isActiveWindow(); ++i) waitMs(5);
+    test::keysIn(w.machine());
     EXPECT_EQ(w.machine().ports.portLatch[0x83] & 0x40, 0x40);
     EXPECT_EQ(w.machine().ports.portLatch[0x80] & 0x04, 0x04);
     closeWindow(w);

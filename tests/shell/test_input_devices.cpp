@@ -211,6 +211,7 @@ TEST_F(Mapping, APcKeyInUseMovesToTheSelectedKeyOnceConfirmed) {
     EXPECT_TRUE(down(0x81, 7));   // A
     EXPECT_FALSE(down(0x81, 1));  // not Q
     sendKey(&window, QEvent::KeyRelease, Qt::Key_Q, 30);
+    test::keysIn(machine());
     EXPECT_FALSE(down(0x81, 7));
 
     // The key a key already has: asked too, and the map stays as it was.
@@ -381,18 +382,13 @@ protected:
         mouseUpOn(g, k);
     }
     // The machine (paused for these tests) runs long enough to see a click;
-    // the window then lets the key go. (A run may end a few cycles short of
-    // its count, which the cycles carried from the run before make up.)
+    // the keyboard's queue then lets the key go. (A run may end a few cycles
+    // short of its count, which the cycles carried from the run before make up.)
     void machineSeesIt() {
         uint64_t start = machine().sched.totalCycles;
         while (machine().sched.totalCycles - start < uint64_t(2 * machine().sched.interruptPeriod))
             runMachine(machine(), machine().sched.interruptPeriod);
-        GraphicKeyboard* g = window.graphicKeyboard();
-        EXPECT_TRUE(test::waitFor([g] {
-            for (int k = 0; k < 63; ++k)
-                if (g->inMatrix(k) && !g->held(k)) return false;
-            return true;
-        }, 2000));
+        EXPECT_EQ(machine().keys.queueCount, 0);
     }
 };
 

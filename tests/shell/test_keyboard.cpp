@@ -21,6 +21,7 @@
 #include "shell/graphic_keyboard.h"
 #include "shell/key_button.h"
 #include "shell/main_window.h"
+#include "dialog_test_support.h"
 #include "shell_test_support.h"
 
 namespace morvix {
@@ -54,6 +55,7 @@ protected:
         waitMs(10);
     }
     bool down(int port, int bit) { return !(window.machine().ports.portLatch[port] & (1 << bit)); }
+    void keysIn() { test::keysIn(window.machine()); }
 
     ScratchFolder dir;
     BoxWatcher boxes;
@@ -96,6 +98,7 @@ TEST_F(Keys, PressAndReleaseReachTheMatrixByScanCode) {
         press(window, c.qtKey, c.evdev, c.mods);
         EXPECT_TRUE(down(c.port, c.bit)) << c.name;
         release(window, c.qtKey, c.evdev, c.mods);
+        keysIn();
         EXPECT_FALSE(down(c.port, c.bit)) << c.name;
         EXPECT_FALSE(window.fullScreenMode()) << c.name;
     }
@@ -110,6 +113,7 @@ TEST_F(Keys, AutoRepeatIsIgnoredBothWays) {
         press(window, Qt::Key_A, 16, {}, true);
     }
     release(window, Qt::Key_A, 16);
+    keysIn();
     EXPECT_FALSE(down(0x81, 7));
     // A repeat that arrives alone presses nothing.
     press(window, Qt::Key_A, 16, {}, true);
@@ -147,6 +151,7 @@ TEST_F(Keys, ShortcutsActAndNeverReachTheMatrixButTheirReleasesDo) {
         EXPECT_FALSE(down(0x81, 7)) << c.name;
         m.ports.portLatch[0x81] &= 0x7F;  // held by something else: the release must set it
         release(window, c.qtKey, c.evdev);
+        keysIn();
         EXPECT_FALSE(down(0x81, 7)) << c.name;
         window.setFullScreen(false);
         window.setPausedState(true);
@@ -234,6 +239,7 @@ TEST_F(Keys, LosingTheKeyboardReleasesWhatHostKeysHold) {
     press(window, Qt::Key_5, 76, Qt::KeypadModifier);  // joystick 0 north
     press(window, Qt::Key_Shift, 42);                  // the bit CTRL does not share
     press(window, Qt::Key_F1, 59);
+    keysIn();
     ASSERT_TRUE(down(0x81, 5) && down(0x07, 0) && down(0x80, 2) && down(0x80, 6));
     ASSERT_TRUE(window.machine().video.plainColours);
 
@@ -267,6 +273,7 @@ TEST_F(Keys, AMenuClosedWithEscapeGivesTheKeyboardBack) {
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr);
     QTest::keyPress(focus, Qt::Key_F);  // "&Fichier", "&File"
+    keysIn();
     EXPECT_TRUE(down(0x84, 2)) << "F reached the machine";
     waitMs(20);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu opened";
@@ -300,6 +307,57 @@ TEST_F(Keys, TypedKeysReachTheBasicAndTheScreen) {
     ASSERT_NE(typed, rows.end()) << "the typed line is not on the screen";
     ASSERT_NE(typed + 1, rows.end());
     EXPECT_EQ(typed[1].substr(0, typed[1].find_last_not_of(' ') + 1), "5") << typed[1];
+}
+
+// Keys as a tool types them (xdotool type, a remote desktop): each release
+// right behind its press, the whole line in before the machine runs a slice.
+// Every character comes out, in order, repeated letters too; in warp each
+// press is one press.
+TEST_F(Keys, AQuickBurstOfKeysIsTypedWhole) {
+    struct UsKey {
+        char c;
+        uint32_t evdev;
+        bool shift;
+    };
+    const UsKey usKeys[] = {
+        {'1', 2, false},  {'0', 11, false}, {' ', 57, false}, {'p', 25, false}, {'r', 19, false}, {'i', 23, false},
+        {'n', 49, false}, {'t', 20, false}, {'"', 40, true},  {'h', 35, false}, {'e', 18, false}, {'l', 38, false},
+        {'o', 24, false}, {'w', 17, false}, {'d', 32, false}, {';', 39, false}, {'a', 30, false}, {'<', 51, true},
+        {'b', 48, false}, {',', 51, false}, {'=', 13, false}, {':', 39, true},  {'x', 45, false}, {'*', 9, true},
+        {'2', 3, false},  {'s', 31, false},
+    };
+    auto typeAtOnce = [&](const std::string& text) {
+        auto send = [&](QEvent::Type type, uint32_t evdev, const QString& t, bool shift) {
+            QKeyEvent e(type, evdev == 42 ? Qt::Key_Shift : Qt::Key_unknown,
+                        shift ? Qt::ShiftModifier : Qt::NoModifier, evdev + 8, 0, 0, t);
+            QApplication::sendEvent(&window, &e);
+        };
+        for (char c : text) {
+            const UsKey& k = c == '\r' ? UsKey{c, 28, false}
+                                       : *std::find_if(std::begin(usKeys), std::end(usKeys),
+                                                       [c](const UsKey& u) { return u.c == c; });
+            QString t = c == '\r' ? QString("\r") : QString(QChar(c));
+            if (k.shift) send(QEvent::KeyPress, 42, QString(), true);
+            send(QEvent::KeyPress, k.evdev, t, k.shift);
+            send(QEvent::KeyRelease, k.evdev, t, k.shift);
+            if (k.shift) send(QEvent::KeyRelease, 42, QString(), false);
+        }
+    };
+    window.setSymbolicKeyboard(true);
+    window.setPausedState(false);
+    window.setWarpToggle(true);
+    ASSERT_TRUE(test::runCycles(window, 8000000));  // the BASIC's start-up
+    const std::string line = "10 print \"hello world\";a<b,a=b:x*2";
+    typeAtOnce(line + "\r");
+    ASSERT_TRUE(test::runCycles(window, 40000000));
+    typeAtOnce("list\r");
+    ASSERT_TRUE(test::runCycles(window, 8000000));
+    window.setWarpToggle(false);
+    EXPECT_EQ(window.machine().keys.queueCount, 0);
+    std::string screen = test::screenRows(window);
+    // The line as typed, then LIST's copy of it from the program.
+    EXPECT_NE(screen.find(line + "      \nlist   "), std::string::npos) << screen;
+    EXPECT_NE(screen.find("\n10 PRINT \"hello world\";A<B,A=B:X*2      \nReady"), std::string::npos) << screen;
 }
 
 TEST_F(Keys, F12WritesTheNextNumberedScreenshotAndSaysSo) {

@@ -14,6 +14,7 @@
 #include "persistence/settings_file.h"
 #include "shell/main_window.h"
 #include "shell/status_bar.h"
+#include "dialog_test_support.h"
 #include "shell_test_support.h"
 
 namespace morvix {
@@ -72,6 +73,28 @@ TEST(Warp, RunsFasterThanRealTimeAndLeavingItReturnsToRealTime) {
     for (int row = 0x80; row <= 0x87; ++row) EXPECT_EQ(w.machine().ports.portLatch[row], 0xFF) << row;
     QTest::keyRelease(&w, Qt::Key_F2);
     EXPECT_FALSE(w.warp().on());
+    w.close();
+}
+
+// A host key press lasts hundreds of emulated milliseconds in warp: the
+// machine gets it as one press, never BASIC's key repeat.
+TEST(Warp, AKeyHeldInWarpTypesOnce) {
+    ScratchFolder dir;
+    writeBytes(dir.file("morvix.ini"), encodeSettings(Settings{}));
+    BoxWatcher boxes;
+    MainWindow w;
+    w.start();
+    w.setWarpToggle(true);
+    ASSERT_TRUE(test::runCycles(w, 8'000'000));  // BASIC's start-up
+    QTest::keyPress(&w, Qt::Key_X);
+    ASSERT_TRUE(test::runCycles(w, 40'000'000));  // 10 s
+    QTest::keyRelease(&w, Qt::Key_X);
+    ASSERT_TRUE(test::runCycles(w, 400'000));
+    std::string screen = test::screenRows(w);
+    EXPECT_NE(screen.find("\nX "), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("XX"), std::string::npos) << screen;
+    w.setWarpToggle(false);
+    EXPECT_FALSE(w.machine().keys.warp);
     w.close();
 }
 
