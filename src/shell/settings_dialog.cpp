@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "machine/machine.h"
+#include "shell/languages.h"
 #include "shell/main_window.h"
 #include "shell/message_boxes.h"
 #include "shell/texts.h"
@@ -303,7 +304,7 @@ void SettingsDialog::setZoom(int percent) {
 // The controls only: nothing is applied until Apply or OK.
 void SettingsDialog::restoreDefaults() {
     const Settings defaults;
-    language_[defaults.language]->setChecked(true);
+    language_[systemLanguage()]->setChecked(true);  // as a first start picks it
     ram_[defaults.ramSizeIndex]->setChecked(true);
     rom_[defaults.romChoice]->setChecked(true);
     tapeSound_->setChecked(defaults.tapeSound);

@@ -297,6 +297,19 @@ TEST_F(SettingsDialogTest, RestoringTheDefaultsThenCancellingChangesNothing) {
     EXPECT_EQ(rebootQuestions, 0);
 }
 
+// The default language is the one a first start picks: the system's.
+TEST_F(SettingsDialogTest, TheDefaultLanguageIsTheSystems) {
+    for (const char* locale : {"en_US.UTF-8", "fr_BE.UTF-8"}) {
+        test::ScopedEnv env("LC_ALL", locale);
+        SettingsDialog d(window);
+        control<QRadioButton>(d, locale[0] == 'e' ? "languageFrench" : "languageEnglish")->setChecked(true);
+        click(d, "restoreDefaults");
+        EXPECT_TRUE(control<QRadioButton>(d, locale[0] == 'e' ? "languageEnglish" : "languageFrench")->isChecked())
+            << locale;
+        click(d, "cancel");
+    }
+}
+
 TEST_F(SettingsDialogTest, OpeningShowsTheZoomOfAWindowResizedByHand) {
     test::waitMs(20);
     int bars = window.height() - window.screen()->height();
