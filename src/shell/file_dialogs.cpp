@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "shell/message_boxes.h"
+#include "shell/texts.h"
 
 namespace morvix {
 
@@ -43,7 +44,7 @@ bool confirmCreate(const QString& path, int language) {
     QString name = QFileInfo(path).fileName();
     QString text = language == 1 ? QString("%1\nThis file does not exist.\nCreate it?").arg(name)
                                  : QString("%1\nCe fichier n'existe pas.\nVoulez-vous le cr\u00e9er ?").arg(name);
-    QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::Yes | QMessageBox::No);
+    QMessageBox box(QMessageBox::Question, qtText(rowConfirmTitle, language), text, QMessageBox::Yes | QMessageBox::No);
     box.setObjectName("morvixCreatePrompt");
     return box.exec() == QMessageBox::Yes;
 }
@@ -54,7 +55,7 @@ bool confirmReplace(const QString& path, int language) {
     QString name = QFileInfo(path).fileName();
     QString text = language == 1 ? QString("%1\nThis file already exists.\nReplace it?").arg(name)
                                  : QString("%1\nCe fichier existe d\u00e9j\u00e0.\nVoulez-vous le remplacer ?").arg(name);
-    QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Yes | QMessageBox::No);
+    QMessageBox box(QMessageBox::Warning, qtText(rowConfirmTitle, language), text, QMessageBox::Yes | QMessageBox::No);
     box.setObjectName("morvixReplacePrompt");
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
