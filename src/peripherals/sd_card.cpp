@@ -27,6 +27,7 @@ void releaseCard(SdInterface& sd) {
     std::vector<uint8_t>().swap(sd.media.cardMemory);
     sd.media.cardCapacity = 0;
     sd.media.cardDirty = false;
+    sd.media.fileStamp = {};
     sd.cardAddress = 0;
 }
 
@@ -107,20 +108,32 @@ void buildSdSystemArea(uint8_t* area) {
     std::memcpy(area + 1024, selection.data(), selection.size());
 }
 
-bool saveSdImage(Machine& m, std::string* error) {
+bool saveSdImage(Machine& m, std::string* error, SdOverwrite overwrite) {
     SdInterface& sd = m.sd;
     SdCard& card = sd.media;
+    sd.fileChanged = false;
     std::string why;
     const std::string& path = m.settings.sdPath;
+    const bool held = card.cardCapacity >= sdSystemAreaSize && card.cardMemory.size() >= size_t(card.cardCapacity);
+    const uint8_t* image = held ? card.cardMemory.data() + sdSystemAreaSize : nullptr;
+    const size_t imageSize = held ? size_t(card.cardCapacity - sdSystemAreaSize) : 0;
+    FileCheck check = FileCheck::unchanged;
     if (path.empty()) {
         why = "no SD image is mounted";
-    } else if (card.cardCapacity < sdSystemAreaSize || card.cardMemory.size() < size_t(card.cardCapacity)) {
+    } else if (!held) {
         why = "the SD card of " + inQuotes(path) + " holds no image";  // memory was never had
-    } else if (int err = replaceFile(path, card.cardMemory.data() + sdSystemAreaSize,
-                                     size_t(card.cardCapacity - sdSystemAreaSize))) {
+    } else if (overwrite == SdOverwrite::never &&
+               (check = checkFileStamp(card.fileStamp, path, size_t(maxSdImageSize), &why)) == FileCheck::changed) {
+        sd.fileChanged = true;
+        why = "SD image " + inQuotes(path) +
+              " was changed by another program after it was mounted; it is not overwritten";
+    } else if (check == FileCheck::unreadable) {
+        why = "cannot read SD image " + inQuotes(path) + " back to check it before writing: " + why;
+    } else if (int err = replaceFile(path, image, imageSize)) {
         why = "cannot write SD image " + inQuotes(path) + ": " + std::strerror(err);
     } else {
         card.cardDirty = false;
+        card.fileStamp = stampOf(path, image, imageSize);
         sd.writeFailureShown = false;
         return true;
     }
@@ -129,9 +142,9 @@ bool saveSdImage(Machine& m, std::string* error) {
     return false;
 }
 
-bool saveSdImageIfDirty(Machine& m, std::string* error) {
+bool saveSdImageIfDirty(Machine& m, std::string* error, SdOverwrite overwrite) {
     if (m.settings.sdPath.empty() || !m.sd.media.cardDirty) return true;
-    return saveSdImage(m, error);
+    return saveSdImage(m, error, overwrite);
 }
 
 bool loadSdImage(Machine& m, bool interactive, const std::string& chosenPath) {
@@ -191,6 +204,7 @@ bool loadSdImage(Machine& m, bool interactive, const std::string& chosenPath) {
     }
     sd.media.cardCapacity = int32_t(sd.media.cardMemory.size());
     if (!file.empty()) std::memcpy(sd.media.cardMemory.data() + sdSystemAreaSize, file.data(), file.size());
+    sd.media.fileStamp = stampOf(path, file.data(), file.size());
     buildSdSystemArea(sd.media.cardMemory.data());
     resetSpi(sd);
     sd.media.cardDirty = false;

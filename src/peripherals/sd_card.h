@@ -11,12 +11,15 @@
 // The .sd file is read whole when mounted and written back only when the
 // card has stored a block since: at unload, before another image is
 // mounted, at a hard reset and at exit. The system area is rebuilt at every
-// load; what the Z80 writes there is never saved.
+// load; what the Z80 writes there is never saved. A file that another
+// program has changed since it was read is not overwritten unless asked.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "persistence/file_stamp.h"
 
 namespace morvix {
 
@@ -35,7 +38,11 @@ struct SdCard {
     std::vector<uint8_t> cardMemory;
     int32_t cardCapacity = 0;  // .sd size + 3072 while mounted; 0 without card memory
     bool cardDirty = false;    // a block has been stored since the load or the last save
+    FileStamp fileStamp;       // what the file held when read or last written
 };
+
+// Whether a write-back replaces a file changed by another program since.
+enum class SdOverwrite { never, evenIfChanged };
 
 // Notification codes (MessageText rows). The reason, naming the file, is
 // left in SdInterface::lastError.
@@ -67,10 +74,13 @@ bool unloadSdImage(Machine& m);
 // Writes the .sd part of the card memory to settings.sdPath, replacing the
 // file whole (temporary file, flush, rename). False when it could not be
 // written: the image stays dirty, the reason goes to lastError and `error`.
+// A file whose bytes are no longer those read at the load (or written at the
+// last save) is left as it is, with SdInterface::fileChanged set, unless
+// `overwrite` says otherwise.
 // Posts nothing: loadSdImage and unloadSdImage post noteSdWriteError for the
-// first failure of an image, the exit asks the user.
-bool saveSdImage(Machine& m, std::string* error = nullptr);
+// first failure of an image, the desktop asks the user.
+bool saveSdImage(Machine& m, std::string* error = nullptr, SdOverwrite overwrite = SdOverwrite::never);
 // saveSdImage when an image is mounted and dirty; true when there was nothing to do.
-bool saveSdImageIfDirty(Machine& m, std::string* error = nullptr);
+bool saveSdImageIfDirty(Machine& m, std::string* error = nullptr, SdOverwrite overwrite = SdOverwrite::never);
 
 }  // namespace morvix

@@ -47,6 +47,7 @@ struct SdInterface {
 
     std::string lastError;           // why the last load or save failed, naming the file
     bool writeFailureShown = false;  // the user has heard that this image cannot be saved
+    bool fileChanged = false;        // the last save found the file changed by another program
 };
 
 void resetSpi(SdInterface& sd);

@@ -60,14 +60,14 @@ void MainWindow::command(int id) {
         case cmdLoadTape: loadTapeCommand(); break;
         case cmdUnloadTape: unloadTape(m); break;
         case cmdLoadSd: loadSdCommand(); break;
-        case cmdUnloadSd: unloadSdImage(m); break;
+        case cmdUnloadSd: unloadSdCommand(); break;
         case cmdScreenshot: menuScreenshot(); break;
         case cmdSaveSnapshot: menuSaveSnapshot(); break;
         case cmdRestoreSnapshot: menuRestoreSnapshot(); break;
         case cmdPause: setPausedState(!m.paused); break;
         case cmdWarp: setWarpToggle(!warp_.toggled); break;
         case cmdInitProgram: initProgram(m); break;
-        case cmdHardReset: hardResetMachine(); break;
+        case cmdHardReset: hardResetCommand(); break;
         case cmdExit: QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); break;
         case cmdDebugger: openDebugger(); break;
         case cmdSimulateKeyboard: openTypingDialog(); break;
@@ -103,11 +103,18 @@ void MainWindow::loadTapeCommand() {
 
 void MainWindow::loadSdCommand() {
     Machine& m = *m_;
-    // As for the tape, the dialog works on a copy; cancelling changes nothing.
+    // The image in use is written back (or the user decides) before another
+    // is chosen. As for the tape, the dialog works on a copy; cancelling
+    // changes nothing.
+    if (!keepDirtySd(DirtyTapeFor::unload)) return;
     Settings choice = m.settings;
     if (chooseFile(fileSdImage, choice, m.exeFolder, sharedName_, m.settings.language) == 0 &&
         loadSdImage(m, true, choice.sdPath))
         rememberRecentFile(RecentKind::sdImage, m.settings.sdPath);
+}
+
+void MainWindow::unloadSdCommand() {
+    if (keepDirtySd(DirtyTapeFor::unload)) unloadSdImage(*m_);
 }
 
 void MainWindow::openKeyboardMapping() {
@@ -144,6 +151,7 @@ bool MainWindow::mountFile(const QString& path) {
         postNotification(*m_, sd ? noteSdOpenError : noteTapeOpenError);
         return false;
     }
+    if (sd && !keepDirtySd(DirtyTapeFor::unload)) return false;
     bool mounted = sd ? loadSdImage(*m_, true, full) : loadTape(*m_, true, full);
     refreshMenuStates();
     if (mounted)
@@ -188,6 +196,12 @@ void MainWindow::dropEvent(QDropEvent* event) {
 }
 
 void MainWindow::hardResetMachine() { hardReset(*m_); }
+
+// The reset reads the SD image again: a changed card that cannot be written
+// back is the user's to decide about first.
+void MainWindow::hardResetCommand() {
+    if (keepDirtySd(DirtyTapeFor::unload)) hardResetMachine();
+}
 
 // --- Tool windows: one of each, opened by their command ---------------------------
 
@@ -257,34 +271,76 @@ struct MainWindow::DirtyMedium {
     const char* english;
     const char* french;
     int fileKind;
+    RecentKind recentKind;
     std::string* path;
     std::function<bool(std::string&)> save;  // true when clean afterwards; else the reason
     std::function<void()> discard;
+    // A file that another program changed since it was read: the save left
+    // it alone, and the user may have it overwritten.
+    std::function<bool()> changedOutside = [] { return false; };
+    std::function<bool(std::string&)> overwrite = {};
+    const char* changedEnglish = "";
+    const char* changedFrench = "";
 };
+
+namespace {
+
+struct DirtyBoxTexts {
+    const char* discardEnglish;
+    const char* discardFrench;
+    const char* cancelEnglish;
+    const char* cancelFrench;
+};
+
+DirtyBoxTexts dirtyBoxTexts(bool exiting, bool restoring) {
+    if (exiting) return {"Quit without saving", "Quitter sans enregistrer", "Do not quit", "Ne pas quitter"};
+    if (restoring)
+        return {"Restore without saving", "Restaurer sans enregistrer", "Do not restore", "Ne pas restaurer"};
+    return {"Discard the changes", "Abandonner les modifications", "Cancel", "Annuler"};
+}
+
+}  // namespace
 
 // A recording that cannot be written back is not thrown away silently: the
 // user saves it elsewhere, drops it knowingly, or stays in the program (or
-// keeps the machine as it is rather than restoring a snapshot).
+// keeps the machine as it is rather than restoring a snapshot, or keeps the
+// medium mounted). A file another program changed meanwhile is not
+// overwritten unless the user says so.
 bool MainWindow::keepDirtyMedium(const DirtyMedium& medium, DirtyTapeFor purpose) {
     const int language = m_->settings.language;
     const bool english = language == 1;
+    const std::string firstPath = *medium.path;
+    auto pick = [english](const char* en, const char* fr) { return QString::fromUtf8(english ? en : fr); };
     for (;;) {
         std::string why;
-        if (medium.save(why)) return true;
+        if (medium.save(why)) {
+            // Saved elsewhere: that file is the one in use now.
+            if (*medium.path != firstPath) {
+                if (!QFileInfo::exists(fromUtf8(firstPath))) dropRecentFile(desktop_.recent, firstPath);
+                rememberRecentFile(medium.recentKind, *medium.path);
+            }
+            return true;
+        }
+        const bool changed = medium.changedOutside();
+        const DirtyBoxTexts t = dirtyBoxTexts(purpose == DirtyTapeFor::exit, purpose == DirtyTapeFor::restore);
         QMessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, language),
-                        QString::fromUtf8(english ? medium.english : medium.french), QMessageBox::NoButton);
-        box.setObjectName(medium.boxName);
+                        changed ? pick(medium.changedEnglish, medium.changedFrench) : pick(medium.english, medium.french),
+                        QMessageBox::NoButton);
+        box.setObjectName(changed ? QString(medium.boxName) + "Changed" : QString(medium.boxName));
         box.setInformativeText(fromUtf8(why));
-        QPushButton* saveAs = box.addButton(english ? "Save elsewhere..." : "Enregistrer ailleurs...",
+        QPushButton* overwrite = nullptr;
+        if (changed) {
+            overwrite = box.addButton(pick("Overwrite the file", "\u00c9craser le fichier"), QMessageBox::AcceptRole);
+            overwrite->setObjectName("overwriteFile");
+        }
+        QPushButton* saveAs = box.addButton(pick("Save elsewhere...", "Enregistrer ailleurs..."),
                                             QMessageBox::AcceptRole);
-        const bool exiting = purpose == DirtyTapeFor::exit;
         QPushButton* discard =
-            box.addButton(exiting ? (english ? "Quit without saving" : "Quitter sans enregistrer")
-                                  : (english ? "Restore without saving" : "Restaurer sans enregistrer"),
-                          QMessageBox::DestructiveRole);
-        QPushButton* cancel = box.addButton(exiting ? (english ? "Do not quit" : "Ne pas quitter")
-                                                    : (english ? "Do not restore" : "Ne pas restaurer"),
-                                            QMessageBox::RejectRole);
+            changed ? box.addButton(pick("Keep the file, drop the card's changes",
+                                         "Garder le fichier, abandonner les modifications de la carte"),
+                                    QMessageBox::DestructiveRole)
+                    : box.addButton(pick(t.discardEnglish, t.discardFrench), QMessageBox::DestructiveRole);
+        QPushButton* cancel = box.addButton(pick(t.cancelEnglish, t.cancelFrench), QMessageBox::RejectRole);
         saveAs->setObjectName("saveElsewhere");
         discard->setObjectName(medium.discardName);
         cancel->setObjectName("cancelExit");
@@ -294,6 +350,10 @@ bool MainWindow::keepDirtyMedium(const DirtyMedium& medium, DirtyTapeFor purpose
         if (box.clickedButton() == discard) {
             medium.discard();
             return true;
+        }
+        if (overwrite && box.clickedButton() == overwrite) {
+            if (medium.overwrite(why)) return true;
+            continue;  // could not be written at all: the plain question
         }
         if (box.clickedButton() != saveAs) return false;
         std::string path;
@@ -306,20 +366,29 @@ bool MainWindow::keepDirtyTape(DirtyTapeFor purpose) {
     return keepDirtyMedium({"morvixDirtyTapeBox", "discardTape",
                             "The tape has changed and could not be written back:",
                             "La cassette a \u00e9t\u00e9 modifi\u00e9e et n'a pas pu \u00eatre enregistr\u00e9e :",
-                            fileTape, &m.settings.tapePath, [&m](std::string& why) { return saveTapeIfDirty(m, &why); },
+                            fileTape, RecentKind::tape, &m.settings.tapePath,
+                            [&m](std::string& why) { return saveTapeIfDirty(m, &why); },
                             [&m] { m.tape.media.tapeDirty = false; }},
                            purpose);
 }
 
-bool MainWindow::keepDirtySd() {
+bool MainWindow::keepDirtySd(DirtyTapeFor purpose) {
     Machine& m = *m_;
-    return keepDirtyMedium({"morvixDirtySdBox", "discardSd",
-                            "The SD image has changed and could not be written back:",
-                            "L'image SD a \u00e9t\u00e9 modifi\u00e9e et n'a pas pu \u00eatre enregistr\u00e9e :",
-                            fileSdImage, &m.settings.sdPath,
-                            [&m](std::string& why) { return saveSdImageIfDirty(m, &why); },
-                            [&m] { m.sd.media.cardDirty = false; }},
-                           DirtyTapeFor::exit);
+    DirtyMedium sd{"morvixDirtySdBox", "discardSd",
+                   "The SD image has changed and could not be written back:",
+                   "L'image SD a \u00e9t\u00e9 modifi\u00e9e et n'a pas pu \u00eatre enregistr\u00e9e :",
+                   fileSdImage, RecentKind::sdImage, &m.settings.sdPath,
+                   [&m](std::string& why) { return saveSdImageIfDirty(m, &why); },
+                   [&m] { m.sd.media.cardDirty = false; }};
+    sd.changedOutside = [&m] { return m.sd.fileChanged; };
+    sd.overwrite = [&m](std::string& why) { return saveSdImageIfDirty(m, &why, SdOverwrite::evenIfChanged); };
+    sd.changedEnglish =
+        "The SD image file was changed by another program after it was mounted; writing the emulated card "
+        "back over it would lose that change:";
+    sd.changedFrench =
+        "Le fichier de l'image SD a \u00e9t\u00e9 modifi\u00e9 par un autre programme apr\u00e8s son montage ; "
+        "y r\u00e9\u00e9crire la carte \u00e9mul\u00e9e perdrait cette modification :";
+    return keepDirtyMedium(sd, purpose);
 }
 
 }  // namespace morvix

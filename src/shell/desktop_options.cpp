@@ -183,7 +183,9 @@ void MainWindow::openRecentFile(const RecentFile& file) {
     switch (file.kind) {
         case RecentKind::tape: opened = loadTape(*m_, true, file.path); break;
         case RecentKind::snapshot: opened = restoreSnapshotFile(file.path); break;
-        case RecentKind::sdImage: opened = loadSdImage(*m_, true, file.path); break;
+        case RecentKind::sdImage:
+            opened = keepDirtySd(DirtyTapeFor::unload) && loadSdImage(*m_, true, file.path);
+            break;
     }
     refreshStatusBar();
     refreshMenuStates();

@@ -162,9 +162,13 @@ private:
     bool shortcutKey(int key);
     int barsHeight() const;
     void loadTapeCommand();
-    enum class DirtyTapeFor { exit, restore };
+    // What the changed medium is written back for: the program ends, a
+    // snapshot replaces the machine, or the medium is dropped or read again.
+    enum class DirtyTapeFor { exit, restore, unload };
     bool keepDirtyTape(DirtyTapeFor purpose = DirtyTapeFor::exit);
-    bool keepDirtySd();
+    bool keepDirtySd(DirtyTapeFor purpose = DirtyTapeFor::exit);
+    void unloadSdCommand();
+    void hardResetCommand();
     struct DirtyMedium;
     bool keepDirtyMedium(const DirtyMedium& medium, DirtyTapeFor purpose);
     void loadSdCommand();

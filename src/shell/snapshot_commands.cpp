@@ -70,10 +70,10 @@ void MainWindow::menuSaveSnapshot() {
     }
 }
 
-// The changed tape is written back first or, when it cannot be, the user
-// decides; false when the machine was left as it was.
+// The changed tape and SD image are written back first or, when they cannot
+// be, the user decides; false when the machine was left as it was.
 bool MainWindow::restoreCheckedSnapshot(std::vector<uint8_t>& bytes) {
-    if (!keepDirtyTape(DirtyTapeFor::restore)) return false;
+    if (!keepDirtyTape(DirtyTapeFor::restore) || !keepDirtySd(DirtyTapeFor::restore)) return false;
     fullScreen_ = applySnapshot(*m_, std::move(bytes));  // the flag only; the presentation stays
     return true;
 }

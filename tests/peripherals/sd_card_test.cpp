@@ -286,6 +286,51 @@ TEST(SdCard, AFailedWriteBackKeepsTheImageDirtyAndIsToldOnce) {
     EXPECT_TRUE(std::equal(data.begin(), data.end(), back.begin()));
 }
 
+TEST(SdCard, AFileChangedByAnotherProgramSinceTheLoadIsNotOverwritten) {
+    TempDir dir;
+    auto m = machineWithCard(dir, pattern(4096));
+    SdBus bus{*m};
+    std::vector<uint8_t> data = pattern(512, 8);
+    // Our own write-backs are no conflict: the next one compares with what was written.
+    ASSERT_TRUE(bus.writeBlock(3072, data));
+    ASSERT_TRUE(saveSdImage(*m)) << m->sd.lastError;
+    ASSERT_TRUE(bus.writeBlock(3072 + 512, data));
+    ASSERT_TRUE(saveSdImage(*m)) << m->sd.lastError;
+    // Touched without a change, or removed: nothing of anyone's is lost.
+    writeFile(dir.file("card.sd"), readFile(dir.file("card.sd")));
+    ASSERT_TRUE(bus.writeBlock(3072 + 1024, data));
+    ASSERT_TRUE(saveSdImage(*m)) << m->sd.lastError;
+    fs::remove(dir.file("card.sd"));
+    ASSERT_TRUE(bus.writeBlock(3072 + 1536, data));
+    ASSERT_TRUE(saveSdImage(*m)) << m->sd.lastError;
+    EXPECT_EQ(readFile(dir.file("card.sd")).size(), 4096u);
+
+    // Changed by another program (same size, as an edited disk stays): kept.
+    std::vector<uint8_t> theirs = pattern(4096, 3);
+    writeFile(dir.file("card.sd"), theirs);
+    ASSERT_TRUE(bus.writeBlock(3072 + 2048, data));
+    hardReset(*m);
+    EXPECT_FALSE(unloadSdImage(*m));
+    std::string why;
+    EXPECT_FALSE(saveSdImageIfDirty(*m, &why));
+    EXPECT_TRUE(m->sd.fileChanged);
+    EXPECT_NE(why.find("changed by another program"), std::string::npos) << why;
+    EXPECT_NE(why.find(dir.file("card.sd")), std::string::npos) << why;
+    EXPECT_EQ(drainNotifications(*m), std::vector<int>{noteSdWriteError});
+    EXPECT_EQ(readFile(dir.file("card.sd")), theirs);
+    EXPECT_TRUE(m->sd.media.cardDirty);
+    EXPECT_EQ(cardBytes(*m, 3072 + 2048, 512), data);
+    // Another size is a change too.
+    theirs.resize(2048);
+    writeFile(dir.file("card.sd"), theirs);
+    EXPECT_FALSE(saveSdImage(*m));
+    EXPECT_TRUE(m->sd.fileChanged);
+    // Asked for, the card goes over it.
+    ASSERT_TRUE(saveSdImageIfDirty(*m, &why, SdOverwrite::evenIfChanged)) << why;
+    EXPECT_FALSE(m->sd.fileChanged);
+    EXPECT_EQ(readFile(dir.file("card.sd")), cardBytes(*m, 3072, 4096));
+}
+
 TEST(SdCard, ANewNameBecomesAFormattedDiskOfTheDefaultSize) {
     TempDir dir;
     auto m = makeMachine();

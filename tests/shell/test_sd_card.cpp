@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "peripherals/disk_layout.h"
@@ -81,7 +82,7 @@ TEST(SdImage, LoadAndUnloadGoThroughTheDialogStatusBarAndMenu) {
     // Unloading writes a changed image back.
     writeOneBlock(w.machine(), 3072, 0x77);
     w.command(cmdUnloadSd);
-    EXPECT_TRUE(w.machine().settings.sdPath.empty());
+    EXPECT_TRUE(w.machine().settings.sdPath.empty()) << w.machine().sd.lastError;
     EXPECT_EQ(w.statusParts()->partText(2), "");
     EXPECT_FALSE(w.mainMenu().item(cmdUnloadSd)->isEnabled());
     EXPECT_EQ(readBytes(dir.file("games.sd"))[0], 0x77);
@@ -143,19 +144,26 @@ TEST(SdImage, AnImageThatCannotBeWrittenBackIsToldAndAskedAboutAtExit) {
     std::string lost = dir.file("gone/card.sd");
     m.settings.sdPath = lost;  // its folder does not exist
 
-    // A hard reset keeps the changed card and says why once.
-    w.command(cmdHardReset);
-    w.command(cmdHardReset);
+    // A reset the settings need keeps the changed card and says why once.
+    w.hardResetMachine();
+    w.hardResetMachine();
     waitMs(50);
     EXPECT_EQ(boxes.count("morvixMessageBox"), 1);
     EXPECT_EQ(shownTexts(boxes), "Erreur d'\u00e9criture du fichier SD") << shownTexts(boxes);
+    EXPECT_TRUE(m.sd.media.cardDirty);
+    // The menu's hard reset asks first, as the exit does; cancelled, nothing happens.
+    boxes.answer = test::clickInBox("morvixDirtySdBox", "cancelExit");
+    m.sd.media.cardMemory[600] = 0xAB;  // a reset would build the system area again
+    w.command(cmdHardReset);
+    EXPECT_EQ(boxes.count("morvixDirtySdBox"), 1);
+    EXPECT_EQ(m.sd.media.cardMemory[600], 0xAB);
     EXPECT_TRUE(m.sd.media.cardDirty);
 
     // At exit: first the user stays, then saves it elsewhere.
     boxes.answer = test::clickInBox("morvixDirtySdBox", "cancelExit");
     w.close();
     waitMs(20);
-    EXPECT_EQ(boxes.count("morvixDirtySdBox"), 1);
+    EXPECT_EQ(boxes.count("morvixDirtySdBox"), 2);
     EXPECT_TRUE(w.isVisible());
     std::string elsewhere = dir.file("rescued.sd");
     boxes.answer = test::clickInBox("morvixDirtySdBox", "saveElsewhere", elsewhere);
@@ -168,6 +176,94 @@ TEST(SdImage, AnImageThatCannotBeWrittenBackIsToldAndAskedAboutAtExit) {
     Settings back;
     ASSERT_TRUE(loadSettingsFile(dir.file("morvix.ini"), back));
     EXPECT_EQ(back.sdPath, elsewhere);
+}
+
+TEST(SdImage, AfterAFailedWriteBackUnloadAndLoadAskWhatToDoAndTheSavedImageIsRecent) {
+    ScratchFolder dir;
+    writeBytes(dir.file("card.sd"), disk::formatDisk(16));
+    writeBytes(dir.file("other.sd"), disk::formatDisk(32));
+    BoxWatcher boxes;
+    MainWindow w;
+    w.start({"card.sd"});
+    Machine& m = w.machine();
+    writeOneBlock(m, 3072 + 512, 0x99);
+    std::string lost = dir.file("gone/card.sd");
+    m.settings.sdPath = lost;  // its folder does not exist
+    w.rememberRecentFile(RecentKind::sdImage, lost);
+
+    // Unload: the user stays with the card as it is.
+    boxes.answer = test::clickInBox("morvixDirtySdBox", "cancelExit");
+    w.command(cmdUnloadSd);
+    EXPECT_EQ(boxes.count("morvixDirtySdBox"), 1);
+    EXPECT_EQ(m.settings.sdPath, lost);
+    EXPECT_TRUE(m.sd.media.cardDirty);
+    // Unload again, saved elsewhere: the saved file takes the lost one's place in the list.
+    std::string elsewhere = dir.file("rescued.sd");
+    boxes.answer = test::clickInBox("morvixDirtySdBox", "saveElsewhere", elsewhere);
+    w.command(cmdUnloadSd);
+    EXPECT_EQ(boxes.count("morvixDirtySdBox"), 2);
+    EXPECT_TRUE(m.settings.sdPath.empty());
+    EXPECT_EQ(readBytes(elsewhere)[512], 0x99);
+    const auto& recent = w.desktopSettings().recent;
+    ASSERT_FALSE(recent.empty());
+    EXPECT_EQ(recent[0], (RecentFile{RecentKind::sdImage, elsewhere}));
+    EXPECT_EQ(std::count(recent.begin(), recent.end(), RecentFile{RecentKind::sdImage, lost}), 0);
+
+    // Load: the changes are dropped knowingly, then the other image comes.
+    ASSERT_TRUE(loadSdImage(m, true, dir.file("card.sd")));
+    writeOneBlock(m, 3072, 0x55);
+    m.settings.sdPath = lost;
+    boxes.answer = test::clickInBox("morvixDirtySdBox", "discardSd", dir.file("other.sd"));
+    w.command(cmdLoadSd);
+    EXPECT_EQ(boxes.count("morvixDirtySdBox"), 3);
+    EXPECT_EQ(m.settings.sdPath, dir.file("other.sd"));
+    EXPECT_EQ(w.statusParts()->partText(2), "0000/0035 other.sd");
+    EXPECT_FALSE(m.sd.media.cardDirty);
+    EXPECT_EQ(boxes.count("morvixMessageBox"), 0);
+    w.close();
+    waitMs(20);
+}
+
+TEST(SdImage, AnImageChangedByAnotherProgramIsNeverOverwrittenWithoutAsking) {
+    ScratchFolder dir;
+    writeBytes(dir.file("card.sd"), disk::formatDisk(16));
+    BoxWatcher boxes;
+    MainWindow w;
+    w.start({"card.sd"});
+    Machine& m = w.machine();
+    const std::string path = m.settings.sdPath;
+    writeOneBlock(m, 3072 + 512, 0x99);
+    std::vector<uint8_t> theirs = readBytes(path);
+    theirs[4096] = 0x55;  // a file put on the disk from the host, say
+    writeBytes(path, theirs);
+
+    // Hard reset: asked; staying keeps both as they are.
+    boxes.answer = test::clickInBox("morvixDirtySdBoxChanged", "cancelExit");
+    w.command(cmdHardReset);
+    EXPECT_EQ(boxes.count("morvixDirtySdBoxChanged"), 1);
+    EXPECT_EQ(readBytes(path), theirs);
+    EXPECT_TRUE(m.sd.media.cardDirty);
+    // Keeping the file: the reset reads it, the card's block is gone.
+    boxes.answer = test::clickInBox("morvixDirtySdBoxChanged", "discardSd");
+    w.command(cmdHardReset);
+    EXPECT_EQ(boxes.count("morvixDirtySdBoxChanged"), 2);
+    EXPECT_EQ(readBytes(path), theirs);
+    EXPECT_FALSE(m.sd.media.cardDirty);
+    EXPECT_EQ(m.sd.media.cardMemory[3072 + 4096], 0x55);
+
+    // At exit, changed again: overwritten because the user says so.
+    writeOneBlock(m, 3072 + 512, 0x77);
+    theirs[4097] = 0x66;
+    writeBytes(path, theirs);
+    boxes.answer = test::clickInBox("morvixDirtySdBoxChanged", "overwriteFile");
+    w.close();
+    waitMs(20);
+    EXPECT_EQ(boxes.count("morvixDirtySdBoxChanged"), 3);
+    EXPECT_FALSE(w.isVisible());
+    std::vector<uint8_t> back = readBytes(path);
+    EXPECT_EQ(back[512], 0x77);
+    EXPECT_EQ(back[4097], 0x00);
+    EXPECT_EQ(boxes.count("morvixMessageBox"), 0);
 }
 
 TEST(SdImage, AFileThatCannotBeMountedIsToldWithItsReason) {

@@ -1,0 +1,38 @@
+#include "persistence/file_stamp.h"
+
+#include <vector>
+
+#include "persistence/read_file.h"
+
+namespace morvix {
+
+namespace {
+
+// FNV-1a: quick enough for a disk image read once per write-back.
+uint64_t hashBytes(const uint8_t* data, size_t size) {
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 0x100000001B3ull;
+    return h;
+}
+
+}  // namespace
+
+FileStamp stampOf(const std::string& path, const uint8_t* data, size_t size) {
+    return {path, uint64_t(size), hashBytes(data, size)};
+}
+
+FileCheck checkFileStamp(const FileStamp& stamp, const std::string& path, size_t maxSize, std::string* reason) {
+    if (stamp.path.empty() || stamp.path != path) return FileCheck::unchanged;
+    std::vector<uint8_t> now;
+    ReadResult r = readWholeFile(path, maxSize, now);
+    if (r.status == ReadStatus::missing) return FileCheck::missing;
+    if (r.status == ReadStatus::tooLarge) return FileCheck::changed;
+    if (!r) {
+        if (reason) *reason = r.reason;
+        return FileCheck::unreadable;
+    }
+    if (now.size() != stamp.size || hashBytes(now.data(), now.size()) != stamp.hash) return FileCheck::changed;
+    return FileCheck::unchanged;
+}
+
+}  // namespace morvix

@@ -1,0 +1,38 @@
+// What a file held when the program read it, so that a later write-back can
+// tell whether another program has changed the file in the meantime (a disk
+// edited on the host while the emulator has it mounted) and leave it alone
+// rather than overwrite that change.
+//
+// The check is by content: the size and a 64-bit hash of the bytes. A time
+// stamp alone would miss a change made within the file system's clock tick,
+// and would take a file only touched for a changed one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace morvix {
+
+struct FileStamp {
+    std::string path;  // empty: nothing known, nothing to check
+    uint64_t size = 0;
+    uint64_t hash = 0;
+};
+
+FileStamp stampOf(const std::string& path, const uint8_t* data, size_t size);
+
+enum class FileCheck {
+    unchanged,   // holds what the stamp says (or the stamp is for another path)
+    missing,     // gone since: nothing of another program's to lose
+    changed,     // different bytes: another program wrote it
+    unreadable,  // cannot be read back to tell
+};
+
+// Reads the file at `path` (at most `maxSize` bytes) and compares it with
+// the stamp. A stamp taken of another path (or none) answers unchanged: a
+// file the user chose to save into is theirs to replace. `reason` gets the
+// read error of an unreadable file.
+FileCheck checkFileStamp(const FileStamp& stamp, const std::string& path, size_t maxSize, std::string* reason = nullptr);
+
+}  // namespace morvix
