@@ -110,7 +110,33 @@ void MainWindow::loadSdCommand() {
     Settings choice = m.settings;
     if (chooseFile(fileSdImage, choice, m.exeFolder, sharedName_, m.settings.language) == 0 &&
         loadSdImage(m, true, choice.sdPath))
-        rememberRecentFile(RecentKind::sdImage, m.settings.sdPath);
+        sdImageMounted();
+}
+
+void MainWindow::sdImageMounted() {
+    Machine& m = *m_;
+    rememberRecentFile(RecentKind::sdImage, m.settings.sdPath);
+    if (m.settings.sdEnabled || sdHintShown_) return;
+    sdHintShown_ = true;
+    // Queued: an image named on the command line is mounted before the window shows.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const bool english = m_->settings.language == 1;
+            QMessageBox box(QMessageBox::Information, qtText(rowWarningTitle, m_->settings.language),
+                            english ? QString("The SD image is mounted, but the RB7130 SD card interface that reads "
+                                              "it is not fitted: MORVIX BASIC answers \"No disk interface\".\n\n"
+                                              "Tick \"RB7130 (SD Card)\" in Options > Settings..., then make a "
+                                              "File > Hard reset.")
+                                    : QString("L'image SD est charg\u00e9e, mais l'interface de carte SD RB7130 qui "
+                                              "la lit n'est pas install\u00e9e : MORVIX BASIC r\u00e9pond \"No disk "
+                                              "interface\".\n\nCochez \"RB7130 (SD Card)\" dans Options > "
+                                              "Param\u00e8tres..., puis faites Fichier > D\u00e9marrage \u00e0 froid."),
+                            QMessageBox::Ok, this);
+            box.setObjectName("morvixSdNotFittedBox");
+            box.exec();
+        },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::unloadSdCommand() {
@@ -154,8 +180,10 @@ bool MainWindow::mountFile(const QString& path) {
     if (sd && !keepDirtySd(DirtyTapeFor::unload)) return false;
     bool mounted = sd ? loadSdImage(*m_, true, full) : loadTape(*m_, true, full);
     refreshMenuStates();
-    if (mounted)
-        rememberRecentFile(sd ? RecentKind::sdImage : RecentKind::tape, sd ? m_->settings.sdPath : m_->settings.tapePath);
+    if (mounted && sd)
+        sdImageMounted();
+    else if (mounted)
+        rememberRecentFile(RecentKind::tape, m_->settings.tapePath);
     return mounted;
 }
 

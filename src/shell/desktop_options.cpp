@@ -189,7 +189,10 @@ void MainWindow::openRecentFile(const RecentFile& file) {
     }
     refreshStatusBar();
     refreshMenuStates();
-    if (opened) rememberRecentFile(file.kind, file.path);
+    if (opened && file.kind == RecentKind::sdImage)
+        sdImageMounted();
+    else if (opened)
+        rememberRecentFile(file.kind, file.path);
 }
 
 // --- Pause in the title and the status bar --------------------------------------

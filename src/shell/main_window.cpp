@@ -228,13 +228,14 @@ void MainWindow::showNotification(int code) {
         return;
     }
     warningShowing_ = true;
-    // The reason of a tape or SD image failure (naming the file) goes behind
-    // the details button.
+    // The reason of a tape failure (naming the file) goes behind the details
+    // button; that of an SD image is in the text, as the user has a file to
+    // mend or another to choose.
     const Machine& m = *m_;
     if (code == noteSdMemoryError)
-        errorBox(code, m.settings.language, m.sd.lastError);
+        errorBox(code, m.settings.language, m.sd.lastError, ReasonShown::inText);
     else if (code == noteSdOpenError || code == noteSdWriteError)
-        notificationBox(code, m.settings.language, m.sd.lastError);
+        notificationBox(code, m.settings.language, m.sd.lastError, ReasonShown::inText);
     else if (code == notePrinterError)
         notificationBox(code, m.settings.language, m.printer.lastError);
     else

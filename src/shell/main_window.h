@@ -168,6 +168,9 @@ private:
     bool keepDirtyTape(DirtyTapeFor purpose = DirtyTapeFor::exit);
     bool keepDirtySd(DirtyTapeFor purpose = DirtyTapeFor::exit);
     void unloadSdCommand();
+    // An image the user chose is mounted: it goes on the recent list, and
+    // the user hears once if the interface that reads it is not fitted.
+    void sdImageMounted();
     void hardResetCommand();
     struct DirtyMedium;
     bool keepDirtyMedium(const DirtyMedium& medium, DirtyTapeFor purpose);
@@ -222,6 +225,7 @@ private:
     bool fullScreen_ = false;
     bool warningShowing_ = false;
     bool printerReported_ = false;  // a printer failure is told once per run
+    bool sdHintShown_ = false;      // "the interface is not fitted", once per run
     bool closed_ = false;
     bool firstFrameSeen_ = false;
     bool shown_ = false;  // the window has had its real size at least once

@@ -34,10 +34,12 @@ int runBox(QMessageBox::Icon icon, const QString& title, const QString& text,
 
 }  // namespace
 
-void notificationBox(int row, int language, const std::string& detail) {
-    runBox(QMessageBox::Warning, qtText(rowWarningTitle, language),
-           qtText(row, language) + "\n\n" + qtText(rowNotificationAdvice, language), QMessageBox::Ok, true,
-           fromUtf8(detail));
+void notificationBox(int row, int language, const std::string& detail, ReasonShown shown) {
+    const bool inText = shown == ReasonShown::inText && !detail.empty();
+    QString text = qtText(row, language) + "\n\n";
+    if (inText) text += fromUtf8(detail) + "\n\n";
+    runBox(QMessageBox::Warning, qtText(rowWarningTitle, language), text + qtText(rowNotificationAdvice, language),
+           QMessageBox::Ok, true, inText ? QString() : fromUtf8(detail));
 }
 
 void fatalErrorBox(int row, int language, int errorNumber) {
@@ -54,9 +56,12 @@ void informationBox(int titleRow, int language, const std::string& text) {
     runBox(QMessageBox::NoIcon, qtText(titleRow, language), fromUtf8(text), QMessageBox::Ok, false);
 }
 
-void errorBox(int row, int language, const std::string& detail) {
-    runBox(QMessageBox::NoIcon, language == 1 ? "Error" : "Erreur", qtText(row, language), QMessageBox::Ok, false,
-           fromUtf8(detail));
+void errorBox(int row, int language, const std::string& detail, ReasonShown shown) {
+    const bool inText = shown == ReasonShown::inText && !detail.empty();
+    QString text = qtText(row, language);
+    if (inText) text += "\n\n" + fromUtf8(detail);
+    runBox(QMessageBox::NoIcon, language == 1 ? "Error" : "Erreur", text, QMessageBox::Ok, false,
+           inText ? QString() : fromUtf8(detail));
 }
 
 void plainErrorBox(const char* title, const char* text) {

@@ -11,9 +11,15 @@ namespace morvix {
 QString qtText(int row, int language, const std::string& argument = {});
 QString fromUtf8(const std::string& text);
 
+// Where a box puts the system's reason: behind a "Show Details..." button,
+// or in its text, after the row's (where the user needs it to act).
+enum class ReasonShown { behindButton, inText };
+
 // Warning box: the row's text, an empty line, then the advice row. On top.
-// A non-empty `detail` (the system's reason) is offered behind a button.
-void notificationBox(int row, int language, const std::string& detail = {});
+// A non-empty `detail` (the system's reason) is offered behind a button or
+// put between the two.
+void notificationBox(int row, int language, const std::string& detail = {},
+                     ReasonShown shown = ReasonShown::behindButton);
 // Error box: the row's text and "Error #n" on a second line. On top.
 void fatalErrorBox(int row, int language, int errorNumber);
 // OK/Cancel warning box; true for OK. On top.
@@ -23,7 +29,8 @@ void informationBox(int titleRow, int language, const std::string& text);
 // A fixed box with no translation.
 void plainErrorBox(const char* title, const char* text);
 // A plain box titled "Erreur" / "Error" with the row's text, and `detail`
-// behind a button.
-void errorBox(int row, int language, const std::string& detail = {});
+// behind a button or under the text.
+void errorBox(int row, int language, const std::string& detail = {},
+              ReasonShown shown = ReasonShown::behindButton);
 
 }  // namespace morvix

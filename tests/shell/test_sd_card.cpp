@@ -21,6 +21,7 @@
 #include "persistence/settings_file.h"
 #include "shell/main_window.h"
 #include "shell/status_bar.h"
+#include "dialog_test_support.h"
 #include "shell_test_support.h"
 #include "../peripherals/sd_bus.h"
 
@@ -46,6 +47,13 @@ std::string shownTexts(const BoxWatcher& boxes) {
     std::string all;
     for (const test::SeenBox& b : boxes.seen)
         if (b.objectName == "morvixMessageBox") all += (all.empty() ? "" : " | ") + b.text.split('\n')[0].toStdString();
+    return all;
+}
+
+std::string shownFullTexts(const BoxWatcher& boxes) {
+    std::string all;
+    for (const test::SeenBox& b : boxes.seen)
+        if (b.objectName == "morvixMessageBox") all += b.text.toStdString() + "\n";
     return all;
 }
 
@@ -147,9 +155,13 @@ TEST(SdImage, AnImageThatCannotBeWrittenBackIsToldAndAskedAboutAtExit) {
     // A reset the settings need keeps the changed card and says why once.
     w.hardResetMachine();
     w.hardResetMachine();
+    test::waitFor([&] { return boxes.count("morvixMessageBox") > 0; }, 3000);
     waitMs(50);
     EXPECT_EQ(boxes.count("morvixMessageBox"), 1);
     EXPECT_EQ(shownTexts(boxes), "Erreur d'\u00e9criture du fichier SD") << shownTexts(boxes);
+    EXPECT_TRUE(QString::fromStdString(shownFullTexts(boxes)).contains(
+        QString::fromStdString("cannot write SD image '" + lost + "'")))
+        << shownFullTexts(boxes);
     EXPECT_TRUE(m.sd.media.cardDirty);
     // The menu's hard reset asks first, as the exit does; cancelled, nothing happens.
     boxes.answer = test::clickInBox("morvixDirtySdBox", "cancelExit");
@@ -266,6 +278,35 @@ TEST(SdImage, AnImageChangedByAnotherProgramIsNeverOverwrittenWithoutAsking) {
     EXPECT_EQ(boxes.count("morvixMessageBox"), 0);
 }
 
+TEST(SdImage, AnImageMountedWithoutTheInterfaceSaysOnceHowToFitIt) {
+    ScratchFolder dir;
+    writeBytes(dir.file("one.sd"), disk::formatDisk(16));
+    writeBytes(dir.file("two.sd"), disk::formatDisk(16));
+    BoxWatcher boxes;
+    MainWindow w;
+    w.start({"one.sd"});
+    test::waitFor([&] { return boxes.count("morvixSdNotFittedBox") > 0; }, 3000);
+    ASSERT_EQ(boxes.count("morvixSdNotFittedBox"), 1);
+    auto box = std::find_if(boxes.seen.begin(), boxes.seen.end(),
+                            [](const test::SeenBox& b) { return b.objectName == "morvixSdNotFittedBox"; });
+    EXPECT_TRUE(box->text.contains("\"RB7130 (SD Card)\" dans Options > Param\u00e8tres...")) << box->text.toStdString();
+    // Once is enough.
+    EXPECT_TRUE(w.mountFile(QString::fromStdString(dir.file("two.sd"))));
+    waitMs(50);
+    EXPECT_EQ(boxes.count("morvixSdNotFittedBox"), 1);
+    w.close();
+    waitMs(20);
+    // Fitted, nothing to say.
+    MainWindow fitted;
+    fitted.start();
+    fitted.machine().settings.sdEnabled = true;
+    EXPECT_TRUE(fitted.mountFile(QString::fromStdString(dir.file("one.sd"))));
+    waitMs(50);
+    EXPECT_EQ(boxes.count("morvixSdNotFittedBox"), 1);
+    fitted.close();
+    waitMs(20);
+}
+
 TEST(SdImage, AFileThatCannotBeMountedIsToldWithItsReason) {
     ScratchFolder dir;
     std::filesystem::create_directory(dir.file("folder.sd"));
@@ -273,9 +314,19 @@ TEST(SdImage, AFileThatCannotBeMountedIsToldWithItsReason) {
     MainWindow w;
     w.start();
     EXPECT_FALSE(w.mountFile(QString::fromStdString(dir.file("folder.sd"))));
+    test::waitFor([&] { return boxes.count("morvixMessageBox") > 0; }, 3000);
     waitMs(50);
     EXPECT_EQ(boxes.count("morvixMessageBox"), 1);
     EXPECT_EQ(shownTexts(boxes), "Erreur d'ouverture du fichier SD") << shownTexts(boxes);
+    // The file and the reason in the text itself, between the box's own lines.
+    auto box = std::find_if(boxes.seen.begin(), boxes.seen.end(),
+                            [](const test::SeenBox& b) { return b.objectName == "morvixMessageBox"; });
+    ASSERT_NE(box, boxes.seen.end());
+    QStringList lines = box->text.split("\n\n");
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[1].contains(QString::fromStdString(dir.file("folder.sd")))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains("not a regular file")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith("Si l'anomalie persiste")) << lines[2].toStdString();
     EXPECT_TRUE(w.machine().settings.sdPath.empty());
     EXPECT_FALSE(w.mainMenu().item(cmdUnloadSd)->isEnabled());
     w.close();
