@@ -114,6 +114,7 @@ warm:   di
         ld (CURSON),a
         ld (NOCLR),a
         ld (BRKFLG),a
+        ld (KWPTR+1),a
         ld a,0xFF
         ld (LASTKEY),a
         ld (INPY),a

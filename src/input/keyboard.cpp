@@ -27,6 +27,15 @@ const char* const vgKeyName[75] = {
     "OUEST(1)", "BOUTON1(1)", "BOUTON2(1)",
 };
 
+const char* const vgKeyWord[63] = {
+    nullptr, "CLOAD", "CSAVE", "COLOR", "CLS", "BEEP", "SOUND", "POKE", "PEEK", "CALL", "OUT", nullptr,
+    "ELSE", "REM", "MOD", "SPC", "DIM", "STOP", nullptr, "FRE", "INP", nullptr,
+    "ABS", "SGN", "END", "RETURN", "THEN", "TAB", "STR$", "INPUT", "OR", "PRINT", "AND", "NOT", nullptr,
+    "CONT", "STEP", "DATA", "FOR", "GOTO", "GOSUB", "CHR$", "ASC", "LET", "MID$", "LEN", nullptr, nullptr,
+    "READ", "LEFT$", "RIGHT$", "VAL", "INKEY$", "NEXT",
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+};
+
 // Matrix keys: row in the high nibble, bit in the low three bits. 0xFF is
 // DELTA (the NMI), 0x80-0x8B the joystick pseudo-keys.
 const int vgKeyCode[75] = {

@@ -17,6 +17,9 @@ inline constexpr int deltaKeyIndex = 11;
 extern const char* const vgKeyName[75];  // Windows-1252
 extern const int vgKeyCode[75];
 extern const int32_t defaultKeyMap[75];
+// The BASIC word printed above each key of the keyboard (nullptr: none),
+// which MORVIX BASIC types for CTRL with that key.
+extern const char* const vgKeyWord[63];
 
 // state 0 presses, any other value releases.
 void vgKeyEvent(Machine& m, int keyIndex, int state);

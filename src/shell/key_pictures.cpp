@@ -89,17 +89,6 @@ const Legend legends[63] = {
     {nullptr, nullptr}, {"MAJ", nullptr}, {nullptr, nullptr}, {nullptr, nullptr},
 };
 
-// The BASIC words printed on the panel above the keys.
-const std::pair<int, const char*> keywords[] = {
-    {1, "CLOAD"}, {2, "CSAVE"}, {3, "COLOR"}, {4, "CLS"},   {5, "BEEP"},   {6, "SOUND"},  {7, "POKE"},
-    {8, "PEEK"},  {9, "CALL"},  {10, "OUT"},  {20, "INP"},  {19, "FRE"},
-    {22, "ABS"},  {23, "SGN"},  {24, "END"},  {25, "RETURN"}, {26, "THEN"}, {27, "TAB"}, {28, "STR$"},
-    {29, "INPUT"}, {30, "OR"},  {31, "PRINT"}, {32, "AND"}, {33, "NOT"},   {14, "MOD"},
-    {35, "CONT"}, {36, "STEP"}, {37, "DATA"}, {38, "FOR"},  {39, "GOTO"},  {40, "GOSUB"}, {41, "CHR$"},
-    {42, "ASC"},  {43, "LET"},  {44, "MID$"}, {45, "LEN"},  {15, "SPC"},
-    {17, "STOP"}, {48, "READ"}, {49, "LEFT$"}, {50, "RIGHT$"}, {51, "VAL"}, {52, "INKEY$"}, {53, "NEXT"},
-    {16, "DIM"},  {13, "REM"},  {12, "ELSE"},
-};
 
 bool isFunctionKey(int k) {
     switch (k) {
@@ -225,7 +214,9 @@ QImage paintPanel() {
     QFont words = legendFont(6, false);
     words.setStretch(QFont::SemiCondensed);
     p.setFont(words);
-    for (auto [k, word] : keywords) {
+    for (int k = 0; k < 63; ++k) {
+        const char* word = vgKeyWord[k];
+        if (!word) continue;
         QRect r = panelKeyRect(k);
         p.drawText(QRectF(r.left() - 3, r.top() - 11, r.width() + 6, 10), Qt::AlignCenter, QString::fromUtf8(word));
     }
