@@ -128,7 +128,7 @@ const TextPair messageTable[messageRowCount] = {
                "Settings..."},
     /*  61 */ {"Configuration du clavier...",
                "Keyboard mapping..."},
-    /*  62 */ {"&Outils",
+    /*  62 */ {"Ou&tils",  // O is Options'
                "&Tools"},
     /*  63 */ {"Clavier graphique...",
                "Graphic keyboard..."},

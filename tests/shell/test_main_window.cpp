@@ -186,8 +186,19 @@ TEST(MainWindow, LanguageSwitchChangesTitleAndMenus) {
     const MainMenu& menu = w.mainMenu();
     EXPECT_EQ(menu.popups[0]->title(), "&Fichier");
     EXPECT_EQ(menu.item(cmdHardReset)->text(), "D\u00e9marrage \u00e0 froid");
+    // Alt and a letter opens one menu, in either language.
+    auto mnemonics = [&w] {
+        QString letters;
+        for (QAction* a : w.menuBar()->actions()) {
+            int at = a->text().indexOf('&');
+            if (at >= 0) letters += a->text().at(at + 1).toLower();
+        }
+        return letters.toStdString();
+    };
+    EXPECT_EQ(mnemonics(), "feota");
     w.machine().settings.language = 1;
     w.setLanguageTexts();
+    EXPECT_EQ(mnemonics(), "feoth");
     EXPECT_TRUE(w.windowTitle().endsWith("VG5000\u00b5 emulator"));
     struct Case {
         int popup;
