@@ -1,5 +1,7 @@
 #include "shell/main_window.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -7,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStatusBar>
 
 #include <cerrno>
@@ -324,25 +327,49 @@ void MainWindow::fitPicture() {
     screen_->setFit(desktop_.picture, m_->settings.zoomWidthPercent, m_->settings.zoomHeightPercent);
 }
 
+// A zoom chosen on a larger screen must not put the bars out of reach: the
+// window is cut to the screen's free area, frame included, and the picture
+// shrunk in its zoom's proportions. Before the window manager has framed the
+// window its frame is not known: a title bar's worth is kept free.
+QSize MainWindow::fitToScreen(QSize client, QSize chrome) const {
+    QSize wanted = client + chrome;
+    const QScreen* s = QWidget::screen();
+    if (!s || client.isEmpty()) return wanted;
+    QSize frame = frameGeometry().size() - size();
+    if (frame.width() <= 0 && frame.height() <= 0) frame = QSize(8, 40);
+    QSize free = s->availableGeometry().size() - frame - chrome;
+    if (client.width() <= free.width() && client.height() <= free.height()) return wanted;
+    double scale = std::min(double(free.width()) / client.width(), double(free.height()) / client.height());
+    return QSize(std::max(1, int(client.width() * scale)), std::max(1, int(client.height() * scale))) + chrome;
+}
+
 void MainWindow::resizeToZoom() {
     fitPicture();  // the zoom's proportions are the shape kept
     if (fullScreen_) return;
-    PixelSize client = clientSizeForZoom(m_->settings.zoomWidthPercent, m_->settings.zoomHeightPercent);
-    resize(client.width, client.height + barsHeight());
+    PixelSize zoomed = clientSizeForZoom(m_->settings.zoomWidthPercent, m_->settings.zoomHeightPercent);
+    const QSize client(zoomed.width, zoomed.height);
+    QSize chrome(0, barsHeight());
+    QSize wanted = fitToScreen(client, chrome);
+    resize(wanted);
     if (layout()) layout()->activate();
     // The menu bar may wrap or the bars differ from their hints: correct by
     // what the picture actually got.
-    QSize got = screen_->size();
-    if (got != QSize(client.width, client.height)) {
-        resize(width() + client.width - got.width(), height() + client.height - got.height());
+    if (screen_->size() != wanted - chrome) {
+        chrome = size() - screen_->size();
+        wanted = fitToScreen(client, chrome);
+        resize(wanted);
         if (layout()) layout()->activate();
     }
+    cappedSize_ = wanted != client + chrome ? size() : QSize();
 }
 
 void MainWindow::zoomFromWindow() {
     // Closed before it was ever sized (from behind the about box): the
     // window says nothing about the zoom the user wants.
     if (!shown_) return;
+    // Cut to the screen and left so: the zoom asked for stays, for a larger
+    // screen.
+    if (cappedSize_.isValid() && !fullScreen_ && !isMaximized() && !isFullScreen() && size() == cappedSize_) return;
     PixelSize client;
     if (fullScreen_ || isMaximized() || isFullScreen()) {
         QRect normal = normalGeometry();

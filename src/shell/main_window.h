@@ -161,6 +161,7 @@ private:
     void showNotification(int code);
     bool shortcutKey(int key);
     int barsHeight() const;
+    QSize fitToScreen(QSize client, QSize chrome) const;
     void loadTapeCommand();
     // What the changed medium is written back for: the program ends, a
     // snapshot replaces the machine, or the medium is dropped or read again.
@@ -229,6 +230,7 @@ private:
     bool closed_ = false;
     bool firstFrameSeen_ = false;
     bool shown_ = false;  // the window has had its real size at least once
+    QSize cappedSize_;    // the size the zoom asked for was cut to, while the window keeps it
     uint64_t ticks_ = 0;
     int shownSdKb_ = -1;  // the card address the status bar shows, in KB
 };

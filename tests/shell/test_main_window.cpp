@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 
 #include "host/qt_screen.h"
@@ -113,6 +114,28 @@ TEST(MainWindow, ClosedFromBehindTheFirstAboutBoxItSavesDefaultsAndStops) {
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(w.audio().hasDevice());  // start-up went no further
     EXPECT_EQ(readBytes(dir.file("morvix.ini")), encodeSettings(Settings{}));
+}
+
+// A zoom larger than the screen (chosen on a larger one) gives a window
+// that fits, bars included, and the zoom is kept for that larger screen.
+TEST(MainWindow, AZoomLargerThanTheScreenGivesAWindowThatFitsAndIsKept) {
+    ScratchFolder dir;
+    writeBytes(dir.file("morvix.ini"), iniWith([](Settings& s) { s.zoomWidthPercent = s.zoomHeightPercent = 400; }));
+    {
+        MainWindow w;
+        w.start();
+        const QRect free = w.screen()->screen()->availableGeometry();
+        ASSERT_LT(free.height(), 1080 + 40) << "the test needs a screen smaller than the zoom";
+        EXPECT_LE(w.frameGeometry().height(), free.height());
+        EXPECT_LE(w.frameGeometry().width(), free.width());
+        EXPECT_FALSE(w.statusBar()->isHidden());
+        EXPECT_LE(w.screen()->height(), free.height() - w.statusBar()->height());
+        closeWindow(w);
+    }
+    Settings back;
+    ASSERT_TRUE(loadSettingsFile(dir.file("morvix.ini"), back));
+    EXPECT_EQ(back.zoomWidthPercent, 400);
+    EXPECT_EQ(back.zoomHeightPercent, 400);
 }
 
 TEST(MainWindow, OutOfRangeFieldsInTheFileAreReplacedByDefaultsAtStart) {
