@@ -321,10 +321,11 @@ TEST_F(SettingsDialogTest, OpeningShowsTheZoomOfAWindowResizedByHand) {
     click(d, "zoom300");
     EXPECT_EQ(text(d, "zoomWidth"), "300");
     EXPECT_EQ(text(d, "zoomHeight"), "300");
+    control<QLineEdit>(d, "zoomWidth")->setText("200");  // the test screen is 800 wide
     control<QLineEdit>(d, "zoomHeight")->setText("100");
     click(d, "apply");
     test::waitMs(50);
-    EXPECT_EQ(window.screen()->size(), QSize(1008, 270));
+    EXPECT_EQ(window.screen()->size(), QSize(672, 270));
 }
 
 TEST_F(SettingsDialogTest, OkWithANewRomConfirmedRebootsIntoIt) {
