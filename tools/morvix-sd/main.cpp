@@ -54,9 +54,21 @@ const char* helpText() {
            "Names: 1 to 10 of A-Z 0-9 - _ . ! # $ % & ' ( ) @ ^ (lower case is made upper case).\n"
            "Numbers: decimal, 0x1234 or 1234h.\n"
            "Exit status: 0 done, 1 no such file on the disk, 2 usage error, 3 a file could not be\n"
-           "read or written, 4 not a MORVIX disk or a damaged one, 5 the disk or its directory is\n"
-           "full, 6 refused (a bad or taken name, an empty or too large file, not a program),\n"
-           "7 import: damaged blocks of the tape were left out.\n";
+           "read or written (import: a tape with no block on it), 4 not a MORVIX disk or a damaged\n"
+           "one, 5 the disk or its directory is full, 6 refused (a bad or taken name, an empty or\n"
+           "too large file, a file that would end past 0xDDFF, not a program), 7 import: damaged\n"
+           "blocks of the tape were left out.\n";
+}
+
+// With the interface fitted RAM ends at 0xDFFF (its ROM is at 0xE000), and
+// MORVIX BASIC's LOAD and LOADM keep the 512 bytes below for the stack: a
+// file that ends above this can never be loaded where it says.
+constexpr unsigned long loadableEnd = 0xDE00;
+
+std::string hex4(unsigned long value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%04lX", value);
+    return text;
 }
 
 int usage(const std::string& message) {
@@ -186,6 +198,12 @@ int cmdPut(const std::vector<std::string>& args) {
     if (program && !isProgram(data))
         return failWith(exitRefused, inQuotes(hostPath) + " is not a MORVIX BASIC program as SAVE writes it");
     if (!haveAddress) address = program ? 0x4E00 : 0x8000;
+    if (address + data.size() > loadableEnd)
+        return failWith(exitRefused,
+                        inQuotes(hostPath) + ": " + std::to_string(data.size()) + " bytes at " + hex4(address) +
+                            " would end at " + hex4(address + data.size() - 1) + ", past " + hex4(loadableEnd - 1) +
+                            ", the last address LOAD and LOADM write (512 bytes below the top of RAM with the "
+                            "interface fitted); give a lower --address");
 
     std::vector<uint8_t> image;
     if (int rc = readImage(imagePath, image)) return rc;
@@ -285,7 +303,9 @@ int cmdImport(const std::vector<std::string>& args) {
         ++copied;
         i = data + length + 1;
     }
-    if (copied == 0 && skipped == 0) std::fprintf(stderr, "morvix-sd: %s: no blocks on the tape\n", args[1].c_str());
+    // Nothing to copy is not success: the file is not a tape, or an empty one.
+    if (copied == 0 && skipped == 0)
+        return failWith(exitFile, args[1] + ": no blocks on the tape (not a tape, or an empty one); nothing imported");
     if (copied > 0)
         if (int rc = writeImage(args[0], image)) return rc;
     return skipped ? exitSkipped : exitDone;
