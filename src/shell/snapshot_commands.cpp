@@ -33,6 +33,7 @@ void MainWindow::quickSnapshot() {
         SnapshotError e = saveSnapshot(m, fullScreen_, path);
         titleRow = e ? rowSnapshotError : rowSnapshotSaved;
         text = e ? snapshotErrorText(e, m.settings.language) : path;
+        if (!e) rememberRecentFile(RecentKind::snapshot, path);
     }
     if (!fullScreen_) informationBox(titleRow, m.settings.language, text);
     setPausedState(wasPaused);
