@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "persistence/settings_file.h"
@@ -47,6 +48,7 @@ const char usage[] =
 
 int main(int argc, char** argv) {
     // Answered before the window system is reached: they need no display.
+    bool platformNamed = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--")) break;
         if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
@@ -57,6 +59,28 @@ int main(int argc, char** argv) {
             std::printf("morvix %s\n", morvix::versionText().c_str());
             return 0;
         }
+        if (!std::strcmp(argv[i], "--folder")) {
+            ++i;
+        } else if (!std::strcmp(argv[i], "-platform")) {
+            platformNamed = true;
+        } else if (!std::strncmp(argv[i], "--", 2) && std::strncmp(argv[i], "--folder=", 9) && access(argv[i], F_OK) != 0) {
+            std::fprintf(stderr, "morvix: unknown option '%s'\nTry 'morvix --help'.\n", argv[i]);
+            return 2;
+        }
+    }
+    // Without a display Qt would abort with a core dump and a page about
+    // plugins; say what is missing instead.
+    auto unset = [](const char* name) {
+        const char* v = std::getenv(name);
+        return !v || !*v;
+    };
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const bool windowSystem = !platform || !*platform || !std::strncmp(platform, "xcb", 3) || !std::strncmp(platform, "wayland", 7);
+    if (!platformNamed && windowSystem && unset("DISPLAY") && unset("WAYLAND_DISPLAY")) {
+        std::fputs("morvix: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                   "morvix-headless runs the machine without one.\n",
+                   stderr);
+        return 2;
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName("morvix");

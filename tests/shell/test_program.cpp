@@ -65,12 +65,24 @@ TEST(Program, HelpAndVersionAnswerWithoutADisplay) {
         EXPECT_EQ(program.exitCode(), 0) << option;
         EXPECT_TRUE(program.readAllStandardOutput().startsWith(text)) << option;
     }
-    QProcess program;
-    program.setProcessEnvironment(offscreen());
-    program.start(MORVIX_PROGRAM, {"--bogus"});
-    ASSERT_TRUE(program.waitForFinished(10000));
-    EXPECT_EQ(program.exitCode(), 2);
-    EXPECT_TRUE(program.readAllStandardError().contains("unknown option '--bogus'"));
+    // An unknown option is told whether or not there is a display; without
+    // one, starting says so instead of aborting.
+    const std::pair<const char*, const char*> failures[] = {
+        {"offscreen", "unknown option '--bogus'"}, {"", "unknown option '--bogus'"}, {"", "no display"}};
+    for (auto [platform, text] : failures) {
+        QProcess program;
+        QProcessEnvironment env = offscreen();
+        env.insert("QT_QPA_PLATFORM", platform);
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        program.setProcessEnvironment(env);
+        const bool bogus = std::string(text).find("bogus") != std::string::npos;
+        program.start(MORVIX_PROGRAM, bogus ? QStringList{"--bogus"} : QStringList{});
+        ASSERT_TRUE(program.waitForFinished(10000)) << text;
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << text;
+        EXPECT_EQ(program.exitCode(), 2) << text;
+        EXPECT_TRUE(program.readAllStandardError().contains(text)) << text;
+    }
 }
 
 // A typo on the command line costs nothing: the file is not created, the
