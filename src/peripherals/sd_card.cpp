@@ -37,15 +37,17 @@ void unmount(Machine& m) {
     sdShown(m);
 }
 
-// Reads the .sd file at `path`; a name that does not exist yet becomes a
-// new formatted disk when `create` is set.
+// Reads the .sd file at `path`; a name that does not exist yet, or an
+// empty file, becomes a new formatted disk when `create` is set.
 ReadStatus readImage(const std::string& path, bool create, std::vector<uint8_t>& bytes, std::string& why) {
     ReadResult r = readWholeFile(path, size_t(maxSdImageSize), bytes);
-    if (r.status == ReadStatus::missing && create) {
+    const bool empty = r.status == ReadStatus::ok && bytes.empty();
+    if (create && (r.status == ReadStatus::missing || empty)) {
         // An empty file would be a card on which nothing can ever be stored.
         std::vector<uint8_t> fresh = disk::formatDisk(defaultSdImageKb);
         if (int err = replaceFile(path, fresh.data(), fresh.size())) {
-            why = "cannot create SD image " + inQuotes(path) + ": " + std::strerror(err);
+            why = std::string(empty ? "cannot format the empty SD image " : "cannot create SD image ") +
+                  inQuotes(path) + ": " + std::strerror(err);
             return ReadStatus::failed;
         }
         r = readWholeFile(path, size_t(maxSdImageSize), bytes);

@@ -57,8 +57,8 @@ void buildSdSystemArea(uint8_t* area);
 
 // Mounts settings.sdPath (interactive == false: the hard reset's reload), or
 // `chosenPath` from the host's file dialog (interactive == true; empty means
-// cancelled and changes nothing). A name that does not exist yet becomes a
-// new, formatted disk of defaultSdImageKb. A dirty image is written back to
+// cancelled and changes nothing). A name that does not exist yet, or an
+// empty file, becomes a new, formatted disk of defaultSdImageKb. A dirty image is written back to
 // its own file first; if that fails it stays mounted and dirty and nothing
 // is read (a hard reset still rebuilds its system area and resets the bus).
 // A file that is missing at a hard reset unmounts the card quietly; every

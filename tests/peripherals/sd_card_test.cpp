@@ -331,7 +331,7 @@ TEST(SdCard, AFileChangedByAnotherProgramSinceTheLoadIsNotOverwritten) {
     EXPECT_EQ(readFile(dir.file("card.sd")), cardBytes(*m, 3072, 4096));
 }
 
-TEST(SdCard, ANewNameBecomesAFormattedDiskOfTheDefaultSize) {
+TEST(SdCard, ANewNameOrAnEmptyFileBecomesAFormattedDiskOfTheDefaultSize) {
     TempDir dir;
     auto m = makeMachine();
     ASSERT_TRUE(loadSdImage(*m, true, dir.file("new.sd"))) << m->sd.lastError;
@@ -339,6 +339,11 @@ TEST(SdCard, ANewNameBecomesAFormattedDiskOfTheDefaultSize) {
     EXPECT_EQ(file.size(), size_t(defaultSdImageKb) * 1024);
     disk::Geometry g;
     EXPECT_TRUE(disk::readGeometry(file, g));
+    EXPECT_EQ(m->sd.media.cardCapacity, 3072 + int(file.size()));
+    // So does an empty file chosen (made by touch, say); at a hard reset it stays as it is.
+    writeFile(dir.file("empty.sd"), {});
+    ASSERT_TRUE(loadSdImage(*m, true, dir.file("empty.sd"))) << m->sd.lastError;
+    EXPECT_EQ(readFile(dir.file("empty.sd")), file);
     EXPECT_EQ(m->sd.media.cardCapacity, 3072 + int(file.size()));
 }
 
