@@ -1450,6 +1450,7 @@ dkd3:   ld de,32
         ld hl,DIRCNT
         dec (hl)
         jr nz,dkd1
+        call trailer            ; a disk cut short has no free space to offer
         ld a,(DKCL)             ; free clusters times C / 2 KB
         ld b,a
         ld hl,FATBUF+1

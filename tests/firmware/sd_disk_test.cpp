@@ -159,6 +159,7 @@ TEST_F(DiskBasic, EveryFailureIsABasicErrorNeverAHang) {
         {"zeros", true, std::vector<uint8_t>(8192, 0), true, "DIR", "Disk not formatted"},
         {"bad geometry", true, changed(13, 200), true, "DIR", "Disk damaged"},
         {"cut short", true, cut, true, "SAVE \"X\"", "Disk damaged"},
+        {"cut short", true, cut, true, "DIR", "DATA       BIN   600\nDisk damaged"},
         {"corrupt directory", true, noisyDirectory, true, "DIR", "11 KB free"},
         {"corrupt directory", true, noisyDirectory, true, "LOAD \"PROG\"", "File not found"},
         {"broken chain", true, changed(512 + 2, 77), true, "LOADM \"DATA\"", "Disk damaged"},
