@@ -16,6 +16,7 @@
 #include "shell/languages.h"
 #include "shell/main_window.h"
 #include "shell/message_boxes.h"
+#include "shell/screen_overlay.h"
 #include "shell/status_bar.h"
 #include "shell/texts.h"
 
@@ -204,9 +205,14 @@ void MainWindow::showPauseState() {
     setWindowTitle(title);
     // The fourth part also shows warp's speed, which never runs paused.
     if (shownPaused_)
-        status_->setPartText(3, "Pause");
+        setStatusNote("Pause");
     else if (status_->partText(3) == "Pause")
-        status_->setPartText(3, QString());
+        setStatusNote(QString());
+}
+
+void MainWindow::setStatusNote(const QString& text) {
+    status_->setPartText(3, text);
+    overlay_->setNote(text, fullScreen_);
 }
 
 }  // namespace morvix

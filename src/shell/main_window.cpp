@@ -32,6 +32,7 @@
 #include "shell/languages.h"
 #include "shell/mapping_dialog.h"
 #include "shell/message_boxes.h"
+#include "shell/screen_overlay.h"
 #include "shell/status_bar.h"
 #include "shell/texts.h"
 
@@ -46,6 +47,7 @@ MainWindow::MainWindow() : m_(makeMachine()) {
     screen_ = new QtScreen(this);
     screen_->setObjectName("morvixScreen");
     setCentralWidget(screen_);
+    overlay_ = new ScreenOverlay(screen_);
 
     buildMainMenu(menuBar(), menu_, [this](int id) { command(id); });
     // A shortcut lives only while a visible widget holds its action: full
@@ -193,7 +195,7 @@ void MainWindow::fillAudioBuffer() {
         warp_.runSlice(*m_, audio_);
         double ratio;
         if (warp_.measure(m_->sched.totalCycles, m_->settings.cpuKhz, ratio))
-            status_->setPartText(3, fromUtf8(warpSpeedText(ratio)));
+            setStatusNote(fromUtf8(warpSpeedText(ratio)));
         return;
     }
     if (audio_.freeBuffers() <= 0) return;
@@ -266,7 +268,7 @@ void MainWindow::warpChanged(bool wasOn) {
     if (warp_.on() == wasOn) return;
     m_->keys.warp = warp_.on();
     if (warp_.on()) warp_.startMeasuring(m_->sched.totalCycles);
-    status_->setPartText(3, QString());
+    setStatusNote(QString());
     adjustTickRate();
 }
 
@@ -314,6 +316,7 @@ void MainWindow::setFullScreen(bool on) {
         showNormal();
         refreshStatusBar();
     }
+    overlay_->setNote(status_->partText(3), on);
 }
 
 // --- Window size and zoom -----------------------------------------------------

@@ -34,6 +34,7 @@ namespace morvix {
 
 class DebuggerDialog;
 class QtScreen;
+class ScreenOverlay;
 class StatusParts;
 
 class MainWindow : public QMainWindow {
@@ -191,6 +192,9 @@ private:
     void setDesktopTexts();
     void refreshDesktopMenus();
     void showPauseState();
+    // The pause or warp's speed: the status bar's fourth part, over the
+    // picture in full screen.
+    void setStatusNote(const QString& text);
     void fitPicture();
 
     std::unique_ptr<Machine> m_;
@@ -199,6 +203,7 @@ private:
     QPointer<MappingDialog> mapping_;  // kept once made: it remembers the selected key
     QPointer<GraphicKeyboard> graphicKeyboard_;
     QtScreen* screen_ = nullptr;
+    ScreenOverlay* overlay_ = nullptr;
     StatusParts* status_ = nullptr;
     MainMenu menu_;
     QPointer<DebuggerDialog> debugger_;  // while the debugger window is open

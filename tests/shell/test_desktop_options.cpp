@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include "persistence/snapshot.h"
 #include "shell/main_window.h"
 #include "shell/status_bar.h"
+#include "dialog_test_support.h"
 #include "shell_test_support.h"
 
 namespace morvix {
@@ -152,6 +154,41 @@ TEST(DesktopOptions, PauseShowsInTheTitleAndTheStatusBar) {
     w.machine().settings.language = 1;
     w.setLanguageTexts();
     EXPECT_TRUE(w.windowTitle().endsWith("emulator - Pause"));
+    closeWindow(w);
+}
+
+// Full screen has no title nor status bar: the pause and warp's speed show
+// over the picture, small, in its top right corner; never in a window, nor
+// in the picture itself.
+TEST(DesktopOptions, InFullScreenThePauseAndTheWarpSpeedShowOverThePicture) {
+    ScratchFolder dir;
+    BoxWatcher boxes;
+    MainWindow w;
+    w.start();
+    auto* note = w.screen()->findChild<QLabel*>("screenOverlay");
+    ASSERT_NE(note, nullptr);
+    w.command(cmdPause);
+    EXPECT_FALSE(note->isVisible()) << "a window has its title and status bar";
+    w.setFullScreen(true);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), "Pause");
+    QRect picture = w.screen()->pictureRect();
+    EXPECT_TRUE(picture.contains(note->geometry())) << "over the picture";
+    EXPECT_GT(note->geometry().left(), picture.center().x());
+    EXPECT_LT(note->geometry().bottom(), picture.center().y());
+    EXPECT_LT(note->width(), picture.width() / 4);
+    w.command(cmdPause);  // resumed
+    EXPECT_FALSE(note->isVisible());
+    w.setWarpToggle(true);
+    EXPECT_TRUE(test::waitFor([&] { return note->isVisible(); }, 5000));
+    EXPECT_TRUE(note->text().startsWith(QString::fromUtf8("\u00d7 "))) << note->text().toStdString();
+    w.setFullScreen(false);
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_TRUE(w.statusParts()->partText(3).startsWith(QString::fromUtf8("\u00d7 ")));
+    w.setFullScreen(true);
+    EXPECT_TRUE(note->isVisible());
+    w.setWarpToggle(false);
+    EXPECT_FALSE(note->isVisible());
     closeWindow(w);
 }
 
