@@ -52,6 +52,9 @@ VFIND:  macro miss
         org 0x0000
         di
         jp cold
+; The emulator's tape write trap knows this ROM by this mark: for a refused
+; byte (a write-protected tape) the write routine returns with carry set.
+        db "MORVIX BASIC"
 
         defs 0x0033-$
         jp warm                 ; Escape key: re-initialise, program kept

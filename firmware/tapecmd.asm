@@ -122,7 +122,11 @@ trail1: scf
         pop bc
         ret
 
-wrrep:  call wrbyte
+; The write routine comes back with carry set when the emulator refuses
+; the byte (a write-protected tape): a Tape error.
+wrrep:  or a
+        call wrbyte
+        jp c,e_tape
         djnz wrrep
         ret
 
@@ -133,7 +137,8 @@ wrblk:  ld a,b
         or a
         jp nz,dobreak
         ld a,(hl)
-        call wrbyte
+        call wrbyte             ; (carry clear before)
+        jp c,e_tape
         inc hl
         dec bc
         jr wrblk

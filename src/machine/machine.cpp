@@ -38,6 +38,8 @@ void selectRom(Machine& m) {
         std::vector<uint8_t> bytes;
         if (readFileStart("morvix.rom", romSize + 10, bytes)) applyCustomRomFile(mem, bytes.data(), bytes.size());
     }
+    static constexpr char mark[] = "MORVIX BASIC";
+    mem.morvixBasic = std::memcmp(mem.romImage + 4, mark, sizeof mark - 1) == 0;
     applyRomPatches(m);
 }
 
@@ -109,7 +111,10 @@ void writePort(Machine& m, uint16_t port, uint8_t value) {
     m.ports.portLatch[p] = value;
     switch (p) {
         case 0x11: printerPortWrite(m, value); break;
-        case 0xAF: m.ports.soundLevel = (value & 0x09) ? 1 : 0; break;
+        case 0xAF:
+            m.ports.soundLevel = (value & 0x09) ? 1 : 0;
+            if (!(value & 0x02)) m.tape.protectionTold = false;  // motor off: the command is over
+            break;
         case 0xCF: videoDataWrite(m.video, m.ports.portLatch[0x8F], value); break;
         case 0xF0: sdPortWrite(m, value); break;
         default:

@@ -48,6 +48,9 @@ struct Memory {
     int32_t romWriteFloor = 0x4000;
     int32_t ramTop = 0x7FFF;
     PatchPoints points;
+    // The ROM mapped carries MORVIX BASIC's mark at 0x0004: its tape routines
+    // take a byte refused by the write trap (carry set) as an error.
+    bool morvixBasic = false;
 };
 
 struct Ports {
@@ -117,6 +120,7 @@ struct Cassette {
     TapeImage media;
     int32_t tapeStallCycles = 0;
     std::string lastError;  // why the last load or save failed, naming the file
+    bool protectionTold = false;  // the write protection was told while the motor runs
 };
 
 struct Printer {

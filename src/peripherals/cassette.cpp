@@ -239,7 +239,15 @@ void tapeWriteByte(Machine& m, Z80State& s) {
     TapeImage& t = m.tape.media;
     if (!t.tapeLoaded) return;
     if (m.settings.tapeWriteProtected) {
-        postNotification(m, noteTapeProtected);
+        // Told once while the motor runs (one command), not for every byte.
+        if (!m.tape.protectionTold) postNotification(m, noteTapeProtected);
+        m.tape.protectionTold = true;
+        // MORVIX BASIC takes the refusal and ends the command with an error;
+        // another ROM writes its signal on, into nothing.
+        if (m.mem.morvixBasic) {
+            s.setF(uint8_t(s.f() | 0x01));
+            s.pc = tapeWriteReturn;
+        }
         return;
     }
     int32_t pos = std::max(t.tapePosition, 0);

@@ -69,6 +69,10 @@ bool saveTapeIfDirty(Machine& m, std::string* error = nullptr);
 void windTape(Machine& m, int32_t position);
 
 // The traps, called by dispatchTrap with PC just after the trap opcode.
+// On a write-protected tape tapeWriteByte stores nothing and posts
+// noteTapeProtected once while the motor runs (port 0xAF bit 1), that is
+// once per command; for MORVIX BASIC (Memory::morvixBasic) it returns from
+// the routine with carry set, for another ROM it lets the routine run on.
 void tapeReadByte(Machine& m, Z80State& s);
 void tapeWriteByte(Machine& m, Z80State& s);
 void tapeSkipSync(Machine& m, Z80State& s);

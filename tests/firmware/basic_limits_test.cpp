@@ -1,11 +1,17 @@
 // MORVIX BASIC at the edges of its statements and values: CLEAR and the
 // top of memory it keeps, the length of strings, arguments out of range,
-// double-size text on rows that held other text before.
+// double-size text on rows that held other text before, a save that the
+// tape refuses.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "peripherals/cassette.h"
 #include "rom_harness.h"
 
 using morvix::fwtest::Rom;
@@ -32,6 +38,13 @@ void runCases(const std::vector<Case>& cases, int ramSizeIndex = 0) {
             if (found != std::string::npos) at = found + 1;
         }
     }
+}
+
+std::vector<int> notifications(morvix::Machine& m) {
+    std::vector<int> codes;
+    int code;
+    while (morvix::takeNotification(m, code)) codes.push_back(code);
+    return codes;
 }
 
 }  // namespace
@@ -130,4 +143,27 @@ TEST(BasicLimits, ArgumentsOutOfRangeAndPosAndFre) {
         {"10 LOCATE 7,10:PRINT POS(0)\nRUN\n", {"       7"}},
         {"PRINT FRE(\"\")=FRE(0);FRE(\"\")>12000\n", {"-1-1"}},
     });
+}
+
+// CSAVE on a write-protected tape: a Tape error, nothing written, the user
+// told once for the command (whether the sound of the save is on or off).
+TEST(BasicLimits, CsaveOnAWriteProtectedTapeIsATapeError) {
+    for (bool audible : {false, true}) {
+        std::string path = (std::filesystem::temp_directory_path() /
+                            ("morvix_limits_" + std::to_string(getpid()) + ".k7")).string();
+        std::remove(path.c_str());
+        Rom r;
+        r.m->settings.tapeSound = audible;
+        ASSERT_TRUE(morvix::loadTape(*r.m, true, path));
+        ASSERT_TRUE(r.m->settings.tapeWriteProtected);
+        r.run(300);
+        notifications(*r.m);
+        r.type("10 REM X\nCSAVE \"ONE\"\nCSAVE \"TWO\"\n");
+        EXPECT_TRUE(r.runToPrompt(5000)) << r.screen();
+        EXPECT_TRUE(r.shows("CSAVE \"ONE\"\nTape error\nReady\nCSAVE \"TWO\"\nTape error\nReady")) << r.screen();
+        EXPECT_EQ(notifications(*r.m), (std::vector<int>{morvix::noteTapeProtected, morvix::noteTapeProtected}));
+        EXPECT_EQ(r.m->tape.media.tapeLength, 0);
+        EXPECT_FALSE(r.m->tape.media.tapeDirty);
+        std::remove(path.c_str());
+    }
 }

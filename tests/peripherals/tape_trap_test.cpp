@@ -192,16 +192,29 @@ TEST(TapeWrite, GrowsAnImageWithNoCapacity) {
     EXPECT_EQ(tapeBytes(*m), expected);
 }
 
-TEST(TapeWrite, ProtectedTapeRefusesEveryAttempt) {
+// Every byte is refused; the user is told once while the motor runs (one
+// command), again after the motor has stopped. Another ROM's routine runs
+// on untouched; MORVIX BASIC's returns with carry set, its error.
+TEST(TapeWrite, ProtectedTapeRefusesEveryAttemptAndTellsOncePerMotorRun) {
     TempDir dir;
     auto m = machineWithTape(dir, {1, 2, 3}, false);
-    for (int i = 0; i < 3; ++i) {
-        Z80State s = cpuAt(afterWriteTrap, 0xEE);
+    auto attempt = [&](uint16_t pc, uint16_t af) {
+        Z80State s = cpuAt(afterWriteTrap, 0xEE, 0xFE);
         tapeWriteByte(*m, s);
-        EXPECT_EQ(s.pc, afterWriteTrap);
-        EXPECT_EQ(s.af, 0xEEFF);
-    }
-    EXPECT_EQ(drainNotifications(*m), (std::vector<int>{noteTapeProtected, noteTapeProtected, noteTapeProtected}));
+        EXPECT_EQ(s.pc, pc);
+        EXPECT_EQ(s.af, af);
+    };
+    writePort(*m, 0xAF, 0x02);
+    for (int i = 0; i < 3; ++i) attempt(afterWriteTrap, 0xEEFE);
+    EXPECT_EQ(drainNotifications(*m), (std::vector<int>{noteTapeProtected}));
+    writePort(*m, 0xAF, 0x0A);  // a pulse, the motor still on
+    attempt(afterWriteTrap, 0xEEFE);
+    EXPECT_TRUE(drainNotifications(*m).empty());
+    writePort(*m, 0xAF, 0x00);
+    m->mem.morvixBasic = true;
+    attempt(tapeWriteReturn, 0xEEFF);
+    attempt(tapeWriteReturn, 0xEEFF);
+    EXPECT_EQ(drainNotifications(*m), (std::vector<int>{noteTapeProtected}));
     EXPECT_EQ(tapeBytes(*m), (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(m->tape.media.tapePosition, 0);
     EXPECT_FALSE(m->tape.media.tapeDirty);
