@@ -67,13 +67,7 @@ kbchar: in a,(0x80)              ; SHIFT (row 0 bit 2), read once the key is kno
         bit 6,e                 ; CTRL (bit 6): the key's word, if it has one
         jr nz,kbplain
         ld hl,kwkeys
-        ld a,d
-        add a,l
-        ld l,a
-        adc a,h
-        sub l
-        ld h,a
-        ld a,(hl)
+        call kbat
         sub 0x80
         jr nc,kbword
 kbplain:
@@ -81,13 +75,7 @@ kbplain:
         bit 2,e
         jr nz,kb5
         ld hl,keytabs
-kb5:    ld a,d
-        add a,l
-        ld l,a
-        adc a,h
-        sub l
-        ld h,a
-        ld a,(hl)
+kb5:    call kbat
         cp 3
         jr nz,kb6
         ld a,(CASEMODE)
@@ -116,6 +104,16 @@ kbflip: xor 0x20
 kbret:  pop hl
         pop de
         pop bc
+        ret
+
+; A = the byte of the table at HL for matrix position D.
+kbat:   ld a,d
+        add a,l
+        ld l,a
+        adc a,h
+        sub l
+        ld h,a
+        ld a,(hl)
         ret
 
 ; The word of token A + 0x80 in kwtab: its first letter now, the others at

@@ -30,13 +30,7 @@ void runCases(const std::vector<Case>& cases, int ramSizeIndex = 0) {
         r.run(300);
         r.type(c.program);
         EXPECT_TRUE(r.runToPrompt(8000)) << c.program << "\n" << r.screen();
-        std::string s = r.screen();
-        size_t at = 0;
-        for (const std::string& line : c.expected) {
-            size_t found = s.find("\n" + line + "\n", at);
-            EXPECT_NE(found, std::string::npos) << c.program << "\nmissing: " << line << "\n" << s;
-            if (found != std::string::npos) at = found + 1;
-        }
+        EXPECT_EQ(r.missingRow(c.expected), "") << c.program << "\n" << r.screen();
     }
 }
 

@@ -48,6 +48,18 @@ struct Rom {
         return s;
     }
     bool shows(const std::string& text) const { return screen().find(text) != std::string::npos; }
+    // The first of the rows that the screen does not show whole, after the
+    // ones before it; "" when it shows them all in this order.
+    std::string missingRow(const std::vector<std::string>& rows) const {
+        std::string s = screen();
+        size_t at = 0;
+        for (const std::string& line : rows) {
+            size_t found = s.find("\n" + line + "\n", at);
+            if (found == std::string::npos) return line;
+            at = found + 1;
+        }
+        return {};
+    }
 
     // Runs until the text appears or the time is over; true if it appeared.
     bool runUntil(const std::string& text, int maxMs) {
