@@ -103,13 +103,11 @@ void MainWindow::loadTapeCommand() {
 
 void MainWindow::loadSdCommand() {
     Machine& m = *m_;
-    // The image in use is written back (or the user decides) before another
-    // is chosen. As for the tape, the dialog works on a copy; cancelling
-    // changes nothing.
-    if (!keepDirtySd(DirtyTapeFor::unload)) return;
+    // As for the tape, the dialog works on a copy; cancelling changes
+    // nothing. The image in use is then written back, or the user decides.
     Settings choice = m.settings;
     if (chooseFile(fileSdImage, choice, m.exeFolder, sharedName_, m.settings.language) == 0 &&
-        loadSdImage(m, true, choice.sdPath))
+        keepDirtySd(DirtyTapeFor::unload) && loadSdImage(m, true, choice.sdPath))
         sdImageMounted();
 }
 
