@@ -230,6 +230,7 @@ ready:  ld hl,(STKTOP)
         ld (BIGROW),a
         ld (PRDEV),a
         ld (BRKFLG),a
+        ld (KWPTR+1),a          ; a word a program left half read goes
         ld (NOCLR),a
         ld (CURSON),a
         ld hl,0

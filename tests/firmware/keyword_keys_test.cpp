@@ -62,4 +62,14 @@ TEST(KeywordKeys, InkeyGetsTheWordALetterAtATime) {
     morvix::vgKeyEvent(*r.m, kCtrl, 1);
     EXPECT_TRUE(r.runToPrompt(2000)) << r.screen();
     EXPECT_TRUE(r.shows("\n[PRINT]\nReady")) << r.screen();
+    // A program that reads part of a word: the rest is not typed at the prompt.
+    r.type("NEW\n10 K$=INKEY$:IF K$=\"\" THEN 10\n20 PRINT \"[\";K$;\"]\"\nRUN");
+    r.run(200);
+    morvix::vgKeyEvent(*r.m, kCtrl, 0);
+    r.tap(kP);
+    morvix::vgKeyEvent(*r.m, kCtrl, 1);
+    EXPECT_TRUE(r.runToPrompt(2000)) << r.screen();
+    r.run(200);
+    EXPECT_EQ(cursorRow(r), "") << r.screen();
+    EXPECT_TRUE(r.shows("\n[P]\nReady\n")) << r.screen();
 }
