@@ -337,6 +337,7 @@ bool MainWindow::keepDirtyMedium(const DirtyMedium& medium, DirtyTapeFor purpose
     const bool english = language == 1;
     const std::string firstPath = *medium.path;
     auto pick = [english](const char* en, const char* fr) { return QString::fromUtf8(english ? en : fr); };
+    std::string overwriteError;  // why the last "overwrite" failed, shown with the next question
     for (;;) {
         std::string why;
         if (medium.save(why)) {
@@ -353,7 +354,8 @@ bool MainWindow::keepDirtyMedium(const DirtyMedium& medium, DirtyTapeFor purpose
                         changed ? pick(medium.changedEnglish, medium.changedFrench) : pick(medium.english, medium.french),
                         QMessageBox::NoButton);
         box.setObjectName(changed ? QString(medium.boxName) + "Changed" : QString(medium.boxName));
-        box.setInformativeText(fromUtf8(why));
+        box.setInformativeText(fromUtf8(overwriteError.empty() ? why : why + "\n" + overwriteError));
+        overwriteError.clear();
         QPushButton* overwrite = nullptr;
         if (changed) {
             overwrite = box.addButton(pick("Overwrite the file", "\u00c9craser le fichier"), QMessageBox::AcceptRole);
@@ -378,8 +380,8 @@ bool MainWindow::keepDirtyMedium(const DirtyMedium& medium, DirtyTapeFor purpose
             return true;
         }
         if (overwrite && box.clickedButton() == overwrite) {
-            if (medium.overwrite(why)) return true;
-            continue;  // could not be written at all: the plain question
+            if (medium.overwrite(overwriteError)) return true;
+            continue;  // asked again, with the reason
         }
         if (box.clickedButton() != saveAs) return false;
         std::string path;
