@@ -431,7 +431,8 @@ glr4:   ld h,b
         ld h,d
         ld a,(INPX)
         ld l,a
-glr5:   push bc
+glr5:   call longln
+        push bc
         ld a,c                  ; count = (last - first + 1) * 40 - column
         sub h
         inc a
@@ -490,6 +491,48 @@ glr8:   xor a
         call newline
         ld hl,INBUF
         pop de
+        ret
+
+; LONGLN = 1 when the text from row H, column L to the last character of
+; row C is longer than 255 characters, else 0. Preserves BC, DE, HL.
+longln: push bc
+        push de
+        push hl
+        ld e,l                  ; the first column
+        ld d,h                  ; the first row
+        ld h,c
+        ld l,39
+        call shaddr
+        ld b,40
+lngl1:  ld a,(hl)
+        cp ' '
+        jr nz,lngl2
+        dec hl
+        djnz lngl1
+lngl2:  ld l,b                  ; row C up to its last character, then 40 for
+        ld h,0                  ; each row before it, less the first column
+        ld a,c
+        sub d
+        jr z,lngl4
+        ld b,a
+lngl3:  ld a,l
+        add a,40
+        ld l,a
+        jr nc,lngl3a
+        inc h
+lngl3a: djnz lngl3
+lngl4:  ld a,l
+        sub e
+        jr nc,lngl5
+        dec h
+lngl5:  ld a,h
+        or a
+        jr z,lngl6
+        ld a,1
+lngl6:  ld (LONGLN),a
+        pop hl
+        pop de
+        pop bc
         ret
 
 ; INS: open a space at the cursor, the rest of the row moves right.

@@ -250,6 +250,9 @@ cmdloop:
         dec a
         ld (INPY),a
         call getline
+        ld a,(LONGLN)           ; beyond 255 characters: not taken in part
+        or a
+        jp nz,e_toolong
         call crunch
         ld de,CRBUF
         call skipsp

@@ -188,6 +188,9 @@ stin2:  ld hl,(IPTR)
         call getline
         ld a,0xFF
         ld (INPY),a
+        ld a,(LONGLN)           ; an answer beyond 255 characters
+        or a
+        jp nz,e_strlong
 stin2a: ld a,(TMP2)
         or a
         jr nz,stin4

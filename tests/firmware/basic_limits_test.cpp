@@ -81,6 +81,15 @@ TEST(BasicLimits, StringsLongerThan255AreAnError) {
          {"255255255", "String too long in 20"}},
         {"A$=\"ABCDEFGHIJKLMNOPQRSTUVWXYZ\":A$=A$+A$+A$+A$+A$:PRINT LEN(A$+A$)\n", {"String too long"}},
     });
+    // A line typed longer than 255 characters is not taken in part: a
+    // command or program line is too long, an INPUT answer a string too long.
+    const std::string a250(250, 'A'), a300(300, 'A');
+    runCases({
+        {("PRINT \"" + a300 + "\"\nPRINT 1\n").c_str(), {"Line too long", "Ready", "PRINT 1", "1"}},
+        {("10 REM " + a300 + "\nLIST\n").c_str(), {"Line too long", "Ready", "LIST", "Ready"}},
+        {("10 INPUT A$:PRINT LEN(A$)\nRUN\n" + a250 + "\nRUN\n" + a300 + "\n").c_str(),
+         {"250", "String too long in 10"}},
+    });
 }
 
 // Every character in the screen memory shows in the picture: each cell of a
