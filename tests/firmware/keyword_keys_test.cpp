@@ -15,6 +15,12 @@ constexpr int kCtrl = 0, kShift = 58, kSpace = 59, kRet = 55, kP = 31;
 
 std::string cursorRow(const Rom& r) { return r.row(r.m->mem.ram[1]); }  // CURY, 0x4001
 
+void ctrlTap(Rom& r, int key) {
+    morvix::vgKeyEvent(*r.m, kCtrl, 0);
+    r.tap(key);
+    morvix::vgKeyEvent(*r.m, kCtrl, 1);
+}
+
 }  // namespace
 
 // Each word, from the keyboard matrix, as the editor shows it; SHIFT does not
@@ -28,9 +34,7 @@ TEST(KeywordKeys, CtrlWithAKeyTypesTheWordAboveIt) {
         ++words;
         Rom r;
         r.run(300);
-        morvix::vgKeyEvent(*r.m, kCtrl, 0);
-        r.tap(k);
-        morvix::vgKeyEvent(*r.m, kCtrl, 1);
+        ctrlTap(r, k);
         r.run(100);
         EXPECT_EQ(cursorRow(r), word) << morvix::vgKeyName[k] << "\n" << r.screen();
     }
@@ -57,17 +61,13 @@ TEST(KeywordKeys, InkeyGetsTheWordALetterAtATime) {
     r.run(300);
     r.type("10 K$=INKEY$:IF K$=\"\" THEN 10\n20 A$=A$+K$:IF LEN(A$)<5 THEN 10\n30 PRINT \"[\";A$;\"]\"\nRUN");
     r.run(200);
-    morvix::vgKeyEvent(*r.m, kCtrl, 0);
-    r.tap(kP);
-    morvix::vgKeyEvent(*r.m, kCtrl, 1);
+    ctrlTap(r, kP);
     EXPECT_TRUE(r.runToPrompt(2000)) << r.screen();
     EXPECT_TRUE(r.shows("\n[PRINT]\nReady")) << r.screen();
     // A program that reads part of a word: the rest is not typed at the prompt.
     r.type("NEW\n10 K$=INKEY$:IF K$=\"\" THEN 10\n20 PRINT \"[\";K$;\"]\"\nRUN");
     r.run(200);
-    morvix::vgKeyEvent(*r.m, kCtrl, 0);
-    r.tap(kP);
-    morvix::vgKeyEvent(*r.m, kCtrl, 1);
+    ctrlTap(r, kP);
     EXPECT_TRUE(r.runToPrompt(2000)) << r.screen();
     r.run(200);
     EXPECT_EQ(cursorRow(r), "") << r.screen();
