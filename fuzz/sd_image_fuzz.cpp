@@ -112,11 +112,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Machine& m = booted.restore();
     fuzz::writeFile(path, data, size);
     if (!loadSdImage(m, true, path)) {
-        // Only an empty file or one larger than any card may be refused.
-        MORVIX_FUZZ_CHECK(size == 0 || size > size_t(maxSdImageSize));
+        // Only a file larger than any card may be refused.
+        MORVIX_FUZZ_CHECK(size > size_t(maxSdImageSize));
         return 0;
     }
-    MORVIX_FUZZ_CHECK(imagePart(m) == std::vector<uint8_t>(data, data + size));
+    // An empty file chosen becomes a formatted disk; any other is the card as it is.
+    if (size == 0)
+        MORVIX_FUZZ_CHECK(!imagePart(m).empty());
+    else
+        MORVIX_FUZZ_CHECK(imagePart(m) == std::vector<uint8_t>(data, data + size));
     checkSystemArea(m);
 
     // Each statement starts the card and finds the disk afresh, which is
