@@ -104,6 +104,16 @@ expect("import an empty tape" "${err}" "empty.k7: no blocks on the tape")
 run("import a text" 3 ${SD} import tape.sd notes.txt)
 file(SHA256 ${WORK}/tape.sd after)
 expect("a tape with no block leaves the image" "${after}" "^${before}$")
+# A sound block at 0xF000 (CLOAD can fill it, LOAD and LOADM cannot) is left
+# out, the others are copied.
+execute_process(COMMAND sh -c "cat prog.k7 > mixed.k7 && \
+  printf '\\323\\323\\323\\323\\323\\323\\323\\323\\323\\323\\115HI\\0\\0\\0\\0\\0\\0\\360\\4\\0\\12\\0' >> mixed.k7 && \
+  printf '\\0\\0\\0\\0\\0\\0\\0\\334\\326\\326\\326\\326\\326\\326\\326\\326\\326\\326\\1\\2\\3\\4\\12\\0' >> mixed.k7"
+  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc)
+run("new for the mixed tape" 0 ${SD} new mixed.sd)
+run("import a block past 0xDDFF" 7 ${SD} import mixed.sd mixed.k7)
+expect("import a block past 0xDDFF" "${err}" "'HI' at byte [0-9]+ would end at 0xF003, past 0xDDFF")
+expect("the rest imported" "${out}" "^ONE -> ONE\nONE -> ONE-2\n$")
 file(WRITE ${WORK}/two.bas "LOAD \"ONE-2\"\nRUN\n")
 run("load imported" 0 ${RUNNER} --sd-enabled --sd tape.sd --type two.bas --until-text "TWO"
     --timeout-ms 10000 --screen-text -)

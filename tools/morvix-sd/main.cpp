@@ -56,8 +56,8 @@ const char* helpText() {
            "Exit status: 0 done, 1 no such file on the disk, 2 usage error, 3 a file could not be\n"
            "read or written (import: a tape with no block on it), 4 not a MORVIX disk or a damaged\n"
            "one, 5 the disk or its directory is full, 6 refused (a bad or taken name, an empty or\n"
-           "too large file, a file that would end past 0xDDFF, not a program), 7 import: damaged\n"
-           "blocks of the tape were left out.\n";
+           "too large file, a file that would end past 0xDDFF, not a program), 7 import: blocks of\n"
+           "the tape that are damaged or would end past 0xDDFF were left out.\n";
 }
 
 // With the interface fitted RAM ends at 0xDFFF (its ROM is at 0xE000), and
@@ -292,11 +292,23 @@ int cmdImport(const std::vector<std::string>& args) {
             ++skipped;
             continue;
         }
+        const unsigned long start = word(tape, i + 18);
+        if (start + length > loadableEnd) {
+            // CLOAD may fill memory up to 0xFFFF; LOAD and LOADM never could.
+            std::fprintf(stderr,
+                         "morvix-sd: %s: the block of '%s' at byte %zu would end at %s, past %s, the last address "
+                         "LOAD and LOADM write; left out\n",
+                         args[1].c_str(), tapeName.c_str(), i, hex4(start + length - 1).c_str(),
+                         hex4(loadableEnd - 1).c_str());
+            ++skipped;
+            i = data + length + 1;
+            continue;
+        }
         std::string name = diskNameFor(tapeName, taken);
         bool program = tape[i + 10] == 0x20;
         std::vector<uint8_t> bytes(tape.begin() + long(data), tape.begin() + long(data + length));
         disk::Result r = disk::writeFile(image, name, program ? disk::typeProgram : disk::typeBlock,
-                                         word(tape, i + 18), bytes);
+                                         uint16_t(start), bytes);
         if (!r) return diskFailure(args[0], r);  // nothing is written
         taken.insert(name);
         std::printf("%s -> %s\n", tapeName.c_str(), name.c_str());
