@@ -19,6 +19,7 @@
 
 #include "cpu/z80.h"
 #include "peripherals/sd_interface.h"
+#include "persistence/file_stamp.h"
 #include "persistence/settings.h"
 #include "video/ef9345.h"
 
@@ -114,6 +115,7 @@ struct TapeImage {
     int32_t tapePosition = 0;
     bool tapeLoaded = false;
     bool tapeDirty = false;
+    FileStamp fileStamp;  // what the file held when read or last written
 };
 
 struct Cassette {
@@ -121,6 +123,7 @@ struct Cassette {
     int32_t tapeStallCycles = 0;
     std::string lastError;  // why the last load or save failed, naming the file
     bool protectionTold = false;  // the write protection was told while the motor runs
+    bool fileChanged = false;     // the last save found the file changed by another program
 };
 
 struct Printer {

@@ -37,6 +37,7 @@ void forgetImage(TapeImage& t) {
     t.tapeLoaded = false;
     t.tapeDirty = false;
     t.tapePosition = t.tapeLength = t.tapeCapacity = 0;
+    t.fileStamp = {};
 }
 
 // The target holds either the old tape or the new one, never a truncated mix.
@@ -139,7 +140,9 @@ bool loadTape(Machine& m, bool interactive, const std::string& chosenPath) {
             }
         }
     }
+    FileStamp stamp;
     if (r == TapeFileResult::ok) {
+        stamp = stampOf(path, bytes.data(), bytes.size());
         try {
             bytes.resize(bytes.size() + loadHeadroom);
         } catch (const std::bad_alloc&) {
@@ -160,6 +163,7 @@ bool loadTape(Machine& m, bool interactive, const std::string& chosenPath) {
     t.tapeLength = int32_t(bytes.size()) - loadHeadroom;
     t.tapeCapacity = int32_t(bytes.size());
     t.tapeImage.swap(bytes);
+    t.fileStamp = stamp;
     t.tapeDirty = false;
     t.tapeLoaded = true;
     t.tapePosition = 0;
@@ -183,19 +187,21 @@ bool unloadTape(Machine& m) {
     return true;
 }
 
-bool saveTape(Machine& m, std::string* error) {
+bool saveTape(Machine& m, std::string* error, FileOverwrite overwrite) {
     TapeImage& t = m.tape.media;
+    m.tape.fileChanged = false;
+    const std::string& path = m.settings.tapePath;
+    const size_t length = std::min(size_t(std::max(t.tapeLength, 0)), t.tapeImage.size());
     std::string why;
-    bool ok;
+    bool changed = false;
     if (!t.tapeLoaded) {
         why = "no tape is mounted";
-        ok = false;
-    } else {
-        size_t length = std::min(size_t(std::max(t.tapeLength, 0)), t.tapeImage.size());
-        ok = writeFileReplacing(m.settings.tapePath, t.tapeImage.data(), length, why);
-    }
-    if (ok) {
+    } else if (!path.empty() &&
+               !mayReplaceFile(t.fileStamp, path, size_t(maxTapeLength), overwrite, "tape file", changed, why)) {
+        m.tape.fileChanged = changed;
+    } else if (writeFileReplacing(path, t.tapeImage.data(), length, why)) {
         t.tapeDirty = false;
+        t.fileStamp = stampOf(path, t.tapeImage.data(), length);
         return true;
     }
     m.tape.lastError = why;
@@ -203,10 +209,10 @@ bool saveTape(Machine& m, std::string* error) {
     return false;
 }
 
-bool saveTapeIfDirty(Machine& m, std::string* error) {
+bool saveTapeIfDirty(Machine& m, std::string* error, FileOverwrite overwrite) {
     const TapeImage& t = m.tape.media;
     if (!t.tapeLoaded || !t.tapeDirty) return true;
-    return saveTape(m, error);
+    return saveTape(m, error, overwrite);
 }
 
 void windTape(Machine& m, int32_t position) {

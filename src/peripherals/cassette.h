@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cpu/z80.h"
+#include "persistence/file_stamp.h"
 
 namespace morvix {
 
@@ -46,8 +47,9 @@ TapeFileResult readTapeFile(const std::string& path, std::vector<uint8_t>& bytes
 //   (what the host's file dialog returned; empty means cancelled, leaving no
 //   tape), creating it empty if it does not exist. The new tape starts write
 //   protected and at normal speed.
-// A dirty tape is saved first; if that fails it stays mounted and dirty (its
-// content exists nowhere else) and nothing else happens. Returns true when
+// A dirty tape is saved first; if that fails (or the file was changed by
+// another program since) it stays mounted and dirty (its content exists
+// nowhere else) and nothing else happens. Returns true when
 // the requested file is mounted. Failures other than a missing file at a hard
 // reset post noteTapeOpenError with the reason in lastError.
 bool loadTape(Machine& m, bool interactive, const std::string& chosenPath = {});
@@ -60,10 +62,13 @@ bool unloadTape(Machine& m);
 // Writes the image to settings.tapePath through a temporary file beside it,
 // renamed into place, so the old tape survives a crash or a full disk.
 // False (and the image stays dirty) when it could not be written; the reason
-// goes to lastError and `error`. Posts nothing: the caller reports.
-bool saveTape(Machine& m, std::string* error = nullptr);
+// goes to lastError and `error`. A file whose bytes are no longer those read
+// at the load (or written at the last save) holds another program's
+// recording: it is left as it is, with Cassette::fileChanged set, unless
+// `overwrite` says otherwise. Posts nothing: the caller reports.
+bool saveTape(Machine& m, std::string* error = nullptr, FileOverwrite overwrite = FileOverwrite::never);
 // saveTape when a tape is mounted and dirty; true when there was nothing to do.
-bool saveTapeIfDirty(Machine& m, std::string* error = nullptr);
+bool saveTapeIfDirty(Machine& m, std::string* error = nullptr, FileOverwrite overwrite = FileOverwrite::never);
 
 // Clamps to 0..tapeLength; also leaves the past-the-end state.
 void windTape(Machine& m, int32_t position);

@@ -119,18 +119,13 @@ bool saveSdImage(Machine& m, std::string* error, SdOverwrite overwrite) {
     const bool held = card.cardCapacity >= sdSystemAreaSize && card.cardMemory.size() >= size_t(card.cardCapacity);
     const uint8_t* image = held ? card.cardMemory.data() + sdSystemAreaSize : nullptr;
     const size_t imageSize = held ? size_t(card.cardCapacity - sdSystemAreaSize) : 0;
-    FileCheck check = FileCheck::unchanged;
+    bool changed = false;
     if (path.empty()) {
         why = "no SD image is mounted";
     } else if (!held) {
         why = "the SD card of " + inQuotes(path) + " holds no image";  // memory was never had
-    } else if (overwrite == SdOverwrite::never &&
-               (check = checkFileStamp(card.fileStamp, path, size_t(maxSdImageSize), &why)) == FileCheck::changed) {
-        sd.fileChanged = true;
-        why = "SD image " + inQuotes(path) +
-              " was changed by another program after it was mounted; it is not overwritten";
-    } else if (check == FileCheck::unreadable) {
-        why = "cannot read SD image " + inQuotes(path) + " back to check it before writing: " + why;
+    } else if (!mayReplaceFile(card.fileStamp, path, size_t(maxSdImageSize), overwrite, "SD image", changed, why)) {
+        sd.fileChanged = changed;
     } else if (int err = replaceFile(path, image, imageSize)) {
         why = "cannot write SD image " + inQuotes(path) + ": " + std::strerror(err);
     } else {

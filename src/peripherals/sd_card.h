@@ -41,8 +41,7 @@ struct SdCard {
     FileStamp fileStamp;       // what the file held when read or last written
 };
 
-// Whether a write-back replaces a file changed by another program since.
-enum class SdOverwrite { never, evenIfChanged };
+using SdOverwrite = FileOverwrite;
 
 // Notification codes (MessageText rows). The reason, naming the file, is
 // left in SdInterface::lastError.

@@ -35,4 +35,23 @@ FileCheck checkFileStamp(const FileStamp& stamp, const std::string& path, size_t
     return FileCheck::unchanged;
 }
 
+bool mayReplaceFile(const FileStamp& stamp, const std::string& path, size_t maxSize, FileOverwrite overwrite,
+                    const char* what, bool& changed, std::string& why) {
+    changed = false;
+    if (overwrite == FileOverwrite::evenIfChanged) return true;
+    std::string reason;
+    switch (checkFileStamp(stamp, path, maxSize, &reason)) {
+        case FileCheck::unchanged:
+        case FileCheck::missing: return true;
+        case FileCheck::changed:
+            changed = true;
+            why = std::string(what) + " " + inQuotes(path) +
+                  " was changed by another program after it was mounted; it is not overwritten";
+            return false;
+        case FileCheck::unreadable: break;
+    }
+    why = std::string("cannot read ") + what + " " + inQuotes(path) + " back to check it before writing: " + reason;
+    return false;
+}
+
 }  // namespace morvix

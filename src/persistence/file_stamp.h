@@ -35,4 +35,15 @@ enum class FileCheck {
 // read error of an unreadable file.
 FileCheck checkFileStamp(const FileStamp& stamp, const std::string& path, size_t maxSize, std::string* reason = nullptr);
 
+// Whether a write-back replaces a file changed by another program since.
+enum class FileOverwrite { never, evenIfChanged };
+
+// The check before a write-back of a mounted medium: true when the file at
+// `path` may be replaced (it holds what the stamp says, is gone, or
+// `overwrite` says so). Otherwise false, `why` naming the file (`what` says
+// which kind: "SD image", "tape file"), and `changed` set when another
+// program wrote it rather than it being unreadable.
+bool mayReplaceFile(const FileStamp& stamp, const std::string& path, size_t maxSize, FileOverwrite overwrite,
+                    const char* what, bool& changed, std::string& why);
+
 }  // namespace morvix

@@ -211,13 +211,16 @@ namespace {
 // would lose them, unless every byte of the file is still in the image (the
 // file is a prefix of it, or does not exist). Otherwise the tape is mounted
 // clean and write-protected: the file stays as it is until the user enables
-// writing on purpose.
+// writing on purpose. What the file holds now is what a later write-back
+// compares it with; one that cannot be read counts as empty, so that any
+// content it shows later is kept.
 void keepNewerTapeFile(Machine& m) {
     TapeImage& t = m.tape.media;
     const std::string& path = m.settings.tapePath;
     if (!t.tapeLoaded || path.empty()) return;
     std::vector<uint8_t> onDisk;
     ReadResult r = readWholeFile(path, size_t(maxTapeLength), onDisk);
+    t.fileStamp = stampOf(path, onDisk.data(), r ? onDisk.size() : 0);
     if (r.status == ReadStatus::missing) return;
     const bool fileKept = r && onDisk.size() <= size_t(t.tapeLength) &&
                           std::equal(onDisk.begin(), onDisk.end(), t.tapeImage.begin());

@@ -58,7 +58,7 @@ void MainWindow::command(int id) {
     Machine& m = *m_;
     switch (id) {
         case cmdLoadTape: loadTapeCommand(); break;
-        case cmdUnloadTape: unloadTape(m); break;
+        case cmdUnloadTape: unloadTapeCommand(); break;
         case cmdLoadSd: loadSdCommand(); break;
         case cmdUnloadSd: unloadSdCommand(); break;
         case cmdScreenshot: menuScreenshot(); break;
@@ -98,7 +98,13 @@ void MainWindow::loadTapeCommand() {
     Settings choice = m.settings;
     std::string chosen;
     if (chooseFile(fileTape, choice, m.exeFolder, sharedName_, m.settings.language) == 0) chosen = choice.tapePath;
-    if (loadTape(m, true, chosen)) rememberRecentFile(RecentKind::tape, m.settings.tapePath);
+    // Either way the tape in use comes out: written back, or the user decides.
+    if (keepDirtyTape(DirtyTapeFor::unload) && loadTape(m, true, chosen))
+        rememberRecentFile(RecentKind::tape, m.settings.tapePath);
+}
+
+void MainWindow::unloadTapeCommand() {
+    if (keepDirtyTape(DirtyTapeFor::unload)) unloadTape(*m_);
 }
 
 void MainWindow::loadSdCommand() {
@@ -175,7 +181,7 @@ bool MainWindow::mountFile(const QString& path) {
         postNotification(*m_, sd ? noteSdOpenError : noteTapeOpenError);
         return false;
     }
-    if (sd && !keepDirtySd(DirtyTapeFor::unload)) return false;
+    if (!(sd ? keepDirtySd(DirtyTapeFor::unload) : keepDirtyTape(DirtyTapeFor::unload))) return false;
     bool mounted = sd ? loadSdImage(*m_, true, full) : loadTape(*m_, true, full);
     refreshMenuStates();
     if (mounted && sd)
@@ -223,10 +229,10 @@ void MainWindow::dropEvent(QDropEvent* event) {
 
 void MainWindow::hardResetMachine() { hardReset(*m_); }
 
-// The reset reads the SD image again: a changed card that cannot be written
-// back is the user's to decide about first.
+// The reset reads the tape and the SD image again: a changed medium that
+// cannot be written back is the user's to decide about first.
 void MainWindow::hardResetCommand() {
-    if (keepDirtySd(DirtyTapeFor::unload)) hardResetMachine();
+    if (keepDirtyTape(DirtyTapeFor::unload) && keepDirtySd(DirtyTapeFor::unload)) hardResetMachine();
 }
 
 // --- Tool windows: one of each, opened by their command ---------------------------
@@ -307,6 +313,8 @@ struct MainWindow::DirtyMedium {
     std::function<bool(std::string&)> overwrite = {};
     const char* changedEnglish = "";
     const char* changedFrench = "";
+    const char* keepFileEnglish = "";  // the discard button when the file was changed
+    const char* keepFileFrench = "";
 };
 
 namespace {
@@ -364,9 +372,7 @@ bool MainWindow::keepDirtyMedium(const DirtyMedium& medium, DirtyTapeFor purpose
         QPushButton* saveAs = box.addButton(pick("Save elsewhere...", "Enregistrer ailleurs..."),
                                             QMessageBox::AcceptRole);
         QPushButton* discard =
-            changed ? box.addButton(pick("Keep the file, drop the card's changes",
-                                         "Garder le fichier, abandonner les modifications de la carte"),
-                                    QMessageBox::DestructiveRole)
+            changed ? box.addButton(pick(medium.keepFileEnglish, medium.keepFileFrench), QMessageBox::DestructiveRole)
                     : box.addButton(pick(t.discardEnglish, t.discardFrench), QMessageBox::DestructiveRole);
         QPushButton* cancel = box.addButton(pick(t.cancelEnglish, t.cancelFrench), QMessageBox::RejectRole);
         saveAs->setObjectName("saveElsewhere");
@@ -391,13 +397,23 @@ bool MainWindow::keepDirtyMedium(const DirtyMedium& medium, DirtyTapeFor purpose
 
 bool MainWindow::keepDirtyTape(DirtyTapeFor purpose) {
     Machine& m = *m_;
-    return keepDirtyMedium({"morvixDirtyTapeBox", "discardTape",
-                            "The tape has changed and could not be written back:",
-                            "La cassette a \u00e9t\u00e9 modifi\u00e9e et n'a pas pu \u00eatre enregistr\u00e9e :",
-                            fileTape, RecentKind::tape, &m.settings.tapePath,
-                            [&m](std::string& why) { return saveTapeIfDirty(m, &why); },
-                            [&m] { m.tape.media.tapeDirty = false; }},
-                           purpose);
+    DirtyMedium tape{"morvixDirtyTapeBox", "discardTape",
+                     "The tape has changed and could not be written back:",
+                     "La cassette a \u00e9t\u00e9 modifi\u00e9e et n'a pas pu \u00eatre enregistr\u00e9e :",
+                     fileTape, RecentKind::tape, &m.settings.tapePath,
+                     [&m](std::string& why) { return saveTapeIfDirty(m, &why); },
+                     [&m] { m.tape.media.tapeDirty = false; }};
+    tape.changedOutside = [&m] { return m.tape.fileChanged; };
+    tape.overwrite = [&m](std::string& why) { return saveTapeIfDirty(m, &why, FileOverwrite::evenIfChanged); };
+    tape.changedEnglish =
+        "The tape file was changed by another program after it was loaded; writing the emulated tape back "
+        "over it would lose that change:";
+    tape.changedFrench =
+        "Le fichier de la cassette a \u00e9t\u00e9 modifi\u00e9 par un autre programme apr\u00e8s son "
+        "chargement ; y r\u00e9\u00e9crire la cassette \u00e9mul\u00e9e perdrait cette modification :";
+    tape.keepFileEnglish = "Keep the file, drop the tape's changes";
+    tape.keepFileFrench = "Garder le fichier, abandonner les modifications de la cassette";
+    return keepDirtyMedium(tape, purpose);
 }
 
 bool MainWindow::keepDirtySd(DirtyTapeFor purpose) {
@@ -416,6 +432,8 @@ bool MainWindow::keepDirtySd(DirtyTapeFor purpose) {
     sd.changedFrench =
         "Le fichier de l'image SD a \u00e9t\u00e9 modifi\u00e9 par un autre programme apr\u00e8s son montage ; "
         "y r\u00e9\u00e9crire la carte \u00e9mul\u00e9e perdrait cette modification :";
+    sd.keepFileEnglish = "Keep the file, drop the card's changes";
+    sd.keepFileFrench = "Garder le fichier, abandonner les modifications de la carte";
     return keepDirtyMedium(sd, purpose);
 }
 

@@ -182,7 +182,9 @@ void MainWindow::openRecentFile(const RecentFile& file) {
     }
     bool opened = false;
     switch (file.kind) {
-        case RecentKind::tape: opened = loadTape(*m_, true, file.path); break;
+        case RecentKind::tape:
+            opened = keepDirtyTape(DirtyTapeFor::unload) && loadTape(*m_, true, file.path);
+            break;
         case RecentKind::snapshot: opened = restoreSnapshotFile(file.path); break;
         case RecentKind::sdImage:
             opened = keepDirtySd(DirtyTapeFor::unload) && loadSdImage(*m_, true, file.path);

@@ -170,6 +170,7 @@ private:
     bool keepDirtyTape(DirtyTapeFor purpose = DirtyTapeFor::exit);
     bool keepDirtySd(DirtyTapeFor purpose = DirtyTapeFor::exit);
     void unloadSdCommand();
+    void unloadTapeCommand();
     // An image the user chose is mounted: it goes on the recent list, and
     // the user hears once if the interface that reads it is not fitted.
     void sdImageMounted();

@@ -348,6 +348,64 @@ TEST(TapeSave, FailedWriteBackLosesNothing) {
     }
 }
 
+// Another program (a second emulator saving, a host tool appending a
+// recording) writes the mounted tape's file: the write-back leaves it alone.
+TEST(TapeSave, AFileChangedByAnotherProgramIsNeverOverwritten) {
+    TempDir dir;
+    auto m = machineWithTape(dir, {1, 2, 3}, true);
+    const std::string path = m->settings.tapePath;
+    std::string why;
+    // Changed after the load: refused, with the reason naming the file.
+    writeBytes(*m, {9});
+    writeFile(path, {1, 2, 3, 0x44, 0x55});
+    EXPECT_FALSE(saveTape(*m, &why));
+    EXPECT_TRUE(m->tape.fileChanged);
+    EXPECT_NE(why.find("changed by another program"), std::string::npos) << why;
+    EXPECT_NE(why.find(path), std::string::npos) << why;
+    EXPECT_EQ(readFile(path), (std::vector<uint8_t>{1, 2, 3, 0x44, 0x55}));
+    EXPECT_TRUE(m->tape.media.tapeDirty);
+    // Asked for, the tape goes over it.
+    ASSERT_TRUE(saveTapeIfDirty(*m, &why, FileOverwrite::evenIfChanged)) << why;
+    EXPECT_FALSE(m->tape.fileChanged);
+    EXPECT_EQ(readFile(path), (std::vector<uint8_t>{9, 2, 3}));
+
+    // Our own write-backs are no conflict: each compares with what was written last.
+    writeBytes(*m, {8});
+    ASSERT_TRUE(saveTape(*m)) << m->tape.lastError;
+    writeBytes(*m, {7});
+    ASSERT_TRUE(saveTape(*m)) << m->tape.lastError;
+    // Rewritten with the same bytes, or removed: nothing of anyone's is lost.
+    writeFile(path, readFile(path));
+    writeBytes(*m, {6});
+    ASSERT_TRUE(saveTape(*m)) << m->tape.lastError;
+    fs::remove(path);
+    writeBytes(*m, {5});
+    ASSERT_TRUE(saveTape(*m)) << m->tape.lastError;
+    const std::vector<uint8_t> ours{9, 8, 7, 6, 5};
+    EXPECT_EQ(readFile(path), ours);
+
+    // Changed in place: unload, loading another tape and a hard reset keep both.
+    writeBytes(*m, {4});
+    const std::vector<uint8_t> theirs{0x11, 0x22, 0x33, 0x44, 0x55};
+    writeFile(path, theirs);
+    EXPECT_FALSE(unloadTape(*m));
+    writeFile(dir.file("other.k7"), {5});
+    EXPECT_FALSE(loadTape(*m, true, dir.file("other.k7")));
+    hardReset(*m);
+    EXPECT_EQ(drainNotifications(*m), (std::vector<int>{noteTapeOpenError, noteTapeOpenError, noteTapeOpenError}));
+    EXPECT_NE(m->tape.lastError.find("changed by another program"), std::string::npos) << m->tape.lastError;
+    EXPECT_EQ(readFile(path), theirs);
+    EXPECT_EQ(m->settings.tapePath, path);
+    EXPECT_EQ(tapeBytes(*m), (std::vector<uint8_t>{9, 8, 7, 6, 5, 4}));
+
+    // Saved elsewhere (the user's choice of a new name): written.
+    m->settings.tapePath = dir.file("rescued.k7");
+    writeFile(m->settings.tapePath, {0});
+    ASSERT_TRUE(unloadTape(*m)) << m->tape.lastError;
+    EXPECT_EQ(readFile(dir.file("rescued.k7")), (std::vector<uint8_t>{9, 8, 7, 6, 5, 4}));
+    EXPECT_EQ(readFile(path), theirs);
+}
+
 TEST(TapeSave, HostMayDiscardChangesItCannotSave) {
     TempDir dir;
     fs::create_directory(dir.file("tapes"));

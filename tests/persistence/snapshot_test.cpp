@@ -276,6 +276,28 @@ TEST_F(Snapshots, ARestoredTapeNeverReplacesRecordingsTheFileGotSince) {
     }
 }
 
+// Restored with a file that is still a prefix of its tape, the image may
+// be written back; but not once the file has changed again since.
+TEST_F(Snapshots, ARestoredTapeKeepsRecordingsTheFileGetsAfterTheRestore) {
+    const std::string tape = file("rec.k7");
+    fwtest::Rom source;
+    giveTape(*source.m, {1, 2, 3}, tape);
+    source.m->tape.media.tapeDirty = true;
+    source.m->settings.tapeWriteProtected = false;
+    ASSERT_FALSE(saveSnapshot(*source.m, false, file("s.mrx")));
+    putFile(tape, {1, 2});
+
+    fwtest::Rom rom;
+    bool fullScreen = false;
+    ASSERT_FALSE(loadSnapshot(*rom.m, file("s.mrx"), fullScreen));
+    ASSERT_TRUE(rom.m->tape.media.tapeDirty);
+    putFile(tape, {1, 2, 7, 7});
+    hardReset(*rom.m);
+    EXPECT_EQ(fileBytes(tape), (std::vector<uint8_t>{1, 2, 7, 7}));
+    EXPECT_TRUE(rom.m->tape.media.tapeDirty);
+    EXPECT_TRUE(rom.m->tape.fileChanged);
+}
+
 TEST_F(Snapshots, OnlyATapeImageIsWrittenBackAsTheFileSays) {
     putFile(file("notes.txt"), {'h', 'i'});
     for (const char* name : {"notes.txt", "GAME.K7"}) {
