@@ -131,6 +131,24 @@ file(SIZE ${WORK}/rec.k7 rec_size)
 if(rec_size LESS 20)
   message(SEND_ERROR "the restored recording was not written with --tape-writable: ${rec_size} bytes")
 endif()
+# A tape file another program appends to during the run is not overwritten:
+# the run lists it as not written and ends with status 3. The typing comes
+# through a pipe, read only after the tape is mounted; the carriage returns
+# (skipped by the typing) outgrow the pipe, so the file changes after that.
+file(WRITE ${WORK}/shared.k7 "abc")
+execute_process(
+  COMMAND sh -c "head -c 300000 /dev/zero | tr '\\0' '\\r'; printf 'xx' >> shared.k7; \
+printf '10 PRINT 1\\nCSAVE \"REC\"\\n'"
+  COMMAND ${RUNNER} --tape shared.k7 --tape-writable --type - --run-ms 500 --result-json shared.json
+  WORKING_DIRECTORY ${WORK} TIMEOUT 20 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(READ ${WORK}/shared.k7 shared_tape)
+file(READ ${WORK}/shared.json shared_json)
+if(NOT rc EQUAL 3 OR NOT shared_tape STREQUAL "abcxx" OR
+   NOT shared_json MATCHES "\"filesNotWritten\": \\[{\"file\": \"[^\"]*shared.k7\", \"error\": \"[^\"]*changed by another program")
+  message(SEND_ERROR "a tape changed during the run: exit ${rc}, file '${shared_tape}'\n${shared_json}\n${out}\n${err}")
+else()
+  message(STATUS "ok: tape changed during the run")
+endif()
 # A snapshot at the prompt takes typing at once: it has booted already.
 expect("snapshot at the prompt" 0 "" --run-ms 1500 --save-snapshot ${WORK}/prompt.mrx)
 file(WRITE ${WORK}/product.bas "PRINT 6*7")

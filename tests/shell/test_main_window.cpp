@@ -627,6 +627,60 @@ TEST(MainWindow, ExitWithATapeThatCannotBeWrittenBackAsksFirst) {
     EXPECT_EQ(back.tapePath, elsewhere);
 }
 
+TEST(MainWindow, ATapeFileChangedByAnotherProgramIsNeverOverwrittenWithoutAsking) {
+    ScratchFolder dir;
+    writeBytes(dir.file("rec.k7"), std::vector<uint8_t>(512, 3));
+    BoxWatcher boxes;
+    MainWindow w;
+    w.start({"rec.k7"});
+    Machine& m = w.machine();
+    const std::string path = m.settings.tapePath;
+    auto record = [&m](uint8_t b) {
+        m.tape.media.tapeImage[0] = b;
+        m.tape.media.tapeDirty = true;
+    };
+    record(0x99);
+    std::vector<uint8_t> theirs(600, 5);  // a second emulator saved on the same tape
+    writeBytes(path, theirs);
+
+    // Unload: asked; the user stays, and both recordings are kept.
+    QString keepText;
+    boxes.answer = [&keepText](QDialog* d) {
+        if (d->objectName() != "morvixDirtyTapeBoxChanged") return false;
+        keepText = d->findChild<QPushButton*>("discardTape")->text();
+        d->findChild<QPushButton*>("cancelExit")->click();
+        return true;
+    };
+    w.command(cmdUnloadTape);
+    EXPECT_EQ(boxes.count("morvixDirtyTapeBoxChanged"), 1);
+    EXPECT_EQ(keepText, QString::fromUtf8("Garder le fichier, abandonner les modifications de la cassette"));
+    EXPECT_TRUE(m.tape.media.tapeLoaded);
+    EXPECT_TRUE(m.tape.media.tapeDirty);
+    EXPECT_EQ(readBytes(path), theirs);
+    // Unload again, keeping the file: the tape's change goes.
+    boxes.answer = test::clickInBox("morvixDirtyTapeBoxChanged", "discardTape");
+    w.command(cmdUnloadTape);
+    EXPECT_EQ(boxes.count("morvixDirtyTapeBoxChanged"), 2);
+    EXPECT_FALSE(m.tape.media.tapeLoaded);
+    EXPECT_EQ(readBytes(path), theirs);
+
+    // At exit, changed again: overwritten because the user says so.
+    ASSERT_TRUE(w.openFile(QString::fromStdString(path)));
+    record(0x77);
+    theirs[1] = 6;
+    writeBytes(path, theirs);
+    boxes.answer = test::clickInBox("morvixDirtyTapeBoxChanged", "overwriteFile");
+    w.close();
+    waitMs(20);
+    EXPECT_EQ(boxes.count("morvixDirtyTapeBoxChanged"), 3);
+    EXPECT_FALSE(w.isVisible());
+    std::vector<uint8_t> back = readBytes(path);
+    ASSERT_EQ(back.size(), 600u);
+    EXPECT_EQ(back[0], 0x77);
+    EXPECT_EQ(back[1], 5);
+    EXPECT_EQ(boxes.count("morvixMessageBox"), 0);
+}
+
 TEST(MainWindow, GenuineFirmwareInTheFirmwareFolderIsUsedAndAWrongSizeNamed) {
     ScratchFolder dir;
     writeBytes(dir.file("morvix.ini"), encodeSettings(Settings{}));
