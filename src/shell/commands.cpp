@@ -178,7 +178,7 @@ bool MainWindow::mountFile(const QString& path) {
         std::string why = std::string("cannot open ") + (sd ? "SD image " : "tape file ") + inQuotes(full) + ": " +
                           std::strerror(ENOENT);
         (sd ? m_->sd.lastError : m_->tape.lastError) = why;
-        postNotification(*m_, sd ? noteSdOpenError : noteTapeOpenError);
+        postNotification(*m_, sd ? int(noteSdOpenError) : int(noteTapeOpenError));
         return false;
     }
     if (!(sd ? keepDirtySd(DirtyTapeFor::unload) : keepDirtyTape(DirtyTapeFor::unload))) return false;
