@@ -531,8 +531,9 @@ TEST(KeyPictures, EveryKeyHasItsSizeItsPlaceAndTwoDifferentPictures) {
         EXPECT_EQ(pressed.size(), up.size()) << k;
         EXPECT_NE(up, pressed) << k;
         for (int j = 0; j < k; ++j)
-            if (keySpot(j).width == width && !(j == 58 && k == 60))  // the two shifts look alike
+            if (keySpot(j).width == width && !(j == 58 && k == 60)) {  // the two shifts look alike
                 EXPECT_NE(up, keyPicture(j)) << k << " looks like " << j;
+            }
     }
     EXPECT_EQ(&keyPicture(5), &keyPicture(5));  // painted once
     EXPECT_EQ(keyboardPanel().size(), QSize(panelWidth, panelHeight) * pictureScale);

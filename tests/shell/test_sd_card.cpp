@@ -100,7 +100,9 @@ TEST(SdImage, LoadAndUnloadGoThroughTheDialogStatusBarAndMenu) {
     w.command(cmdLoadSd);
     EXPECT_EQ(boxes.count("morvixCreatePrompt"), 1);
     for (const test::SeenBox& b : boxes.seen)
-        if (b.objectName == "morvixCreatePrompt") EXPECT_EQ(b.title, " MORVIX - Confirmation");
+        if (b.objectName == "morvixCreatePrompt") {
+            EXPECT_EQ(b.title, " MORVIX - Confirmation");
+        }
     disk::Geometry g;
     EXPECT_TRUE(disk::readGeometry(readBytes(dir.file("fresh.sd")), g));
     EXPECT_EQ(w.statusParts()->partText(2), "0000/1027 fresh.sd");

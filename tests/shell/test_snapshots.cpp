@@ -186,7 +186,9 @@ TEST_F(Snapshots, TheMenuSavesAndRestoresThroughTheDialogAndRedrawsAtOnce) {
     window.command(cmdSaveSnapshot);
     EXPECT_EQ(boxes.count("morvixReplacePrompt"), 1);
     for (const test::SeenBox& b : boxes.seen)
-        if (b.objectName == "morvixReplacePrompt") EXPECT_EQ(b.title, " MORVIX - Confirmation");
+        if (b.objectName == "morvixReplacePrompt") {
+            EXPECT_EQ(b.title, " MORVIX - Confirmation");
+        }
 
     // Back to 16 KB and a blank machine, paused.
     m().settings.ramSizeIndex = 0;
