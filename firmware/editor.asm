@@ -523,12 +523,14 @@ lngl3:  ld a,l
 lngl3a: djnz lngl3
 lngl4:  ld a,l
         sub e
-        jr nc,lngl5
-        dec h
-lngl5:  ld a,h
+        ld a,h
+        sbc a,0
+        jr c,lngl5              ; nothing after the first column: empty
         or a
         jr z,lngl6
         ld a,1
+        jr lngl6
+lngl5:  xor a
 lngl6:  ld (LONGLN),a
         pop hl
         pop de

@@ -303,6 +303,10 @@ TEST(BasicRom, InputReadsNumbersAndStrings) {
     r.run(500);
     EXPECT_TRUE(r.shows("? -1,  two words,3\n-1/two words/3\nReady")) << r.screen();
     EXPECT_TRUE(r.shows("? 7\n? W\n? 8,9\n7/W/8\nReady")) << r.screen();
+    // RETURN alone: an empty string; for a number, asked again.
+    r.type("NEW\n10 INPUT \"PRESS RETURN\";A$:PRINT \"OK [\";A$;\"]\"\n20 INPUT A:PRINT A\nRUN\n\n\n5\n");
+    r.run(500);
+    EXPECT_TRUE(r.shows("PRESS RETURN?\nOK []\n?\nRedo\n? 5\n5\nReady")) << r.screen();
 }
 
 TEST(BasicRom, ListShowsRangesAndProgramEditing) {
