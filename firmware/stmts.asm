@@ -337,6 +337,27 @@ streturn:
         dec hl
         ld c,(hl)
         ld (GOSP),hl
+        push bc                 ; the loops the subroutine opened are closed
+        push de
+        ld c,l                  ; C = the caller's level
+        ld hl,(FORSP)
+stret1: ld a,l
+        cp FORSTK&0xFF
+        jr z,stret3
+        ld de,5-FORENT
+        add hl,de
+        ld a,(hl)
+        and 0xFE
+        cp c
+        jr z,stret2
+        ld de,-5
+        add hl,de
+        jr stret1
+stret2: ld de,FORENT-5
+        add hl,de
+stret3: ld (FORSP),hl
+        pop de
+        pop bc
 ; Back into line record BC (0: direct line) with DE already set.
 resume: ld (LINEPTR),bc
         ret
@@ -371,7 +392,7 @@ stfor1: pop hl                  ; ARG = limit, FAC = step
         pop hl
         ld (ARG+2),hl
         pop bc                  ; variable
-        ld hl,FORSTK+3          ; a loop already open on v is replaced
+        ld hl,FORSTK+3          ; a loop open on v in this subroutine is replaced
 stfor2: push hl
         push de
         ld de,(FORSP)
@@ -387,6 +408,14 @@ stfor2: push hl
         ld a,(hl)
         dec hl
         cp b
+        jr nz,stfor3
+        inc hl
+        inc hl
+        ld a,(GOSP)
+        xor (hl)
+        and 0xFE
+        dec hl
+        dec hl
         jr nz,stfor3
         dec hl
         dec hl
@@ -416,9 +445,14 @@ stfor4: ld hl,(FORSP)
         inc hl
         ld (hl),b
         inc hl
-        ld a,(FAC+3)            ; 0: step and limit whole numbers
+        ld a,(FAC+3)            ; bit 0 clear: step and limit whole numbers
         ld b,a
         ld a,(ARG+3)
+        or b
+        jr z,stfor4a
+        ld a,1
+stfor4a: ld b,a                 ; bits 7-1: the subroutine level (GOSP)
+        ld a,(GOSP)
         or b
         ld (hl),a
         inc hl
@@ -520,8 +554,9 @@ stnx9:  pop bc
 
 ; NEXT [v [, w ...]]: v += step; back after the FOR unless past the limit.
 ; An entry of the FOR stack: where the name after the NEXT of this loop was
-; last found (from the end of the keyword) and its length, the variable, 0
-; when step and limit are whole numbers, the step, the limit, the line and
+; last found (from the end of the keyword) and its length, the variable, the
+; low byte of GOSP when it was opened with bit 0 clear when step and limit
+; are whole numbers, the step, the limit, the line and
 ; the text after the FOR. With the variable, its step and its limit all
 ; whole numbers, the quick way in 16 bits.
 stnext: ld hl,(FORSP)
@@ -549,7 +584,8 @@ stnx4:  push de                 ; text after NEXT [v]
         inc hl
         ld d,(hl)               ; DE = the variable
         inc hl
-        ld a,(hl)               ; 0: step and limit whole numbers
+        ld a,(hl)               ; bit 0 clear: step and limit whole numbers
+        and 1
         inc hl
         ex de,hl                ; HL = the variable, DE = the step
         inc hl

@@ -148,6 +148,33 @@ TEST(BasicLimits, ArgumentsOutOfRangeAndPosAndFre) {
     });
 }
 
+// RETURN closes the loops its subroutine opened, so a bare NEXT is the
+// caller's again; a FOR in a subroutine replaces only a loop of its own
+// variable opened there, and the caller's loop of that name goes on.
+TEST(BasicLimits, ReturnClosesTheLoopsOfItsSubroutine) {
+    runCases({
+        {"10 FOR I=1 TO 3:GOSUB 100:PRINT I;:NEXT\n20 PRINT \"END\":END\n100 FOR J=1 TO 5:RETURN\nRUN\n",
+         {"123END"}},
+        {"10 DIM A(5):FOR K=1 TO 5:A(K)=K*K:NEXT\n20 FOR I=1 TO 6:X=I*I:GOSUB 100:PRINT F;:NEXT\n"
+         "30 PRINT \"DONE\":END\n100 FOR K=1 TO 5:IF A(K)=X THEN F=K:RETURN\n110 NEXT K:F=0:RETURN\nRUN\n",
+         {"123450DONE"}},
+        {"10 FOR I=1 TO 3:GOSUB 100:PRINT I;:NEXT I:PRINT \"END\":END\n100 FOR I=1 TO 5:NEXT I:RETURN\nRUN\n",
+         {"6END"}},
+        // In one subroutine a loop of the same name still replaces the open one.
+        {"10 GOSUB 100:PRINT \"BACK\":END\n100 FOR I=1 TO 2:FOR I=1 TO 3:NEXT I:NEXT I:RETURN\nRUN\n",
+         {"NEXT without FOR in 100"}},
+        // Recursion, each level in its own loop: all closed on the way out.
+        {"10 D=0:GOSUB 100:PRINT \"D\";D:FOR Z=1 TO 2:NEXT:PRINT \"Z\";Z\n20 END\n"
+         "100 D=D+1:FOR I=1 TO 1:IF D<12 THEN GOSUB 100:RETURN\n110 RETURN\nRUN\n",
+         {"D12", "Z3"}},
+        {"10 FOR A=1 TO 1:FOR B=1 TO 1:FOR C=1 TO 1:FOR D=1 TO 1:FOR E=1 TO 1:FOR F=1 TO 1:FOR G=1 TO 1\n"
+         "20 FOR H=1 TO 1:FOR I=1 TO 1:FOR J=1 TO 1:FOR K=1 TO 1:FOR L=1 TO 1:FOR M=1 TO 1\n"
+         "30 GOSUB 100:PRINT \"BACK\":END\n100 FOR N=1 TO 1:FOR O=1 TO 1:FOR P=1 TO 1:PRINT \"IN\"\n"
+         "110 FOR Q=1 TO 1\nRUN\n",
+         {"IN", "Nesting too deep in 110"}},
+    });
+}
+
 // CSAVE on a write-protected tape: a Tape error, nothing written, the user
 // told once for the command (whether the sound of the save is on or off).
 TEST(BasicLimits, CsaveOnAWriteProtectedTapeIsATapeError) {
