@@ -32,6 +32,7 @@ scrput: cp 0x0D
         cp 0x10
         ret c
         ld c,a
+        call wrapnow
         ld a,(TXTB)
         or a
         jp nz,scrbig            ; double size (SIZE)
@@ -81,6 +82,10 @@ scrp5:  ld hl,CURX
         ld a,(hl)
         cp 40
         jp c,setcurq
+        ld a,(NOCLR)            ; program output: the wrap waits for what is
+        or a                    ; printed next (CURX 40), so that a character
+        ret z                   ; in the last column leaves the next row alone
+wrap40: ld hl,CURX
         ld (hl),0               ; wrap onto the next row
         ld a,(CURY)
         call linkat
@@ -97,8 +102,24 @@ scrp5:  ld hl,CURX
         call clrrow
         jp setcurq
 
+; A wrap left waiting at column 40: onto the next row now. Preserves BC,
+; DE, HL.
+wrapnow:
+        ld a,(CURX)
+        cp 40
+        ret c
+        push hl
+        push de
+        push bc
+        call wrap40
+        pop bc
+        pop de
+        pop hl
+        ret
+
 ; Carriage return: this row ends here.
 newline:
+        call wrapnow
         xor a
         ld (CURX),a
         ld (LOCFLG),a
@@ -234,6 +255,7 @@ crlf0:  ld a,(PRDEV)
         or a
         ld a,(PRCOL)
         jr nz,crlf01
+        call wrapnow
         ld a,(CURX)
 crlf01: or a
         ret z
@@ -245,6 +267,7 @@ outcol: ld a,(PRDEV)
         or a
         ld a,(PRCOL)
         ret nz
+        call wrapnow
         ld a,(CURX)
         ret
 
@@ -270,6 +293,7 @@ getkey: call keyscan
 ; is not part of the answer), trailing spaces removed. Returns HL = INBUF.
 ; Preserves DE.
 getline:
+        call wrapnow
         push de
         ld a,1
         ld (CURSON),a

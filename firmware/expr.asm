@@ -816,8 +816,11 @@ fnint:  call numarg
 ; POS(x): the cursor's column (0-39); x is not used.
 fnpos:  inc de
         call anyarg
-        ld a,(CURX)
-        jp fnbyte
+        ld a,(CURX)             ; a wrap waiting at 40: the next row's start
+        cp 40
+        jr c,fnpos1
+        xor a
+fnpos1: jp fnbyte
 ; FRE(x): x a number or a string, not used.
 fnfre:  call anyarg
         call strgc

@@ -181,6 +181,7 @@ stin2:  ld hl,(IPTR)
         jr nz,stin2a
         call prtin
         db "? ",0
+        call wrapnow
         ld a,(CURX)
         ld (INPX),a
         ld a,(CURY)

@@ -19,7 +19,7 @@ using morvix::fwtest::Rom;
 namespace {
 
 struct Case {
-    const char* program;
+    std::string program;
     std::vector<std::string> expected;  // whole rows, in this order
 };
 
@@ -172,6 +172,26 @@ TEST(BasicLimits, ReturnClosesTheLoopsOfItsSubroutine) {
          "30 GOSUB 100:PRINT \"BACK\":END\n100 FOR N=1 TO 1:FOR O=1 TO 1:FOR P=1 TO 1:PRINT \"IN\"\n"
          "110 FOR Q=1 TO 1\nRUN\n",
          {"IN", "Nesting too deep in 110"}},
+    });
+}
+
+// A character printed into the last column with ';' leaves the next row
+// alone (and the screen unscrolled on the last row) until something is
+// printed there; a PRINT of 40 characters ends as it always has.
+TEST(BasicLimits, TheLastColumnWrapsOnlyWhenMoreIsPrinted) {
+    const std::string star = std::string(39, ' ') + "*";
+    const std::string forty = "0123456789012345678901234567890123456789";
+    const std::string a = "10 CLS:PRINT:A$=\"0123456789\":A$=A$+A$+A$+A$\n";
+    runCases({
+        {"10 CLS:LOCATE 0,10:PRINT \"ROW TEN\"\n20 LOCATE 39,9:PRINT \"*\";:LOCATE 0,12:PRINT \"END\"\nRUN\n",
+         {star + "\nROW TEN\n\nEND"}},
+        {"10 CLS:LOCATE 0,1:PRINT \"TOP\";:LOCATE 39,23:PRINT \"*\";:LOCATE 0,5:PRINT \"X\"\nRUN\n",
+         {"TOP", "X\nReady", star}},
+        {a + "20 PRINT A$:PRINT \"NEXT\"\nRUN\n", {forty + "\n\nNEXT"}},
+        {a + "20 PRINT A$;:PRINT \"B\"\nRUN\n", {forty + "\nB"}},
+        {a + "20 PRINT A$;:P=POS(0):PRINT TAB(3);\"T\";P\nRUN\n", {forty + "\n   T0"}},
+        {a + "20 PRINT A$;\nRUN\n", {forty + "\nReady"}},
+        {a + "20 LOCATE 0,23:PRINT A$;:INPUT X\nRUN\n7\n", {forty + "\n? 7\nReady"}},
     });
 }
 
