@@ -476,6 +476,9 @@ bool MainWindow::shortcutKey(int key) {
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     event->accept();
     if (event->isAutoRepeat()) return;
+    // A key an open menu does not use comes on here through the menu bar;
+    // its release goes to the menu and never follows.
+    if (QApplication::activePopupWidget()) return;
     Qt::KeyboardModifiers mods = event->modifiers();
     if (isWindowSystemKey(*event)) {
         event->ignore();

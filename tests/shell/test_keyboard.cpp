@@ -24,6 +24,8 @@
 #include "dialog_test_support.h"
 #include "shell_test_support.h"
 
+#include <tuple>
+
 namespace morvix {
 namespace {
 
@@ -278,6 +280,24 @@ TEST_F(Keys, AMenuClosedWithEscapeGivesTheKeyboardBack) {
     waitMs(20);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu opened";
     QTest::keyRelease(QApplication::focusWidget(), Qt::Key_F);
+}
+
+// Keys typed while a menu is open are the menu's: a letter it does not use
+// goes on to the menu bar and the window, and its release never follows, so
+// it would stay down in the matrix and repeat.
+TEST_F(Keys, KeysTypedInAnOpenMenuNeverReachTheMachine) {
+    window.activateWindow();
+    ASSERT_TRUE(waitUntil([this] { return window.isActiveWindow(); }));
+    window.menuBar()->setActiveAction(window.mainMenu().popups[2]->menuAction());
+    ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+    QWidget* popup = QApplication::activePopupWidget();
+    for (auto [key, text, evdev] : {std::tuple{Qt::Key_Slash, "/", 53u}, std::tuple{Qt::Key_B, "b", 48u}}) {
+        QKeyEvent event(QEvent::KeyPress, key, {}, evdev + 8, 0, 0, QString(text));
+        QApplication::sendEvent(popup, &event);
+    }
+    keysIn();
+    for (int row = 0x80; row < 0x88; ++row) EXPECT_EQ(window.machine().ports.portLatch[row], 0xFF) << std::hex << row;
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
 }
 
 // The whole road: host keys, the matrix, the BASIC's keyboard scan, the
