@@ -111,19 +111,25 @@ sbcell: push hl
         call sbcel1
         pop hl
         ret
-sbcel1: push hl
+sbcel1: ld d,b
+        push hl
         push af
         call shaddr
         pop af
-        ld (hl),a
-        pop hl
+        cp 0x80
+        jr c,sbcl1a
+        ld (hl),0x7F            ; a user character: a placeholder in the copy
+        and 0x7F
+        set 7,d                 ; set 8 (DEFCHR), enlarged by the same bits
+        jr sbcl1b
+sbcl1a: ld (hl),a
+sbcl1b: pop hl
         push af
         ld a,h
         add a,8
         ld h,a
         ld a,(ATTR)
         ld e,a
-        ld d,b
         pop af
         jp vputb
 

@@ -748,7 +748,8 @@ TEST(BasicRom, ScreenStatementsPlaceSizeAndDefineCharacters) {
     r.run(300);
     r.type("10 CLS:LOCATE 30,5:PRINT \"AT\";:LOCATE 0,5:PRINT \"X\";\n"
            "20 LOCATE 2,8:SIZE 2,1:PRINT \"W\";:SIZE 1,2:PRINT \"H\";:SIZE 2,2:PRINT \"B\";:SIZE 1,1:PRINT \"N\"\n"
-           "30 LOCATE 0,12:DEFCHR 161,&H80,1,0,0,0,0,0,0,0,&HFF:DEFCHR 135,3:PRINT CHR$(161);CHR$(135)\n40 GOTO 40\nRUN");
+           "30 LOCATE 0,12:DEFCHR 161,&H80,1,0,0,0,0,0,0,0,&HFF:DEFCHR 135,3:PRINT CHR$(161);CHR$(135)\n"
+           "35 SIZE 2,2:PRINT CHR$(161);\"Q\";:SIZE 1,2:PRINT CHR$(135)\n40 GOTO 40\nRUN");
     r.run(1500);
     const uint8_t* vram = r.m->video.videoRam;
     auto cell = [&](int x, int y, int block) { return vram[(y + 8) * 64 + x + 2048 * block]; };
@@ -776,6 +777,15 @@ TEST(BasicRom, ScreenStatementsPlaceSizeAndDefineCharacters) {
     EXPECT_EQ(cell(0, 12, 0), 0x21) << r.screen();
     EXPECT_EQ(cell(0, 12, 1), 0x80);
     EXPECT_EQ(cell(1, 12, 0), 0x07);
+    // Enlarged, from set 8 as well, in both rows.
+    for (int y : {13, 14}) {
+        EXPECT_EQ(cell(0, y, 0), 0x21) << y;
+        EXPECT_EQ(cell(0, y, 1), 0x8A) << y;
+        EXPECT_EQ(cell(2, y, 0), 'Q') << y;
+        EXPECT_EQ(cell(2, y, 1), 0x0A) << y;
+        EXPECT_EQ(cell(4, y, 0), 0x07) << y;
+        EXPECT_EQ(cell(4, y, 1), 0x82) << y;
+    }
     EXPECT_EQ(r.m->video.videoRegs[11] & 7, 3);  // DOR
     const uint8_t* set8 = vram + 3 * 2048;
     auto glyph = [&](int code, int line) { return set8[(code & 3) + (code >> 2) * 64 + 4 * line]; };
