@@ -708,13 +708,27 @@ fninp:  call parexpr
 fnbyte: call fltbyte
         jp retnum
 
-; RND(1): a fraction from 0 to just below 1; RND(n), n above 1: a whole
-; number from 0 to n-1 (the fraction times n, without its fraction).
+; RND(1), and RND(n) for n from 0 to 1: a fraction from 0 to just below 1;
+; RND(n), n above 1: a whole number from 0 to n-1 (the fraction times n,
+; without its fraction); RND(0): the last fraction again; RND(n), n below
+; 0: the generator started afresh from n, the first fraction from there.
+; The first RND after power-on mixes the tick counter into the seed.
 fnrnd:  call numarg
-        call fposf
+        call facf
+        ld a,(RNDMIX)
+        or a
+        call z,rndtick
+        call ftest
+        jr z,fnrnd0
+        ld a,(FAC+2)
+        or a
+        jp m,fnrndn
         ld hl,ARG               ; n into ARG
         call fsave
         call rndnext
+        ld a,(ARG+3)            ; below 1
+        cp 0x81
+        jp c,retnum
         ld hl,fcone
         push de
         ld de,ARG
@@ -730,6 +744,45 @@ fnrnd:  call numarg
         call aload
         call fadd
         jp retnum
+
+fnrnd0: call rndlast
+        jp retnum
+fnrndn: ld hl,(FAC)             ; the seed: n's bytes, never 0 (n's sign bit
+        ld bc,0x79B9            ; stays set)
+        ld a,l
+        xor c
+        ld l,a
+        ld a,h
+        xor b
+        ld h,a
+        ld (SEED),hl
+        ld hl,(FAC+2)
+        ld bc,0x9E37
+        ld a,l
+        xor c
+        ld l,a
+        ld a,h
+        xor b
+        ld h,a
+        ld (SEED+2),hl
+        ld b,4                  ; a few steps: near seeds far apart
+fnrndm: push bc
+        call rndnext
+        pop bc
+        djnz fnrndm
+        jp retnum
+; The tick counter of the running machine into the seed, once.
+rndtick:
+        ld a,1
+        ld (RNDMIX),a
+        ld hl,(TICKS)
+        ld a,(SEED)
+        xor l
+        ld (SEED),a
+        ld a,(SEED+1)
+        xor h
+        ld (SEED+1),a
+        ret
 
 ; Compare the four bytes at HL and DE: Z when equal.
 fcmpm:  ld b,4
@@ -760,7 +813,12 @@ rndnext:
         call rndld              ; x ^= x << 5
         ld b,5
         call rndshl
-        ld c,d                  ; the top 24 bits as the fraction
+        jr rndfr1
+; The generator's last number again -> FAC. Preserves DE.
+rndlast:
+        push de
+        call rndld
+rndfr1: ld c,d                  ; the top 24 bits as the fraction
         ld d,e
         ld e,h
         ld l,0

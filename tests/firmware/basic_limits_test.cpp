@@ -195,6 +195,30 @@ TEST(BasicLimits, TheLastColumnWrapsOnlyWhenMoreIsPrinted) {
     });
 }
 
+// RND(0) repeats the last fraction, RND(negative) starts the generator
+// afresh from its argument, any argument up to 1 gives a fraction; the
+// first RND after power-on takes the time since then into its seed.
+TEST(BasicLimits, RndRepeatsReseedsAndDiffersBetweenPowerOns) {
+    runCases({
+        {"X=RND(1):PRINT X=RND(0);RND(0)=RND(0);X<1\n", {"-1-1-1"}},
+        {"A=RND(-5):B=RND(1):C=RND(7):D=RND(-5):E=RND(1):F=RND(7):PRINT A=D;B=E;C=F;A<>B\n", {"-1-1-1-1"}},
+        {"PRINT RND(-5)<>RND(-6);RND(-1)<>RND(-2);RND(-1)>=0;RND(-1E30)<1\n", {"-1-1-1-1"}},
+        {"10 FOR I=1 TO 50:X=RND(.5):IF X>0 AND X<1 AND X<>INT(X) THEN F=F+1\n"
+         "20 IF RND(.999)<1 THEN G=G+1\n30 NEXT:PRINT F;G\nRUN\n", {"5050"}},
+    });
+    auto dice = [](int bootMs) {
+        Rom r;
+        r.run(bootMs);
+        r.type("FOR I=1 TO 12:PRINT INT(RND(1)*6)+1;:NEXT\n");
+        EXPECT_TRUE(r.runToPrompt(3000)) << r.screen();
+        return r.row(r.m->mem.ram[1] - 2);  // the row above Ready
+    };
+    const std::string first = dice(400);
+    EXPECT_EQ(first.size(), 12u) << first;
+    EXPECT_EQ(dice(400), first);
+    EXPECT_NE(dice(900), first);
+}
+
 // CSAVE on a write-protected tape: a Tape error, nothing written, the user
 // told once for the command (whether the sound of the save is on or off).
 TEST(BasicLimits, CsaveOnAWriteProtectedTapeIsATapeError) {

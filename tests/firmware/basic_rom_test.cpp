@@ -176,7 +176,7 @@ TEST(BasicRom, ExpressionsPrintTheirValues) {
         {"SQR(-1)", "Illegal quantity"}, {"LOG(0)", "Illegal quantity"}, {"LOG(-2)", "Illegal quantity"},
         {"EXP(89)", "Overflow"}, {"0^-1", "Division by zero"}, {"(-8)^(1/3)", "Illegal quantity"},
         {"1/0", "Division by zero"}, {"1E38*10", "Overflow"}, {"1E39", "Overflow"}, {"PEEK(-32769)", "Overflow"},
-        {"5\\0", "Division by zero"}, {"RND(-1)", "Illegal quantity"}, {"\"A\"+1", "Type mismatch"},
+        {"5\\0", "Division by zero"}, {"\"A\"+1", "Type mismatch"},
     };
     for (const Case& c : cases) {
         Rom r;
@@ -250,7 +250,6 @@ TEST(BasicRom, ErrorsNameTheirLine) {
         {"POKE 65536,0\n", "Overflow"},
         {"10 GOSUB 10\nRUN\n", "Nesting too deep in 10"},
         {"10 STOP\nRUN\n", "Break in 10"},
-        {"PRINT RND(0)\n", "Illegal quantity"},
         {"10 READ A,B\n20 DATA 1\nRUN\n", "Out of DATA in 10"},
         {"CONT\n", "Can't continue"},
         {"10 STOP\n20 END\nRUN\nCONT\nCONT\n", "Can't continue"},
