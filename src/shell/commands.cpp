@@ -22,6 +22,7 @@
 #include "shell/settings_dialog.h"
 #include "shell/tape_unit_dialog.h"
 #include "shell/main_window.h"
+#include "shell/reason_texts.h"
 #include "shell/mapping_dialog.h"
 #include "shell/message_boxes.h"
 #include "shell/png_screenshot.h"
@@ -293,7 +294,7 @@ void MainWindow::menuScreenshot() {
     if (r.written)
         informationBox(rowScreenshotSaved, m.settings.language, sharedName_);
     else
-        informationBox(rowScreenshotError, m.settings.language, r.reason);
+        informationBox(rowScreenshotError, m.settings.language, reasonText(r.reason, m.settings.language));
 }
 
 // What the box about a medium that could not be written back needs.
@@ -362,7 +363,7 @@ bool MainWindow::keepDirtyMedium(const DirtyMedium& medium, DirtyTapeFor purpose
                         changed ? pick(medium.changedEnglish, medium.changedFrench) : pick(medium.english, medium.french),
                         QMessageBox::NoButton);
         box.setObjectName(changed ? QString(medium.boxName) + "Changed" : QString(medium.boxName));
-        box.setInformativeText(fromUtf8(overwriteError.empty() ? why : why + "\n" + overwriteError));
+        box.setInformativeText(fromUtf8(reasonText(overwriteError.empty() ? why : why + "\n" + overwriteError, language)));
         overwriteError.clear();
         QPushButton* overwrite = nullptr;
         if (changed) {

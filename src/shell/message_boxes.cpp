@@ -5,6 +5,7 @@
 #include <QSpacerItem>
 #include <QString>
 
+#include "shell/reason_texts.h"
 #include "shell/texts.h"
 
 namespace morvix {
@@ -34,7 +35,8 @@ int runBox(QMessageBox::Icon icon, const QString& title, const QString& text,
 
 }  // namespace
 
-void notificationBox(int row, int language, const std::string& detail, ReasonShown shown) {
+void notificationBox(int row, int language, const std::string& reason, ReasonShown shown) {
+    const std::string detail = reasonText(reason, language);
     const bool inText = shown == ReasonShown::inText && !detail.empty();
     QString text = qtText(row, language) + "\n\n";
     if (inText) text += fromUtf8(detail) + "\n\n";
@@ -56,7 +58,8 @@ void informationBox(int titleRow, int language, const std::string& text) {
     runBox(QMessageBox::NoIcon, qtText(titleRow, language), fromUtf8(text), QMessageBox::Ok, false);
 }
 
-void errorBox(int row, int language, const std::string& detail, ReasonShown shown) {
+void errorBox(int row, int language, const std::string& reason, ReasonShown shown) {
+    const std::string detail = reasonText(reason, language);
     const bool inText = shown == ReasonShown::inText && !detail.empty();
     QString text = qtText(row, language);
     if (inText) text += "\n\n" + fromUtf8(detail);

@@ -9,6 +9,7 @@
 #include "input/text_codes.h"
 #include "persistence/read_file.h"
 #include "shell/main_window.h"
+#include "shell/reason_texts.h"
 #include "shell/message_boxes.h"
 #include "shell/texts.h"
 #include "shell/typing_dialog.h"
@@ -66,7 +67,8 @@ bool MainWindow::typeFile(const QString& path) {
     ReadResult r = readWholeFile(name, maxTypedFile, bytes);
     if (!r) {
         const bool english = m_->settings.language == 1;
-        std::string why = r.status == ReadStatus::tooLarge ? (english ? "larger than 16 MB" : "plus de 16 Mo") : r.reason;
+        std::string why = r.status == ReadStatus::tooLarge ? (english ? "larger than 16 MB" : "plus de 16 Mo")
+                                                           : reasonText(r.reason, english ? 1 : 0);
         warningBox(m_->settings.language,
                    QString(english ? "Cannot type the text file %1:\n%2" : "Impossible de taper le fichier texte %1 :\n%2")
                        .arg(fromUtf8(inQuotes(name)), fromUtf8(why)));

@@ -7,6 +7,10 @@
 #include <QString>
 
 #include "host/qt_keys.h"
+#include "machine/machine.h"
+#include "peripherals/cassette.h"
+#include "peripherals/sd_card.h"
+#include "shell/reason_texts.h"
 #include "shell/shell_logic.h"
 #include "shell/texts.h"
 #include "shell_test_support.h"
@@ -82,6 +86,31 @@ TEST(Texts, Windows1252IsConvertedWholeIncludingItsOwnBlock) {
 TEST(Texts, VersionGoesIntoTheTitleAndTheAboutRow) {
     EXPECT_EQ(messageUtf8(0, 1, "2023.03.05"), " MORVIX 2023.03.05 - Philips/Radiola/Schneider VG5000\u00b5 emulator");
     EXPECT_EQ(messageUtf8(2, 0, "2022.02.19"), "MORVIX - Version 2022.02.19");
+}
+
+// The reasons the core really gives, as a French box shows them: every
+// phrase in French, the user's paths exactly as they are.
+TEST(Texts, ReasonsFromTheCoreAreShownInFrenchWithTheirPathsKept) {
+    test::ScratchFolder dir;
+    Machine m;
+    const std::string missing = dir.file("no such folder/tape file.k7");
+    ASSERT_FALSE(loadTape(m, true, missing));  // a new tape, where it cannot be made
+    const std::string tapeReason = m.tape.lastError;
+    ASSERT_FALSE(loadSdImage(m, true, dir.path()));  // a folder
+    const std::string sdReason = m.sd.lastError;
+    const struct Case {
+        std::string english, french;
+    } cases[] = {
+        {tapeReason, "impossible de cr\u00e9er le fichier cassette '" + missing + "': aucun fichier ou dossier de ce nom"},
+        {sdReason, "impossible d'ouvrir l'image SD '" + dir.path() + "': ce n'est pas un fichier ordinaire"},
+        {"cannot write SD image '/tmp/full/a.sd': No space left on device",
+         "impossible d'\u00e9crire l'image SD '/tmp/full/a.sd': plus de place sur le p\u00e9riph\u00e9rique"},
+        {"something new: 'x'", "something new: 'x'"},  // not in the table: as it came
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(reasonText(c.english, 0), c.french);
+        EXPECT_EQ(reasonText(c.english, 1), c.english);
+    }
 }
 
 TEST(ShellLogic, VersionTextFromTheBuildDate) {

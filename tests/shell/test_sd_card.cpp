@@ -162,7 +162,7 @@ TEST(SdImage, AnImageThatCannotBeWrittenBackIsToldAndAskedAboutAtExit) {
     EXPECT_EQ(boxes.count("morvixMessageBox"), 1);
     EXPECT_EQ(shownTexts(boxes), "Erreur d'\u00e9criture du fichier SD") << shownTexts(boxes);
     EXPECT_TRUE(QString::fromStdString(shownFullTexts(boxes)).contains(
-        QString::fromStdString("cannot write SD image '" + lost + "'")))
+        QString::fromStdString("impossible d'\u00e9crire l'image SD '" + lost + "'")))
         << shownFullTexts(boxes);
     EXPECT_TRUE(m.sd.media.cardDirty);
     // The menu's hard reset asks first, as the exit does; cancelled, nothing happens.
@@ -327,7 +327,7 @@ TEST(SdImage, AFileThatCannotBeMountedIsToldWithItsReason) {
     QStringList lines = box->text.split("\n\n");
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[1].contains(QString::fromStdString(dir.file("folder.sd")))) << lines[1].toStdString();
-    EXPECT_TRUE(lines[1].contains("not a regular file")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains("ce n'est pas un fichier ordinaire")) << lines[1].toStdString();  // the reason in French
     EXPECT_TRUE(lines[2].startsWith("Si l'anomalie persiste")) << lines[2].toStdString();
     EXPECT_TRUE(w.machine().settings.sdPath.empty());
     EXPECT_FALSE(w.mainMenu().item(cmdUnloadSd)->isEnabled());
