@@ -1019,14 +1019,14 @@ findv1: ld l,a
         cp c
         jr z,findv4
 findv2: dec e
-        jp z,e_memory
+        jp z,e_vars
         ld a,l
         add a,2
         or NAMETAB&0xFF
         jr findv1
 findv3: ld a,(NVARS)
         cp VARMAX
-        jp nc,e_memory
+        jp nc,e_vars
         inc a
         ld (NVARS),a
         ld (hl),b

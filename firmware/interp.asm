@@ -725,6 +725,8 @@ e_nofn:     ld a,19
             jr error
 e_direct:   ld a,20
             jr error
+e_vars:     ld a,21
+            jr error
 ; A break between two statements (DELTA, STOP) can be continued from DE;
 ; one in the middle of a statement cannot.
 brkstmt:    ld hl,(LINEPTR)

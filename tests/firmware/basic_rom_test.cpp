@@ -885,6 +885,6 @@ TEST(BasicRom, VariableTableHoldsSixtyFourNames) {
         if (names == 64)
             EXPECT_TRUE(r.shows("\n63\nReady")) << r.screen();
         else
-            EXPECT_TRUE(r.shows("\nOut of memory in 90\nReady")) << r.screen();
+            EXPECT_TRUE(r.shows("\nToo many variables in 90\nReady")) << r.screen();
     }
 }
