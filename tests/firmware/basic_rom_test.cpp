@@ -847,8 +847,13 @@ TEST(BasicRom, ReferenceExampleRuns) {
     }
     EXPECT_TRUE(r.shows("FOUND IN " + std::to_string(tries) + " TRIES")) << r.screen();
     EXPECT_TRUE(r.shows("AGAIN (Y/N)?")) << r.screen();
-    r.type("N");
-    EXPECT_TRUE(r.runToPrompt(1000)) << r.screen();
+    // A lower-case answer (the symbolic keyboard without Caps Lock) plays again.
+    r.type("y");
+    r.run(300);
+    EXPECT_TRUE(r.shows("AGAIN (Y/N)? y\nI THINK OF A NUMBER FROM 1 TO 100\nYOUR GUESS?")) << r.screen();
+    r.type("50");
+    r.run(300);
+    EXPECT_TRUE(r.shows("YOUR GUESS? 50\n")) << r.screen();
 }
 
 // Arrays take the RAM found at start-up, up to the stack reserve.
