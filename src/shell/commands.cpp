@@ -350,9 +350,10 @@ bool MainWindow::keepDirtyMedium(const DirtyMedium& medium, DirtyTapeFor purpose
     for (;;) {
         std::string why;
         if (medium.save(why)) {
-            // Saved elsewhere: that file is the one in use now.
+            // Saved elsewhere: that file is the one in use now, and the one
+            // that failed leaves Recent files, even when it still exists.
             if (*medium.path != firstPath) {
-                if (!QFileInfo::exists(fromUtf8(firstPath))) dropRecentFile(desktop_.recent, firstPath);
+                dropRecentFile(desktop_.recent, firstPath);
                 rememberRecentFile(medium.recentKind, *medium.path);
             }
             return true;
@@ -363,7 +364,10 @@ bool MainWindow::keepDirtyMedium(const DirtyMedium& medium, DirtyTapeFor purpose
                         changed ? pick(medium.changedEnglish, medium.changedFrench) : pick(medium.english, medium.french),
                         QMessageBox::NoButton);
         box.setObjectName(changed ? QString(medium.boxName) + "Changed" : QString(medium.boxName));
-        box.setInformativeText(fromUtf8(reasonText(overwriteError.empty() ? why : why + "\n" + overwriteError, language)));
+        // A changed file's text already says why; below it only the file.
+        const std::string detail = changed ? *medium.path : why;
+        box.setInformativeText(
+            fromUtf8(reasonText(overwriteError.empty() ? detail : detail + "\n" + overwriteError, language)));
         overwriteError.clear();
         QPushButton* overwrite = nullptr;
         if (changed) {

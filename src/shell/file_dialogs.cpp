@@ -1,5 +1,6 @@
 #include "shell/file_dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -59,6 +60,18 @@ bool confirmReplace(const QString& path, int language) {
     box.setObjectName("morvixReplacePrompt");
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+// "name-1.ext" beside `path`, or the first of name-2, name-3... not taken.
+QString freshNameBeside(const QString& path) {
+    QFileInfo fi(path);
+    const QString suffix = fi.suffix().isEmpty() ? QString() : "." + fi.suffix();
+    const QString stem = fi.suffix().isEmpty() ? fi.fileName() : fi.completeBaseName();
+    for (int n = 1; n < 10000; ++n) {
+        QString candidate = fi.dir().filePath(QString("%1-%2%3").arg(stem).arg(n).arg(suffix));
+        if (!QFileInfo::exists(candidate)) return candidate;
+    }
+    return path;
 }
 
 }  // namespace
@@ -135,7 +148,8 @@ bool chooseSaveName(int kind, const std::string& initial, int language, std::str
     dialog.setNameFilter(QString::fromLatin1(info.filters));
     dialog.setDefaultSuffix(QString::fromLatin1(info.extension));
     dialog.setWindowTitle(saveTitle(kind, language));
-    if (!initial.empty()) dialog.selectFile(fromUtf8(initial));
+    // The file that could not be written is the one name not to offer.
+    if (!initial.empty()) dialog.selectFile(freshNameBeside(fromUtf8(initial)));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     QByteArray bytes = dialog.selectedFiles().first().toUtf8();
     path.assign(bytes.constData(), size_t(bytes.size()));

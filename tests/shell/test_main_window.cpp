@@ -644,16 +644,18 @@ TEST(MainWindow, ATapeFileChangedByAnotherProgramIsNeverOverwrittenWithoutAsking
     writeBytes(path, theirs);
 
     // Unload: asked; the user stays, and both recordings are kept.
-    QString keepText;
-    boxes.answer = [&keepText](QDialog* d) {
+    QString keepText, detail;
+    boxes.answer = [&keepText, &detail](QDialog* d) {
         if (d->objectName() != "morvixDirtyTapeBoxChanged") return false;
         keepText = d->findChild<QPushButton*>("discardTape")->text();
+        detail = qobject_cast<QMessageBox*>(d)->informativeText();
         d->findChild<QPushButton*>("cancelExit")->click();
         return true;
     };
     w.command(cmdUnloadTape);
     EXPECT_EQ(boxes.count("morvixDirtyTapeBoxChanged"), 1);
     EXPECT_EQ(keepText, QString::fromUtf8("Garder le fichier, abandonner les modifications de la cassette"));
+    EXPECT_EQ(detail, QString::fromStdString(path));  // the reason is said once, in the box's language
     EXPECT_TRUE(m.tape.media.tapeLoaded);
     EXPECT_TRUE(m.tape.media.tapeDirty);
     EXPECT_EQ(readBytes(path), theirs);
@@ -664,6 +666,30 @@ TEST(MainWindow, ATapeFileChangedByAnotherProgramIsNeverOverwrittenWithoutAsking
     EXPECT_FALSE(m.tape.media.tapeLoaded);
     EXPECT_EQ(readBytes(path), theirs);
 
+    // Changed again and saved elsewhere: the dialog offers the first free
+    // name beside the file, and the file left alone leaves Recent files.
+    ASSERT_TRUE(w.openFile(QString::fromStdString(path)));
+    record(0x55);
+    theirs[2] = 7;
+    writeBytes(path, theirs);
+    writeBytes(dir.file("rec-1.k7"), {1});
+    QString offered;
+    auto choose = test::chooseInDialog(dir.file("rec-2.k7"),
+                                       [&offered](QFileDialog* fd) { offered = fd->selectedFiles().value(0); });
+    boxes.answer = [&choose](QDialog* d) {
+        if (d->objectName() != "morvixDirtyTapeBoxChanged") return choose(d);
+        d->findChild<QPushButton*>("saveElsewhere")->click();
+        return true;
+    };
+    w.command(cmdUnloadTape);
+    EXPECT_EQ(offered, QString::fromStdString(dir.file("rec-2.k7")));
+    EXPECT_EQ(readBytes(dir.file("rec-2.k7"))[0], 0x55);
+    EXPECT_EQ(readBytes(path), theirs);
+    const auto& recent = w.desktopSettings().recent;
+    ASSERT_FALSE(recent.empty());
+    EXPECT_EQ(recent[0], (RecentFile{RecentKind::tape, dir.file("rec-2.k7")}));
+    EXPECT_EQ(std::count(recent.begin(), recent.end(), RecentFile{RecentKind::tape, path}), 0);
+
     // At exit, changed again: overwritten because the user says so.
     ASSERT_TRUE(w.openFile(QString::fromStdString(path)));
     record(0x77);
@@ -672,7 +698,7 @@ TEST(MainWindow, ATapeFileChangedByAnotherProgramIsNeverOverwrittenWithoutAsking
     boxes.answer = test::clickInBox("morvixDirtyTapeBoxChanged", "overwriteFile");
     w.close();
     waitMs(20);
-    EXPECT_EQ(boxes.count("morvixDirtyTapeBoxChanged"), 3);
+    EXPECT_EQ(boxes.count("morvixDirtyTapeBoxChanged"), 4);
     EXPECT_FALSE(w.isVisible());
     std::vector<uint8_t> back = readBytes(path);
     ASSERT_EQ(back.size(), 600u);
