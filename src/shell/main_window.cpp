@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
@@ -11,6 +12,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStatusBar>
+#include <QWindow>
 
 #include <cerrno>
 #include <cstdio>
@@ -43,6 +45,7 @@ MainWindow::MainWindow() : m_(makeMachine()) {
     setWindowIcon(QIcon(":/morvix/morvix.png"));
     setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
+    placeBoxesOver(this);
 
     screen_ = new QtScreen(this);
     screen_->setObjectName("morvixScreen");
@@ -97,9 +100,6 @@ MainWindow::~MainWindow() {
 void MainWindow::start(const QStringList& files) {
     startSettings();
     // The presentation exists with the window; the picture starts black.
-    if (closed_) return;  // closed from behind the about box
-    openAudio();
-    if (closed_) return;
     joysticks_.open();  // without it, the keypad alone drives the joysticks
     resizeToZoom();
     show();
@@ -107,6 +107,18 @@ void MainWindow::start(const QStringList& files) {
     shown_ = true;
     activateWindow();
     setFocus(Qt::ActiveWindowFocusReason);  // key events come to the window itself
+    // Boxes go over the window once the window system has placed it, not
+    // in a corner of the screen.
+    QElapsedTimer waited;
+    waited.start();
+    while (!windowHandle()->isExposed() && waited.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (aboutAtStart_) {
+        showAboutBox(this, m_->settings.language, versionText_);
+        if (closed_) return;  // closed from behind the about box
+    }
+    openAudio();
+    if (closed_) return;
     timer_.start();
     loadFirmware();
     hardReset(*m_);
@@ -136,7 +148,7 @@ void MainWindow::startSettings() {
         // A first start speaks the user's language; later the settings decide.
         if (access(ini.c_str(), F_OK) != 0) m.settings.language = systemLanguage();
         useQtTranslations(m.settings.language);
-        showAboutBox(this, m.settings.language, versionText_);
+        aboutAtStart_ = true;  // once the window shows
     }
     loadDesktopSettings();
     fitPicture();

@@ -234,6 +234,7 @@ private:
     bool printerReported_ = false;  // a printer failure is told once per run
     bool sdHintShown_ = false;      // "the interface is not fitted", once per run
     bool closed_ = false;
+    bool aboutAtStart_ = false;  // a first start shows the about box over the window
     bool firstFrameSeen_ = false;
     bool shown_ = false;  // the window has had its real size at least once
     QSize cappedSize_;    // the size the zoom asked for was cut to, while the window keeps it

@@ -1,7 +1,10 @@
 #include "shell/message_boxes.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSpacerItem>
 #include <QString>
 
@@ -24,16 +27,56 @@ int runBox(QMessageBox::Icon icon, const QString& title, const QString& text,
     if (!detail.isEmpty()) box.setDetailedText(detail);
     if (onTop) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box.setObjectName("morvixMessageBox");
-    // A box as narrow as a short file name would cut its title short.
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-        int wanted = box.fontMetrics().horizontalAdvance(title) + 120;
-        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(),
-                      0, 1, grid->columnCount());
-    }
+    widenForTitle(box);
     return box.exec();
 }
 
+// Boxes have no owner window, so the window system would put them in the
+// middle of the screen or at its corner, away from the program.
+class BoxPlacer : public QObject {
+public:
+    explicit BoxPlacer(QWidget* mainWindow) : QObject(mainWindow), main_(mainWindow) {}
+
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() != QEvent::Show && event->type() != QEvent::Resize) return false;
+        auto* dialog = qobject_cast<QDialog*>(object);
+        auto* box = qobject_cast<QMessageBox*>(object);
+        if (!dialog || !dialog->isWindow() || (!box && dialog->objectName() != "morvixabout")) return false;
+        if (event->type() == QEvent::Show) {
+            if (box) widenForTitle(*box);
+            if (!main_ || !main_->isVisible() || dialog->property("morvixPlaced").toBool()) return false;
+            // A message box takes its final size while it is shown: it is
+            // centred again until then.
+            dialog->setProperty("morvixPlaced", true);
+            dialog->setProperty("morvixPlacing", true);
+            QMetaObject::invokeMethod(
+                dialog, [dialog] { dialog->setProperty("morvixPlacing", false); }, Qt::QueuedConnection);
+        } else if (!dialog->property("morvixPlacing").toBool() || !main_) {
+            return false;
+        }
+        QPoint centre = main_->frameGeometry().center();
+        dialog->move(centre.x() - dialog->width() / 2, centre.y() - dialog->height() / 2);
+        return false;
+    }
+
+private:
+    QPointer<QWidget> main_;
+};
+
 }  // namespace
+
+void widenForTitle(QMessageBox& box) {
+    if (box.property("morvixWidened").toBool()) return;
+    box.setProperty("morvixWidened", true);
+    // A box as narrow as a short file name would cut its title short.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        int wanted = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 120;
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(),
+                      0, 1, grid->columnCount());
+    }
+}
+
+void placeBoxesOver(QWidget* mainWindow) { qApp->installEventFilter(new BoxPlacer(mainWindow)); }
 
 void notificationBox(int row, int language, const std::string& reason, ReasonShown shown) {
     const std::string detail = reasonText(reason, language);

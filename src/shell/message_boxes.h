@@ -4,7 +4,9 @@
 
 #include <string>
 
+class QMessageBox;
 class QString;
+class QWidget;
 
 namespace morvix {
 
@@ -26,6 +28,11 @@ void fatalErrorBox(int row, int language, int errorNumber);
 bool confirmationBox(int row, int language);
 // Plain box with a title row over a text (a file name, usually).
 void informationBox(int titleRow, int language, const std::string& text);
+// Widens a box enough to show its whole title (once per box).
+void widenForTitle(QMessageBox& box);
+// From now on, every message box and the about box open centred over
+// `mainWindow` while it is shown, and wide enough for their titles.
+void placeBoxesOver(QWidget* mainWindow);
 // A fixed box with no translation.
 void plainErrorBox(const char* title, const char* text);
 // A plain box titled "Erreur" / "Error" with the row's text, and `detail`

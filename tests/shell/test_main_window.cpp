@@ -22,6 +22,7 @@
 #include "persistence/settings_file.h"
 #include "shell/main_window.h"
 #include "shell/status_bar.h"
+#include "dialog_test_support.h"
 #include "shell_test_support.h"
 
 namespace morvix {
@@ -159,6 +160,45 @@ TEST(MainWindow, OutOfRangeFieldsInTheFileAreReplacedByDefaultsAtStart) {
     EXPECT_EQ(s.language, 1);
     EXPECT_EQ(s.ramSizeIndex, 1);
     EXPECT_EQ(w.statusParts()->partText(0), "VG5000 v1.1  32K  4000kHz");
+    closeWindow(w);
+}
+
+// Each box seen: how far its middle is from the main window's, and whether
+// its whole title fits.
+struct BoxPlace {
+    QString name;
+    int offCentre;
+    bool titleFits;
+};
+
+TEST(MainWindow, BoxesOpenOverTheMainWindowWideEnoughForTheirTitles) {
+    ScratchFolder dir;
+    writeBytes(dir.file("card.sd"), std::vector<uint8_t>(65536, 0));
+    BoxWatcher boxes;
+    MainWindow w;
+    std::vector<BoxPlace> places;
+    boxes.answer = [&w, &places](QDialog* d) {
+        QPoint off = d->frameGeometry().center() - w.frameGeometry().center();
+        places.push_back({d->objectName(), off.manhattanLength(),
+                          // beside the frame's icon and buttons
+                          d->width() > d->fontMetrics().horizontalAdvance(d->windowTitle()) + 100});
+        return test::chooseInDialog("nothing-here.mrx")(d);
+    };
+    w.start();  // a first start: the about box
+    w.move(w.x() + 150, w.y() + 90);
+    waitMs(20);
+    w.confirmBox(15);
+    ASSERT_TRUE(w.openFile(QString::fromStdString(dir.file("card.sd"))));  // the interface is not fitted
+    test::waitFor([&places] { return places.size() >= 3; }, 3000);
+    w.command(cmdRestoreSnapshot);  // a name that does not exist: "Create it?", then the error
+    ASSERT_EQ(places.size(), 6u);
+    for (const BoxPlace& p : places) {
+        if (p.name == "morvixFileDialog") continue;  // the file dialog keeps its own place
+        EXPECT_LE(p.offCentre, 4) << p.name.toStdString();
+        EXPECT_TRUE(p.titleFits) << p.name.toStdString();
+    }
+    EXPECT_EQ(places[0].name, "morvixabout");
+    EXPECT_EQ(places[4].name, "morvixCreatePrompt");
     closeWindow(w);
 }
 
