@@ -333,12 +333,16 @@ void SettingsDialog::apply() {
     s.tapeSound = tapeSound_->isChecked();
     s.tapeWriteProtected = !writeEnabled_->isChecked();
     s.tapeActualSpeed = actualSpeed_->isChecked();
+    // The interface's disk system starts with a hard reset: asked with the
+    // ROM and RAM's question. Declined, the interface is fitted (or taken
+    // out) all the same, and File > Hard reset starts it later.
+    const bool sdChanged = s.sdEnabled != sdInterface_->isChecked();
     s.sdEnabled = sdInterface_->isChecked();
     s.soundVolume = volume_;
 
     int ram = checkedIndex(ram_, s.ramSizeIndex);
     int rom = checkedIndex(rom_, s.romChoice);
-    if ((ram != s.ramSizeIndex || rom != s.romChoice) && w.confirmBox(rowRebootQuestion)) {
+    if ((ram != s.ramSizeIndex || rom != s.romChoice || sdChanged) && w.confirmBox(rowRebootQuestion)) {
         s.ramSizeIndex = ram;
         s.romChoice = rom;
         m.mem.ramTop = ramTopFor(ram);

@@ -328,6 +328,31 @@ TEST_F(SettingsDialogTest, OpeningShowsTheZoomOfAWindowResizedByHand) {
     EXPECT_EQ(window.screen()->size(), QSize(672, 270));
 }
 
+TEST_F(SettingsDialogTest, FittingOrRemovingTheSdInterfaceOffersTheHardResetItNeeds) {
+    answerReboot(true);
+    Machine& m = window.machine();
+    SettingsDialog d(window);
+    m.mem.ram[0x3000] = 0x5A;  // RAM is cleared by the reset
+    control<QCheckBox>(d, "sdInterface")->setChecked(true);
+    click(d, "apply");
+    EXPECT_EQ(rebootQuestions, 1);
+    EXPECT_TRUE(m.settings.sdEnabled);
+    EXPECT_EQ(m.mem.ram[0x3000], 0);
+    EXPECT_EQ(m.mem.ram[0xE000 - 0x4000], m.mem.sdRomWindow[0]);  // the interface's ROM, copied at the reset
+    click(d, "apply");
+    EXPECT_EQ(rebootQuestions, 1);  // nothing changed: nothing asked
+    // Declined: taken out all the same, and not asked again.
+    answerReboot(false);
+    m.mem.ram[0x3000] = 0x5A;
+    control<QCheckBox>(d, "sdInterface")->setChecked(false);
+    click(d, "apply");
+    EXPECT_EQ(rebootQuestions, 2);
+    EXPECT_FALSE(m.settings.sdEnabled);
+    EXPECT_EQ(m.mem.ram[0x3000], 0x5A);
+    click(d, "apply");
+    EXPECT_EQ(rebootQuestions, 2);
+}
+
 TEST_F(SettingsDialogTest, OkWithANewRomConfirmedRebootsIntoIt) {
     answerReboot(true);
     auto pressOk = boxes.answer;
