@@ -97,6 +97,8 @@ void MainWindow::loadTapeCommand() {
     // The dialog works on a copy: the tape part takes the chosen name itself,
     // and an empty one (cancelled) leaves no tape mounted.
     Settings choice = m.settings;
+    // With no tape mounted, the dialog opens where the last one came from.
+    if (choice.tapePath.empty()) choice.tapePath = lastRecentFile(RecentKind::tape);
     std::string chosen;
     if (chooseFile(fileTape, choice, m.exeFolder, sharedName_, m.settings.language) == 0) chosen = choice.tapePath;
     // Either way the tape in use comes out: written back, or the user decides.
@@ -113,6 +115,7 @@ void MainWindow::loadSdCommand() {
     // As for the tape, the dialog works on a copy; cancelling changes
     // nothing. The image in use is then written back, or the user decides.
     Settings choice = m.settings;
+    if (choice.sdPath.empty()) choice.sdPath = lastRecentFile(RecentKind::sdImage);
     if (chooseFile(fileSdImage, choice, m.exeFolder, sharedName_, m.settings.language) == 0 &&
         keepDirtySd(DirtyTapeFor::unload) && loadSdImage(m, true, choice.sdPath))
         sdImageMounted();

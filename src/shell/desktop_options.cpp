@@ -164,6 +164,12 @@ void MainWindow::rememberRecentFile(RecentKind kind, const std::string& path) {
     refreshDesktopMenus();
 }
 
+std::string MainWindow::lastRecentFile(RecentKind kind) const {
+    for (const RecentFile& file : desktop_.recent)
+        if (file.kind == kind) return file.path;
+    return {};
+}
+
 // A file that has gone since is taken off the list, and the user is told.
 void MainWindow::openRecentFile(const RecentFile& file) {
     QFileInfo info(fromUtf8(file.path));

@@ -129,6 +129,8 @@ public:
     void setAudioBuffers(int count);
     // A tape, SD image or snapshot just opened goes first in the list.
     void rememberRecentFile(RecentKind kind, const std::string& path);
+    // The newest file of `kind` on Recent files; empty when there is none.
+    std::string lastRecentFile(RecentKind kind) const;
     void openRecentFile(const RecentFile& file);
 
     // Called once, when the first frame has been presented (benchmarks).

@@ -202,6 +202,35 @@ TEST(MainWindow, BoxesOpenOverTheMainWindowWideEnoughForTheirTitles) {
     closeWindow(w);
 }
 
+TEST(MainWindow, WithNothingMountedLoadOpensWhereTheLastTapeOrImageCameFrom) {
+    ScratchFolder dir;
+    writeBytes(dir.file("morvix.ini"), encodeSettings(Settings{}));
+    std::filesystem::create_directory(dir.file("tapes"));
+    std::filesystem::create_directory(dir.file("cards"));
+    writeBytes(dir.file("tapes/a.k7"), std::vector<uint8_t>(64, 1));
+    writeBytes(dir.file("cards/c.sd"), std::vector<uint8_t>(65536, 0));
+    BoxWatcher boxes;
+    MainWindow w;
+    w.start();
+    QString folder;
+    boxes.answer = [&folder](QDialog* d) {
+        auto* fd = qobject_cast<QFileDialog*>(d);
+        if (!fd) return false;
+        folder = fd->directory().absolutePath();
+        fd->reject();
+        return true;
+    };
+    ASSERT_TRUE(w.openFile(QString::fromStdString(dir.file("tapes/a.k7"))));
+    ASSERT_TRUE(w.openFile(QString::fromStdString(dir.file("cards/c.sd"))));
+    w.command(cmdUnloadTape);
+    w.command(cmdUnloadSd);
+    w.command(cmdLoadTape);
+    EXPECT_EQ(folder, QString::fromStdString(dir.file("tapes")));
+    w.command(cmdLoadSd);
+    EXPECT_EQ(folder, QString::fromStdString(dir.file("cards")));
+    closeWindow(w);
+}
+
 TEST(MainWindow, AForeignSettingsFileShowsTheAboutBoxAndKeepsTheDefaults) {
     ScratchFolder dir;
     std::vector<uint8_t> v4 = iniWith([](Settings& s) { s.language = 1; });
