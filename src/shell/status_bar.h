@@ -1,5 +1,7 @@
 // The status bar's four parts, whose right edges sit at 160, 360 and 560
-// pixels; the fourth runs to the window's edge and stays empty.
+// pixels; the fourth runs to the window's edge and stays empty. In a window
+// narrower than that (zoom 100 %) the three parts shrink alike, so that each
+// shows the start of its text.
 #pragma once
 
 #include <QWidget>
@@ -20,7 +22,9 @@ protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
+    void fitText(int part);
     QLabel* parts_[4];
+    QString texts_[4];
 };
 
 }  // namespace morvix

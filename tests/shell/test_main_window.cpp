@@ -421,6 +421,27 @@ TEST(MainWindow, TheFourKindsOfBoxHaveTheirTitlesIconsAndButtons) {
     EXPECT_TRUE(std::filesystem::exists(dir.file("morvix.ini")));  // through the normal shutdown
 }
 
+// At zoom 100 % the window is narrower than the parts' edges: every part
+// still shows the start of its text, within its own room.
+TEST(MainWindow, ANarrowStatusBarShowsSomethingOfEachPart) {
+    StatusParts parts;
+    const QStringList texts = {"VG5000 v1.1  16K  4000kHz", "0000/0012 (R) a-long-tape-name.k7",
+                               "0000/0067 a-long-card-name.sd"};
+    for (int i = 0; i < 3; ++i) parts.setPartText(i, texts[i]);
+    parts.resize(336, 20);
+    parts.show();
+    int left = 0;
+    for (int i = 0; i < 3; ++i) {
+        auto* label = parts.findChild<QLabel*>(QString("statusPart%1").arg(i));
+        EXPECT_GE(label->geometry().left(), left);
+        EXPECT_LE(label->geometry().right(), 336);
+        EXPECT_TRUE(label->text().startsWith(texts[i].left(4))) << label->text().toStdString();
+        EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width());
+        EXPECT_EQ(parts.partText(i), texts[i]);  // the whole text stays the part's
+        left = label->geometry().right();
+    }
+}
+
 TEST(MainWindow, StatusBarShowsMachineAndTapeAndTheMenuFollowsTheTape) {
     ScratchFolder dir;
     BoxWatcher boxes;
