@@ -93,11 +93,19 @@ int keyIndexForScanCode(const Machine& m, int32_t word) {
     return -1;
 }
 
-void pcKeyEvent(Machine& m, int32_t word, int state) {
+namespace {
+
+// The key a host key drives, now recorded as held by it or let go; -1 for none.
+int hostKeyIndex(Machine& m, int32_t word, int state) {
     int index = keyIndexForScanCode(m, word);
-    if (index < 0) return;
-    m.keys.hostHeld[index] = state == 0;
-    vgKeyEvent(m, index, state);
+    if (index >= 0) m.keys.hostHeld[index] = state == 0;
+    return index;
+}
+
+}  // namespace
+
+void pcKeyEvent(Machine& m, int32_t word, int state) {
+    if (int index = hostKeyIndex(m, word, state); index >= 0) vgKeyEvent(m, index, state);
 }
 
 bool vgKeyDown(const Machine& m, int index) {
@@ -172,10 +180,7 @@ void queueKeyEvent(Machine& m, int index, int state) {
 }
 
 void queuePcKeyEvent(Machine& m, int32_t word, int state) {
-    int index = keyIndexForScanCode(m, word);
-    if (index < 0) return;
-    m.keys.hostHeld[index] = state == 0;
-    queueKeyEvent(m, index, state);
+    if (int index = hostKeyIndex(m, word, state); index >= 0) queueKeyEvent(m, index, state);
 }
 
 bool vgKeyDownAhead(const Machine& m, int index) {

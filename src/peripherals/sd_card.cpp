@@ -110,7 +110,7 @@ void buildSdSystemArea(uint8_t* area) {
     std::memcpy(area + 1024, selection.data(), selection.size());
 }
 
-bool saveSdImage(Machine& m, std::string* error, SdOverwrite overwrite) {
+bool saveSdImage(Machine& m, std::string* error, FileOverwrite overwrite) {
     SdInterface& sd = m.sd;
     SdCard& card = sd.media;
     sd.fileChanged = false;
@@ -139,7 +139,7 @@ bool saveSdImage(Machine& m, std::string* error, SdOverwrite overwrite) {
     return false;
 }
 
-bool saveSdImageIfDirty(Machine& m, std::string* error, SdOverwrite overwrite) {
+bool saveSdImageIfDirty(Machine& m, std::string* error, FileOverwrite overwrite) {
     if (m.settings.sdPath.empty() || !m.sd.media.cardDirty) return true;
     return saveSdImage(m, error, overwrite);
 }

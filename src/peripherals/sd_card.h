@@ -41,8 +41,6 @@ struct SdCard {
     FileStamp fileStamp;       // what the file held when read or last written
 };
 
-using SdOverwrite = FileOverwrite;
-
 // Notification codes (MessageText rows). The reason, naming the file, is
 // left in SdInterface::lastError.
 enum : int { noteSdOpenError = 26, noteSdWriteError = 27, noteSdMemoryError = 28 };
@@ -78,8 +76,8 @@ bool unloadSdImage(Machine& m);
 // `overwrite` says otherwise.
 // Posts nothing: loadSdImage and unloadSdImage post noteSdWriteError for the
 // first failure of an image, the desktop asks the user.
-bool saveSdImage(Machine& m, std::string* error = nullptr, SdOverwrite overwrite = SdOverwrite::never);
+bool saveSdImage(Machine& m, std::string* error = nullptr, FileOverwrite overwrite = FileOverwrite::never);
 // saveSdImage when an image is mounted and dirty; true when there was nothing to do.
-bool saveSdImageIfDirty(Machine& m, std::string* error = nullptr, SdOverwrite overwrite = SdOverwrite::never);
+bool saveSdImageIfDirty(Machine& m, std::string* error = nullptr, FileOverwrite overwrite = FileOverwrite::never);
 
 }  // namespace morvix

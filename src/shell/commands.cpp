@@ -433,7 +433,7 @@ bool MainWindow::keepDirtySd(DirtyTapeFor purpose) {
                    [&m](std::string& why) { return saveSdImageIfDirty(m, &why); },
                    [&m] { m.sd.media.cardDirty = false; }};
     sd.changedOutside = [&m] { return m.sd.fileChanged; };
-    sd.overwrite = [&m](std::string& why) { return saveSdImageIfDirty(m, &why, SdOverwrite::evenIfChanged); };
+    sd.overwrite = [&m](std::string& why) { return saveSdImageIfDirty(m, &why, FileOverwrite::evenIfChanged); };
     sd.changedEnglish =
         "The SD image file was changed by another program after it was mounted; writing the emulated card "
         "back over it would lose that change:";

@@ -326,7 +326,7 @@ TEST(SdCard, AFileChangedByAnotherProgramSinceTheLoadIsNotOverwritten) {
     EXPECT_FALSE(saveSdImage(*m));
     EXPECT_TRUE(m->sd.fileChanged);
     // Asked for, the card goes over it.
-    ASSERT_TRUE(saveSdImageIfDirty(*m, &why, SdOverwrite::evenIfChanged)) << why;
+    ASSERT_TRUE(saveSdImageIfDirty(*m, &why, FileOverwrite::evenIfChanged)) << why;
     EXPECT_FALSE(m->sd.fileChanged);
     EXPECT_EQ(readFile(dir.file("card.sd")), cardBytes(*m, 3072, 4096));
 }
