@@ -52,7 +52,9 @@ TEST(TapeBlocks, ReadInBothFormsAndDamageNamed) {
     const size_t second = tape.size();
     append(tape, oldBlock("OLD", {0x0A, 0x00, 0x05, 0x80, 0x00, 0xFF, 0xFF}));
     const size_t third = tape.size();
-    append(tape, tapeBlock(tapeTypeMemory, std::vector<uint8_t>{'M', 'C'}, "", 0x6000, repeat(0xD3, 20)));
+    // A memory block that holds a block: not read as one.
+    const std::vector<uint8_t> inner = tapeBlock(tapeTypeBasic, std::vector<uint8_t>{'I', 'N'}, "", 0x49FC, program);
+    append(tape, tapeBlock(tapeTypeMemory, std::vector<uint8_t>{'M', 'C'}, "", 0x6000, inner));
     // A bad sum: the block is reported, and the search goes on inside it.
     std::vector<uint8_t> bad = tapeBlock(tapeTypeMemory, std::vector<uint8_t>{'B'}, "", 0x7000, std::vector<uint8_t>{1, 2, 3});
     bad[42] = 9;
@@ -89,7 +91,7 @@ TEST(TapeBlocks, ReadInBothFormsAndDamageNamed) {
     EXPECT_TRUE(b.startLine.empty());
     EXPECT_TRUE(b.sound()) << b.damage;
 
-    // Data made of 0xD3 holds no header: the reader skips a sound block's data.
+    // The reader skips a sound block's data.
     EXPECT_EQ(blocks[2].offset, third);
     EXPECT_EQ(blocks[2].type, 'M');
     EXPECT_EQ(blocks[2].address, 0x6000);

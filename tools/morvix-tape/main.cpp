@@ -4,6 +4,8 @@
 //
 // A tape is written whole through a temporary file renamed into place: a
 // failure leaves it as it was.
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -193,8 +195,9 @@ int cmdBasic(const std::vector<std::string>& args) {
         return failWith(exitNotFound, "'" + args[1] + "' cannot be a name on the tape: " + why);
     std::vector<uint8_t> tape;
     if (int rc = readTape(args[0], tape)) return rc;
+    const std::vector<TapeBlock> blocks = readTapeBlocks(tape);
     const TapeBlock* damaged = nullptr;
-    for (const TapeBlock& b : readTapeBlocks(tape)) {
+    for (const TapeBlock& b : blocks) {
         if (b.type != tapeTypeBasic || (args.size() == 2 && !sameName(b.name, wanted))) continue;
         if (!b.sound()) {
             if (!damaged) damaged = &b;
