@@ -2,7 +2,8 @@
 # back; blocks appended only when asked; the refusals with their exit
 # statuses, each leaving the tape as it was; an earlier version's tape (two
 # programs CSAVE wrote then) listed and printed; damaged tapes.
-# cmake -DTAPE=<morvix-tape> -DFIXTURES=<dir> -DWORK=<dir> -P tape_cli.cmake
+# morvix-sd imports both forms.
+# cmake -DTAPE=<morvix-tape> -DSD=<morvix-sd> -DFIXTURES=<dir> -DWORK=<dir> -P tape_cli.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
@@ -115,3 +116,16 @@ expect("earlier program" "${out}" "^10 REM Old form\n20 FOR I=1 TO 3:PRINT \"I=\
 execute_process(COMMAND sh -c "cat ${FIXTURES}/old-form.k7 game.k7 > both.k7" WORKING_DIRECTORY ${WORK})
 run("both forms" 0 ${TAPE} list both.k7)
 expect("both forms" "${out}" "^OLD .*\nTWO .*\ngame    BASIC  49FC     58  runs from line 10\nAGAIN .*\nCODE .*\n$")
+
+# morvix-sd imports the blocks of both forms, each at its address and length.
+run("a disk" 0 ${SD} new both.sd --size 64)
+run("import both forms" 0 ${SD} import both.sd both.k7)
+expect("import both forms" "${out}" "^OLD -> OLD\nTWO -> TWO\ngame -> GAME\nAGAIN -> AGAIN\nCODE -> CODE\n$")
+run("imported" 0 ${SD} list both.sd)
+expect("imported" "${out}" "^OLD +PRG +110  4E00\nTWO +PRG +21  4E00\nGAME +PRG +58  49FC\nAGAIN +PRG +58  49FC\nCODE +BIN +5  6000\n")
+run("the block imported" 0 ${SD} get both.sd CODE code.out)
+file(READ ${WORK}/code.out code)
+expect("the block imported" "${code}" "^ABCDE$")
+run("a disk for the cut tape" 0 ${SD} new cut.sd --size 64)
+run("import a damaged tape" 7 ${SD} import cut.sd cut.k7)
+expect("import a damaged tape" "${err}" "the block of 'game' at byte 0 is damaged \\(the data's sum is")
