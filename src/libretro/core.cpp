@@ -382,7 +382,7 @@ bool coreLoad(Core& c, const retro_game_info* game) {
             if (!readPlaylist(c, path, why)) return refuse(c, why);
             if (c.initialTapeIndex < c.tapes.size() && c.tapes[c.initialTapeIndex] == c.initialTapePath)
                 c.tapeIndex = c.initialTapeIndex;
-            if (!checkTapeFile(c, c.tapes[c.tapeIndex], why)) return refuse(c, why);
+            if (!checkTapeFile(c, c.tapes[c.tapeIndex], why)) return refuse(c, inQuotes(path) + ": " + why);
             c.content = ContentKind::tape;
         } else if (ext == "sd") {
             std::vector<uint8_t> bytes;
