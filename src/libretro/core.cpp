@@ -310,13 +310,20 @@ void followOptions(Core& c) {
 }
 
 void presentPicture(Core& c) {
-    const Ef9345& v = c.m->video;
+    Ef9345& v = c.m->video;
     const int step = v.dotWidth == 2 ? 2 : 3;
     const unsigned width = unsigned(screenWidth / step);
-    for (int y = 0; y < frameHeight; ++y) {
-        const uint32_t* src = v.screen.pixels + y * screenWidth;
-        uint32_t* dst = c.frame.data() + size_t(y) * width;
-        for (unsigned x = 0; x < width; ++x) dst[x] = src[x * unsigned(step)];
+    // Only the grid rows the renderer wrote since the last frame are taken
+    // again; all of them when the dot width changes.
+    uint32_t rows = width == c.frameWidth ? v.changedGridRows : allGridRows;
+    v.changedGridRows = 0;
+    for (int row = 0; row < gridRows; ++row) {
+        if (!(rows >> row & 1)) continue;
+        for (int y = row * 10; y < row * 10 + 10; ++y) {
+            const uint32_t* src = v.screen.pixels + y * screenWidth;
+            uint32_t* dst = c.frame.data() + size_t(y) * width;
+            for (unsigned x = 0; x < width; ++x) dst[x] = src[x * unsigned(step)];
+        }
     }
     c.frameWidth = width;
     if (c.fe->video) c.fe->video(c.frame.data(), width, frameHeight, size_t(width) * 4);
@@ -363,6 +370,7 @@ void coreDeinit(Core& c) { coreUnload(c); }
 
 bool coreLoad(Core& c, const retro_game_info* game) {
     c.m = makeMachine();
+    c.frameWidth = 0;
     coreInit(c, *c.fe);
     c.content = ContentKind::none;
     c.contentPath.clear();

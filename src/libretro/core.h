@@ -66,7 +66,7 @@ struct Core {
     std::vector<bool> keyDown = std::vector<bool>(RETROK_LAST, false);
 
     std::vector<uint32_t> frame = std::vector<uint32_t>(size_t(maxFrameWidth) * frameHeight, 0);
-    unsigned frameWidth = 336;
+    unsigned frameWidth = 0;  // none taken yet
     std::vector<uint8_t> levels = std::vector<uint8_t>(2 * samplesPerFrame);
     std::vector<int16_t> audio;
     int resamplePhase = 0;  // in twelfths of an input sample
