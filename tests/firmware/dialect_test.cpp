@@ -1,0 +1,157 @@
+// The statements and functions of the VG5000's own BASIC, typed into MORVIX
+// BASIC running in the machine: the cells and the picture the EF9345 shows,
+// the sound line, the joysticks and keys as the machine holds them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "input/keyboard.h"
+#include "rom_harness.h"
+
+using morvix::fwtest::Rom;
+
+namespace {
+
+enum Key { kS = 36, kShift = 58, kRet = 55, kNorth0 = 63, kEast0 = 64, kSouth0 = 65, kWest0 = 66,
+           kButton0 = 67, kNorth1 = 69, kWest1 = 72, kButton2of1 = 74 };
+
+// Byte `block` (0 character, 1 attribute B, 2 attribute A) of screen cell x, y.
+uint8_t cell(const Rom& r, int x, int y, int block) { return r.m->video.videoRam[(y + 8) * 64 + x + 2048 * block]; }
+
+// The colour shown at dot k, line l of screen cell x, y (the service row is y -1).
+uint32_t dot(const Rom& r, int x, int y, int k, int l) {
+    int px = 24 * (x + 1) + 3 * k + 1, py = 10 * (y + 2) + l;
+    return r.m->video.screen.pixels[py * morvix::screenWidth + px];
+}
+
+Rom booted() {
+    Rom r;
+    r.run(300);
+    return r;
+}
+
+}  // namespace
+
+// TX, GR, ET and EG choose the set, the colours and the options of the
+// characters printed next; INIT clears in the paper colour.
+TEST(Dialect, AttributeStatementsSetTheCellsAndThePicture) {
+    Rom r = booted();
+    r.type("10 INIT 0,0:TX 7,0,0:PRINT \"A\";:TX 2,1,4:PRINT \"B\";:TX 3,2,1:PRINT \"C\";\n"
+           "20 TX 6,4,0:PRINT \"D\";:TX 5,8,0:PRINT \"E\";:GR 1,0,2:PRINT \"F\";\n"
+           "30 ET 7,0,0:PRINT \"A\";:EG 4,0,7:PRINT \"A\";:TX 7:PRINT \"G\";:ET 3,1,0:PRINT \"H\"\n"
+           "40 GOTO 40\nRUN");
+    r.run(1500);
+    struct Case { int x; uint8_t c, b, a; };
+    const Case cases[] = {
+        {0, 'A', 0x00, 0x70},   // white on black
+        {1, 'B', 0x02, 0x24},   // double height, green on blue
+        {2, 'C', 0x08, 0x31},   // double width over two columns
+        {4, 'D', 0x00, 0xE0},   // inverse
+        {5, 'E', 0x00, 0x58},   // flash
+        {6, 'F', 0x20, 0x12},   // the ROM mosaics
+        {7, 'A', 0x80, 0x70},   // the user characters of SETET
+        {8, 'A', 0xB0, 0x47},   // those of SETEG
+        {9, 'G', 0x00, 0x77},   // the paper stays when not given
+        {10, 'H', 0x82, 0x30},  // user characters at double height
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cell(r, c.x, 0, 0), c.c) << c.x << "\n" << r.screen();
+        EXPECT_EQ(cell(r, c.x, 0, 1), c.b) << c.x;
+        EXPECT_EQ(cell(r, c.x, 0, 2), c.a) << c.x;
+    }
+    EXPECT_EQ(cell(r, 1, 1, 0), 'B');  // the lower half, from the row below
+    EXPECT_EQ(cell(r, 1, 1, 1), 0x02);
+    EXPECT_EQ(r.m->video.videoRegs[10] & 0x40, 0x40);  // PAT: flash shown
+    // The picture: INIT 0,0 left a black margin and black cells, the inverse
+    // D shows its cyan ink as the background of its top line.
+    EXPECT_EQ(dot(r, 20, 5, 0, 0), 0x000000u);
+    EXPECT_EQ(dot(r, -1, 5, 0, 0), 0x000000u);
+    EXPECT_EQ(dot(r, 4, 0, 0, 0), 0x00FFFFu);
+    EXPECT_EQ(dot(r, 0, 0, 0, 0), 0x000000u);
+    // INIT: plain text again, the paper and the ink given.
+    Rom t = booted();
+    t.type("TX 7,9,0:PRINT \"Z\";:INIT 6,1:PRINT \"Y\";");
+    t.run(500);
+    EXPECT_EQ(cell(t, 0, 0, 0), 'Y') << t.screen();
+    EXPECT_EQ(cell(t, 0, 0, 1), 0x00);
+    EXPECT_EQ(cell(t, 0, 0, 2), 0x16);
+    EXPECT_EQ(t.m->video.videoRegs[9] & 7, 6);  // margin in the paper colour
+    EXPECT_EQ(dot(t, 30, 10, 0, 0), 0x00FFFFu);
+    // Out of range: nothing changes, Illegal quantity.
+    for (const char* bad : {"TX 8,0,0", "ET 1,16,0", "EG 1,0,8", "INIT 8", "INIT 0,9"}) {
+        Rom e = booted();
+        e.type(bad);
+        e.run(300);
+        EXPECT_TRUE(e.shows("Illegal quantity")) << bad << "\n" << e.screen();
+        EXPECT_EQ(e.m->mem.ram[2], 0x74) << bad;  // ATTR
+    }
+}
+
+// SETET and SETEG draw user characters from hexadecimal digits; ET and EG
+// print them. SETET n is the character DEFCHR 128 + n draws.
+TEST(Dialect, SetetAndSetegRedefineCharactersOnScreen) {
+    Rom r = booted();
+    r.type("10 INIT 0,0:SETET 65,\"FF818181818181818100\":SETEG 33,\"0f\"+\"F0\"\n"
+           "20 ET 7,0,0:PRINT \"A\";:EG 2,0,0:PRINT \"!\";:TX 7,0,0:PRINT \"A\";CHR$(193);\n"
+           "30 SETET 7,\"C3\":PRINT CHR$(135)\n40 GOTO 40\nRUN");
+    r.run(1500);
+    auto glyph = [&](int block, int code, int line) {
+        return r.m->video.videoRam[block * 2048 + (code & 3) + (code >> 2) * 64 + 4 * line];
+    };
+    // Set 8 in block 3, set 11 in block 7, the dots turned round for the chip.
+    EXPECT_EQ(glyph(3, 65, 0), 0xFF);
+    EXPECT_EQ(glyph(3, 65, 1), 0x81);
+    EXPECT_EQ(glyph(3, 65, 9), 0x00);
+    EXPECT_EQ(glyph(7, 33, 0), 0xF0);
+    EXPECT_EQ(glyph(7, 33, 1), 0x0F);
+    EXPECT_EQ(glyph(7, 33, 2), 0x00);  // missing digits: blank lines
+    EXPECT_EQ(glyph(3, 7, 0), 0xC3);
+    EXPECT_EQ(r.m->video.videoRegs[11], 0x33);  // DOR: blocks 3 and 7
+    // The picture: the box of SETET in column 0, the ROM's A in column 2,
+    // the same box again for CHR$(193) in column 3, SETEG's dots in green.
+    for (int x : {0, 3}) {
+        for (int k = 0; k < 8; ++k) EXPECT_EQ(dot(r, x, 0, k, 0), 0xFFFFFFu) << x << " " << k;
+        EXPECT_EQ(dot(r, x, 0, 0, 4), 0xFFFFFFu) << x;
+        EXPECT_EQ(dot(r, x, 0, 3, 4), 0x000000u) << x;
+        EXPECT_EQ(dot(r, x, 0, 0, 9), 0x000000u) << x;
+    }
+    EXPECT_NE(dot(r, 2, 0, 0, 0), 0xFFFFFFu);  // the ROM letter's top left corner is blank
+    EXPECT_EQ(dot(r, 1, 0, 0, 0), 0x000000u);  // 0F: the right half
+    EXPECT_EQ(dot(r, 1, 0, 4, 0), 0x00FF00u);
+    EXPECT_EQ(dot(r, 1, 0, 0, 1), 0x00FF00u);  // F0: the left half
+    EXPECT_EQ(dot(r, 1, 0, 4, 1), 0x000000u);
+    for (const char* bad : {"SETET 8,\"FF\"", "SETET 128,\"FF\"", "SETEG 65,\"FG\"", "SETEX 65,\"FF\""}) {
+        Rom e = booted();
+        e.type(bad);
+        e.run(300);
+        EXPECT_TRUE(e.shows(std::string(bad) + "\n" + (bad[4] == 'X' ? "Syntax error" : "Illegal quantity")))
+            << e.screen();
+    }
+}
+
+// CURSORX and CURSORY place the next character; row 24 is the service row
+// at the top, where the status line was.
+TEST(Dialect, CursorxAndCursoryPlaceText) {
+    Rom r = booted();
+    r.type("10 CLS:CURSORX 12:CURSORY 5:PRINT \"HI\";:CURSORX 0:PRINT \"X\";\n"
+           "20 CURSORX 39:CURSORY 23:PRINT \"Z\";:CURSORX 3:CURSORY 24:PRINT \"SCORE 10\";\n"
+           "30 GOTO 30\nRUN");
+    r.run(1000);
+    EXPECT_EQ(r.row(5), "X           HI") << r.screen();
+    EXPECT_EQ(r.row(23), std::string(39, ' ') + "Z");
+    EXPECT_EQ(r.serviceRow().substr(0, 12), "   SCORE 10 ") << r.serviceRow();
+    // A new line from the service row goes on below the bottom row.
+    Rom s = booted();
+    s.type("CLS:PRINT \"TOP\":CURSORY 24:PRINT \"S\":PRINT \"NEXT\";");
+    s.run(500);
+    EXPECT_EQ(s.row(22), "NEXT") << s.screen();
+    EXPECT_FALSE(s.shows("TOP")) << s.screen();  // scrolled away
+    EXPECT_EQ(s.serviceRow()[0], 'S');
+    for (const char* bad : {"CURSORX 40", "CURSORY 25"}) {
+        Rom e = booted();
+        e.type(bad);
+        e.run(300);
+        EXPECT_TRUE(e.shows(std::string(bad) + "\nIllegal quantity")) << e.screen();
+    }
+}
