@@ -1076,8 +1076,10 @@ tonem:  push de
         push hl
         ld b,h
         ld c,l
-        ld hl,52600             ; half period in loops of 38 cycles
-        call udiv
+        ld hl,52600             ; half period in loops of 38 cycles, less
+        call udiv               ; the two that the rest of a half period takes
+        dec hl
+        dec hl
         ld (TMP1),hl
         pop hl
         ld bc,25                ; half periods per 20 ms

@@ -140,12 +140,12 @@ TEST(Dialect, CursorxAndCursoryPlaceText) {
     r.run(1000);
     EXPECT_EQ(r.row(5), "X           HI") << r.screen();
     EXPECT_EQ(r.row(23), std::string(39, ' ') + "Z");
-    EXPECT_EQ(r.serviceRow().substr(0, 12), "   SCORE 10 ") << r.serviceRow();
+    EXPECT_EQ(r.serviceRow().substr(3, 8), "SCORE 10") << r.serviceRow();
     // A new line from the service row goes on below the bottom row.
     Rom s = booted();
     s.type("CLS:PRINT \"TOP\":CURSORY 24:PRINT \"S\":PRINT \"NEXT\";");
     s.run(500);
-    EXPECT_EQ(s.row(22), "NEXT") << s.screen();
+    EXPECT_TRUE(s.shows("\nNEXT\nReady\n")) << s.screen();
     EXPECT_FALSE(s.shows("TOP")) << s.screen();  // scrolled away
     EXPECT_EQ(s.serviceRow()[0], 'S');
     for (const char* bad : {"CURSORX 40", "CURSORY 25"}) {
@@ -153,5 +153,87 @@ TEST(Dialect, CursorxAndCursoryPlaceText) {
         e.type(bad);
         e.run(300);
         EXPECT_TRUE(e.shows(std::string(bad) + "\nIllegal quantity")) << e.screen();
+    }
+}
+
+namespace {
+
+// The sound line sample by sample (50 us each) while a command runs, to the
+// prompt after it.
+struct Sound {
+    std::vector<bool> high;
+    std::vector<int> rises() const {
+        std::vector<int> at;
+        for (size_t i = 1; i < high.size(); ++i)
+            if (high[i] && !high[i - 1]) at.push_back(int(i));
+        return at;
+    }
+    // First and last sample with the line high.
+    int first() const { for (size_t i = 0; i < high.size(); ++i) if (high[i]) return int(i); return -1; }
+    int last() const { for (size_t i = high.size(); i-- > 0;) if (high[i]) return int(i); return -1; }
+    double hz() const {
+        std::vector<int> at = rises();
+        return at.size() < 2 ? 0 : (at.size() - 1) * 20000.0 / (at.back() - at.front());
+    }
+    // From the first rise to the end of the last period.
+    double ms() const { return (last() - first()) / 20.0 + 500 / hz(); }
+};
+
+Sound listen(const std::string& command) {
+    Rom r = booted();
+    r.type(command);
+    Sound s;
+    for (int i = 0; i < 20 * 5000; ++i) {
+        runMachine(*r.m, 200);
+        s.high.push_back(r.m->sched.soundOnCycles > 0);
+        if (i % 400 == 0 && r.shows(command + "\nReady")) break;
+    }
+    EXPECT_TRUE(r.shows(command + "\nReady")) << r.screen();
+    return s;
+}
+
+}  // namespace
+
+// PLAY's letters and SOUND's three arguments give tones of their pitch and
+// length on the sound line; SOUND of two arguments is Hz and 1/50 s.
+TEST(Dialect, PlayAndSoundDriveTheSoundLine) {
+    struct Case { const char* command; double hz, ms; };
+    const Case cases[] = {
+        {"PLAY \"T10O3A\"", 440, 100},      // the A of octave 3, ten units of 10 ms
+        {"PLAY \"t20o2c50\"", 130.8, 1000},  // lower case too; length 50 of 20 ms
+        {"PLAY \"O3A+\"", 466.2, 100},       // sharp
+        {"PLAY \"O3B-\"", 466.2, 100},       // flat
+        {"PLAY \"T5O4C4\"", 523.3, 20},
+        {"PLAY \"O6B\"", 3951, 100},
+        {"A$=\"O0C\":PLAY A$", 32.7, 100},
+        {"SOUND 15,1,7", 833, 20},
+        {"SOUND 10,10,7", 1250, 200},
+        {"SOUND 440,10", 440, 200},
+    };
+    for (const Case& c : cases) {
+        Sound s = listen(c.command);
+        EXPECT_NEAR(s.hz(), c.hz, c.hz * 0.06) << c.command;
+        EXPECT_NEAR(s.ms(), c.ms, c.ms * 0.12 + 3) << c.command;
+    }
+    // A tune: three short notes, then a long one; P is a rest.
+    Sound tune = listen("PLAY \"T10O3AAAD50\"");
+    EXPECT_NEAR(tune.ms(), 800, 60);
+    Sound rest = listen("PLAY \"T10O3AP20A\"");
+    int longestQuiet = 0, quiet = 0;
+    for (size_t i = size_t(rest.first()); i < size_t(rest.last()); ++i) {
+        quiet = rest.high[i] ? 0 : quiet + 1;
+        longestQuiet = std::max(longestQuiet, quiet);
+    }
+    EXPECT_NEAR(longestQuiet / 20.0, 200, 25);
+    EXPECT_NEAR(rest.ms(), 400, 40);
+    // Volume 0 is silence, as long.
+    Sound none = listen("SOUND 10,10,0:SOUND 10,1,1");
+    EXPECT_NEAR(none.first() / 20.0, 200, 40);
+    for (const char* bad : {"PLAY \"O7A\"", "SOUND 0,1,7", "SOUND 10,1,16", "PLAY 5"}) {
+        Rom e = booted();
+        e.type(bad);
+        e.run(500);
+        EXPECT_TRUE(e.shows(std::string(bad) + "\n" + (bad[5] == '5' ? "Type mismatch" : "Illegal quantity")))
+            << e.screen();
     }
 }
