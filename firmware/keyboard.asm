@@ -27,7 +27,7 @@ kb0:    call kbfind
         xor a
         jr kbret
 ; The first key held outside SHIFT and CTRL: NZ and D = its matrix position,
-; Z when none. Uses BC.
+; Z and A = 0 when none. Uses BC.
 kbfind: ld c,0x80
         ld d,0
 kb1:    in a,(c)
@@ -49,6 +49,7 @@ kb2:    ld a,b
         ld a,c
         cp 0x88
         jr nz,kb1
+        xor a
         ret
 kb3:    srl b
         jr c,kb3a

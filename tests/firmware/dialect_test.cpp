@@ -237,3 +237,116 @@ TEST(Dialect, PlayAndSoundDriveTheSoundLine) {
             << e.screen();
     }
 }
+
+// STICKX, STICKY and ACTION read the joysticks as the machine holds them
+// (the keypad's pseudo-keys), KEY the key held down now.
+TEST(Dialect, JoysticksAndKeyReadTheMachinesState) {
+    Rom r = booted();
+    r.type("5 CLS\n10 CURSORX 0:CURSORY 0:PRINT STICKX(0);STICKY(1);ACTION(1);\"/\";STICKX(2);STICKY(2);ACTION(2);"
+           "\"/\";KEY(0);\"    \";:GOTO 10\nRUN");
+    struct Case { std::vector<int> keys; const char* shown; };
+    const Case cases[] = {
+        {{}, "000/000/0"},
+        {{kEast0}, "100/000/0"},
+        {{kWest0, kNorth0}, "2552550/000/0"},
+        {{kSouth0, kButton0}, "011/000/0"},
+        {{kWest1, kNorth1, kButton2of1}, "000/2552551/0"},
+        {{kS}, "000/000/115"},  // KEY(0)=115 tests S
+        {{kS, kShift}, "000/000/83"},
+        {{kRet}, "000/000/13"},
+    };
+    for (const Case& c : cases) {
+        for (int k : c.keys) morvix::vgKeyEvent(*r.m, k, 0);
+        r.run(200);
+        EXPECT_EQ(r.row(0), c.shown) << c.keys.size() << "\n" << r.screen();
+        for (int k : c.keys) morvix::vgKeyEvent(*r.m, k, 1);
+    }
+    Rom e = booted();
+    e.type("PRINT STICKX(3)");
+    e.run(300);
+    EXPECT_TRUE(e.shows("PRINT STICKX(3)\nIllegal quantity")) << e.screen();
+}
+
+// &"hex" constants where numbers go (CALL, CLEAR), USR's value, LPOS.
+TEST(Dialect, HexConstantsCallUsrAndLpos) {
+    struct Case { const char* program; std::vector<std::string> expected; };
+    const Case cases[] = {
+        {"PRINT &\"7FFF\";\" \";&\"ff\";\" \";&H10;\" \";&\"0\"+1\n", {"32767 255 16 1"}},
+        {"IF &\"F3\"=243 THEN PRINT \"YES\"\n", {"YES"}},
+        {"FOR I=&\"7F00\" TO &\"7F01\":PRINT I;:NEXT\n", {"3251232513"}},
+        // LD A,7 : LD (30010),A : RET at 0x5880, called by its hexadecimal address.
+        {"POKE 22656,62:POKE 22657,7:POKE 22658,50:POKE 22659,58:POKE 22660,117:POKE 22661,201:"
+         "CALL &\"5880\":PRINT PEEK(30010)\n", {"7"}},
+        // LD HL,1234 : RET.
+        {"POKE 30000,33:POKE 30001,210:POKE 30002,4:POKE 30003,201:PRINT USR(30000);USR(&\"7530\")\n",
+         {"12341234"}},
+        {"LPRINT \"ABC\";:PRINT LPOS(0);:LPRINT:PRINT LPOS(0)\n", {"30"}},
+        {"PRINT &\"\"\n", {"Syntax error"}},
+        {"PRINT &\"12G\"\n", {"Syntax error"}},
+        {"PRINT &\"10000\"\n", {"Overflow"}},
+    };
+    for (const Case& c : cases) {
+        Rom r = booted();
+        r.type(c.program);
+        r.run(800);
+        EXPECT_EQ(r.missingRow(c.expected), "") << c.program << "\n" << r.screen();
+    }
+    // CLEAR n, top with a hexadecimal top: 4 KB more below 0x6FFF than 0x5FFF.
+    Rom r = booted();
+    r.type("CLS:CLEAR 50,&\"5FFF\":PRINT FRE(0):CLEAR 350,&\"6FFF\":PRINT FRE(0)\n");
+    r.run(500);
+    ASSERT_FALSE(r.row(1).empty()) << r.screen();
+    EXPECT_EQ(std::stoi(r.row(0)) + 4096, std::stoi(r.row(1))) << r.screen();
+}
+
+// AUTO offers each line's number; a line left with its number alone ends it.
+TEST(Dialect, AutoNumbersTheLinesTyped) {
+    Rom r = booted();
+    r.type("30 REM KEPT\nAUTO 100,5\nPRINT \"A\"\nPRINT \"B\"\n\nLIST\n", 1);
+    r.run(500);
+    EXPECT_EQ(r.missingRow({"30 REM KEPT", "100 PRINT \"A\"", "105 PRINT \"B\"", "Ready"}), "") << r.screen();
+    EXPECT_EQ(r.m->mem.ram[0x8F], 0);  // off again
+    Rom d = booted();
+    d.type("AUTO\nA=1\n\nLIST\n", 1);
+    d.run(500);
+    EXPECT_EQ(d.missingRow({"10 A=1", "Ready"}), "") << d.screen();
+    Rom e = booted();
+    e.type("AUTO 10,0\n", 1);
+    e.run(300);
+    EXPECT_TRUE(e.shows("Illegal quantity")) << e.screen();
+}
+
+// PAGE goes on at the top instead of scrolling; STORE keeps the picture
+// still while the program prints, SCREEN and DISPLAY show what it printed.
+TEST(Dialect, PageScrollStoreAndScreenModes) {
+    Rom r = booted();
+    r.type("10 CLS:PAGE:FOR I=1 TO 26:PRINT I:NEXT:SCROLL:PRINT \"END\"\n20 GOTO 20\nRUN");
+    r.run(1500);
+    EXPECT_EQ(r.row(0), "25") << r.screen();
+    EXPECT_EQ(r.row(1), "26");
+    EXPECT_EQ(r.row(2), "END");
+    EXPECT_EQ(r.row(3), "4");
+    Rom s = booted();
+    s.type("10 INIT 4,7:STORE:PRINT \"X\":GOSUB 90:DISPLAY 5:PRINT \"Y\":GOSUB 90:SCREEN:GOSUB 90:END\n"
+           "90 FOR I=1 TO 300:NEXT:RETURN\nRUN");
+    auto shownAt = [&](int y) { return dot(s, 0, y, 1, 2) == 0xFFFFFFu; };  // the letter's ink
+    std::vector<std::pair<bool, bool>> seen;
+    for (int t = 0; t < 2500; t += 20) {
+        s.run(20);
+        std::pair<bool, bool> now{shownAt(0), shownAt(1)};
+        if (seen.empty() ? now == std::make_pair(false, false) : seen.back() != now)
+            seen.push_back(now);
+    }
+    // From the cleared screen: nothing, then X (DISPLAY), then both (SCREEN).
+    const std::vector<std::pair<bool, bool>> expected = {{false, false}, {true, false}, {true, true}};
+    EXPECT_EQ(seen, expected) << s.screen();
+    EXPECT_EQ(s.m->video.videoRegs[12], 0x08);  // ROR: the live page at the prompt
+}
+
+// The words that do nothing here read their arguments and go on.
+TEST(Dialect, DelimLpenDiskAndModemAreHarmless) {
+    Rom r = booted();
+    r.type("10 DELIM 1,2:DISK \"A:\",3:PRINT LPEN(0);\"OK\":REM\n20 PRINT \"ON\"\nRUN");
+    r.run(500);
+    EXPECT_EQ(r.missingRow({"0OK", "ON", "Ready"}), "") << r.screen();
+}
