@@ -327,18 +327,20 @@ TEST(Dialect, PageScrollStoreAndScreenModes) {
     EXPECT_EQ(r.row(2), "END");
     EXPECT_EQ(r.row(3), "4");
     Rom s = booted();
-    s.type("10 INIT 4,7:STORE:PRINT \"X\":GOSUB 90:DISPLAY 5:PRINT \"Y\":GOSUB 90:SCREEN:GOSUB 90:END\n"
-           "90 FOR I=1 TO 300:NEXT:RETURN\nRUN");
-    auto shownAt = [&](int y) { return dot(s, 0, y, 1, 2) == 0xFFFFFFu; };  // the letter's ink
-    std::vector<std::pair<bool, bool>> seen;
-    for (int t = 0; t < 2500; t += 20) {
+    s.type("10 INIT 4,7:STORE:PRINT \"X\":GOSUB 90:PRINT \"X\":DISPLAY 5:GOSUB 90:PRINT \"X\":GOSUB 90\n"
+           "20 SCREEN:GOSUB 90:END\n90 FOR I=1 TO 300:NEXT:RETURN\nRUN");
+    auto shown = [&]() {  // the letters' ink in rows 0-2
+        std::string rows;
+        for (int y = 0; y < 3; ++y) rows += dot(s, 0, y, 1, 2) == 0xFFFFFFu ? 'X' : '.';
+        return rows;
+    };
+    std::vector<std::string> seen;
+    for (int t = 0; t < 3000; t += 20) {
         s.run(20);
-        std::pair<bool, bool> now{shownAt(0), shownAt(1)};
-        if (seen.empty() ? now == std::make_pair(false, false) : seen.back() != now)
-            seen.push_back(now);
+        if (seen.empty() ? shown() == "..." : seen.back() != shown()) seen.push_back(shown());
     }
-    // From the cleared screen: nothing, then X (DISPLAY), then both (SCREEN).
-    const std::vector<std::pair<bool, bool>> expected = {{false, false}, {true, false}, {true, true}};
+    // From the cleared screen: nothing, then the first two at once (DISPLAY), then the third (SCREEN).
+    const std::vector<std::string> expected = {"...", "XX.", "XXX"};
     EXPECT_EQ(seen, expected) << s.screen();
     EXPECT_EQ(s.m->video.videoRegs[12], 0x08);  // ROR: the live page at the prompt
 }
