@@ -437,18 +437,13 @@ void DebuggerDialog::loadBinaryClicked() {
     BinaryLoad load = loadBinaryFile(m_, fileName_, m_.settings.debugLoadAddress);
     refreshClicked();
     refreshDisassembly();
-    const bool english = language_ == 1;
     if (!load.loaded) {
         messageBox(QMessageBox::Warning, qtText(rowWarningTitle, language_),
-                   (english ? "The file could not be loaded:\n" : "Le fichier n'a pas pu \u00eatre charg\u00e9 :\n") +
-                       fromUtf8(load.error));
+                   tr("The file could not be loaded:\n%1").arg(fromUtf8(load.error)));
     } else if (load.truncated) {
         messageBox(QMessageBox::Information, "MORVIX - Info",
-                   (english ? "Only the first 65536 bytes of this file were loaded (it is larger than the "
-                              "address space):\n"
-                            : "Seuls les 65536 premiers octets de ce fichier ont \u00e9t\u00e9 charg\u00e9s (il "
-                              "d\u00e9passe l'espace d'adressage) :\n") +
-                       fromUtf8(fileName_));
+                   tr("Only the first 65536 bytes of this file were loaded (it is larger than the address "
+                      "space):\n%1").arg(fromUtf8(fileName_)));
     }
 }
 
