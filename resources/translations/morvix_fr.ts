@@ -776,6 +776,10 @@ la touche VG5000 de code %02xh (%s) ne sera plus émulée.</translation>
         <translation>Seuls les 65536 premiers octets de ce fichier ont été chargés (il dépasse l&apos;espace d&apos;adressage) :
 %1</translation>
     </message>
+    <message>
+        <source>Running slowed down: %1 instructions every tenth of a second</source>
+        <translation>Exécution ralentie : %1 instructions par dixième de seconde</translation>
+    </message>
 </context>
 <context>
     <name>morvix::MainWindow</name>

@@ -24,6 +24,7 @@
 
 #include "machine/debug_view.h"
 #include "shell/file_dialogs.h"
+#include "shell/languages.h"
 #include "shell/main_window.h"
 #include "shell/message_boxes.h"
 #include "shell/texts.h"
@@ -176,11 +177,9 @@ void DebuggerDialog::setLanguage(int language) {
 }
 
 void DebuggerDialog::showRunning() {
-    running_->setText(QString::fromUtf8(
-        language_ == 1 ? "Running slowed down: %1 instructions every %2 s"
-                       : "En marche au ralenti : %1 instructions toutes les %2 s")
-                          .arg(runSlice)
-                          .arg(language_ == 1 ? "0.1" : "0,1"));
+    running_->setText(translated(language_, "morvix::DebuggerDialog",
+                                 QT_TR_NOOP("Running slowed down: %1 instructions every tenth of a second"))
+                          .arg(runSlice));
     running_->setVisible(runTimer_.isActive());
 }
 
