@@ -238,8 +238,9 @@ bool applySnapshot(Machine& m, std::vector<uint8_t>&& bytes) {
     s.language = get32(p + snap::language);
     s.romChoice = get32(p + snap::romChoice);
     s.cpuKhz = get32(p + snap::cpuKhz);
-    s.zoomWidthPercent = get32(p + snap::zoomWidth);
-    s.zoomHeightPercent = get32(p + snap::zoomHeight);
+    // A window dragged tiny would come back out of the user's reach.
+    s.zoomWidthPercent = std::max(int(get32(p + snap::zoomWidth)), minZoomPercent);
+    s.zoomHeightPercent = std::max(int(get32(p + snap::zoomHeight)), minZoomPercent);
     s.ramSizeIndex = (get32(p + snap::ramTop) - 0x7FFF) / 0x4000;
     hardReset(m);
     if (m.hooks.resizeToZoom) m.hooks.resizeToZoom(m.hooks.context);
@@ -306,10 +307,10 @@ SnapshotError saveSnapshot(const Machine& m, bool fullScreen, const std::string&
     return e;
 }
 
-SnapshotError loadSnapshot(Machine& m, const std::string& path, bool& fullScreen) {
-    std::vector<uint8_t> bytes;
-    SnapshotError e = readSnapshotFile(path, bytes);
-    if (e) return e;
+namespace {
+
+// The checked image goes in once the changed tape it replaces is safe.
+SnapshotError restoreChecked(Machine& m, std::vector<uint8_t>&& bytes, bool& fullScreen, SnapshotError e) {
     std::string why;
     if (!saveTapeIfDirty(m, &why)) {
         e.fault = SnapshotError::tapeNotSaved;
@@ -318,6 +319,21 @@ SnapshotError loadSnapshot(Machine& m, const std::string& path, bool& fullScreen
     }
     fullScreen = applySnapshot(m, std::move(bytes));
     return e;
+}
+
+}  // namespace
+
+SnapshotError loadSnapshot(Machine& m, const std::string& path, bool& fullScreen) {
+    std::vector<uint8_t> bytes;
+    SnapshotError e = readSnapshotFile(path, bytes);
+    if (e) return e;
+    return restoreChecked(m, std::move(bytes), fullScreen, e);
+}
+
+SnapshotError restoreSnapshotImage(Machine& m, std::vector<uint8_t>&& bytes, bool& fullScreen) {
+    SnapshotError e = checkSnapshot(bytes.data(), bytes.size());
+    if (e) return e;
+    return restoreChecked(m, std::move(bytes), fullScreen, e);
 }
 
 }  // namespace morvix

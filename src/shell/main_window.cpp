@@ -47,6 +47,7 @@ MainWindow::MainWindow() : m_(makeMachine()) {
     setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
     placeBoxesOver(this);
+    followLanguage(&m_->settings.language);
 
     screen_ = new QtScreen(this);
     screen_->setObjectName("morvixScreen");
@@ -96,6 +97,7 @@ MainWindow::~MainWindow() {
     delete graphicKeyboard_;
     timer_.stop();
     m_->hooks = {};
+    forgetLanguage(&m_->settings.language);
 }
 
 void MainWindow::start(const QStringList& files) {

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -250,8 +252,12 @@ int main(int argc, char** argv) {
     }
 
     hardReset(m);
+    // A saved snapshot says what the loaded one did, except what the options
+    // change: its window's full screen, and its tape's write protection and
+    // unsaved changes, which this run sets aside for itself below.
+    bool fullScreen = false;
+    std::optional<std::pair<bool, bool>> snapshotTape;  // write protected, dirty
     if (!opt.loadSnapshotPath.empty()) {
-        bool fullScreen = false;
         if (SnapshotError e = loadSnapshot(m, opt.loadSnapshotPath, fullScreen)) {
             std::fprintf(stderr, "morvix-headless: %s\n", snapshotErrorText(e, 1).c_str());
             return exitFile;
@@ -259,6 +265,7 @@ int main(int argc, char** argv) {
         // The snapshot names a tape file of somebody else's machine: it is
         // written only when the run was told it may write the tape.
         if (!opt.tapeWritable) {
+            snapshotTape.emplace(m.settings.tapeWriteProtected, m.tape.media.tapeDirty);
             m.settings.tapeWriteProtected = true;
             m.tape.media.tapeDirty = false;
         }
@@ -282,6 +289,7 @@ int main(int argc, char** argv) {
             return exitFile;
         }
         run.drainNotifications();
+        snapshotTape.reset();  // another tape
         m.settings.tapeWriteProtected = !opt.tapeWritable;
         m.settings.tapeActualSpeed = opt.tapeActualSpeed;
         m.settings.tapeSound = !opt.tapeSilent;
@@ -379,7 +387,20 @@ int main(int argc, char** argv) {
     // Taken before the tape is written back: the snapshot holds the machine
     // as the run left it. It is written after the media, as the other outputs.
     std::vector<uint8_t> snapshotImage;
-    if (!opt.saveSnapshotPath.empty()) snapshotImage = encodeSnapshot(m, false);
+    if (!opt.saveSnapshotPath.empty()) {
+        const bool runProtected = m.settings.tapeWriteProtected, runDirty = m.tape.media.tapeDirty;
+        if (snapshotTape) {
+            m.settings.tapeWriteProtected = snapshotTape->first;
+            m.tape.media.tapeDirty = snapshotTape->second || runDirty;
+        }
+        try {
+            snapshotImage = encodeSnapshot(m, fullScreen);
+        } catch (const std::bad_alloc&) {
+            snapshotImage.clear();  // told when it is to be written
+        }
+        m.settings.tapeWriteProtected = runProtected;
+        m.tape.media.tapeDirty = runDirty;
+    }
     // The media before the outputs that go to pipes and terminals: whatever
     // becomes of those, the recordings are safe.
     if (m.tape.media.tapeLoaded && m.tape.media.tapeDirty) {
@@ -397,7 +418,7 @@ int main(int argc, char** argv) {
     if (!opt.saveSnapshotPath.empty()) {
         SnapshotError e;
         e.path = opt.saveSnapshotPath;
-        if (int err = replaceFile(e.path, snapshotImage.data(), snapshotImage.size())) {
+        if (int err = snapshotImage.empty() ? ENOMEM : replaceFile(e.path, snapshotImage.data(), snapshotImage.size())) {
             e.fault = SnapshotError::notWritten;
             e.detail = writeErrorText(err);
             fail(e.path, snapshotErrorText(e, 1));
