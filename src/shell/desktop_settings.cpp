@@ -53,6 +53,7 @@ DesktopSettings loadDesktopSettings(const std::string& path, std::string* proble
         if (kind && !where.empty() && !seen) s.recent.push_back({*kind, where});
     }
     file.endArray();
+    s.language = file.value("interface/language").toString().toStdString();
     return s;
 }
 
@@ -69,6 +70,7 @@ bool saveDesktopSettings(const std::string& path, const DesktopSettings& s) {
         file.setValue("path", QString::fromStdString(s.recent[i].path));
     }
     file.endArray();
+    if (!s.language.empty()) file.setValue("interface/language", QString::fromStdString(s.language));
     file.sync();
     return file.status() == QSettings::NoError;
 }
