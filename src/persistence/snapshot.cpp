@@ -307,10 +307,10 @@ SnapshotError saveSnapshot(const Machine& m, bool fullScreen, const std::string&
     return e;
 }
 
-SnapshotError loadSnapshot(Machine& m, const std::string& path, bool& fullScreen) {
-    std::vector<uint8_t> bytes;
-    SnapshotError e = readSnapshotFile(path, bytes);
-    if (e) return e;
+namespace {
+
+// The checked image goes in once the changed tape it replaces is safe.
+SnapshotError restoreChecked(Machine& m, std::vector<uint8_t>&& bytes, bool& fullScreen, SnapshotError e) {
     std::string why;
     if (!saveTapeIfDirty(m, &why)) {
         e.fault = SnapshotError::tapeNotSaved;
@@ -319,6 +319,21 @@ SnapshotError loadSnapshot(Machine& m, const std::string& path, bool& fullScreen
     }
     fullScreen = applySnapshot(m, std::move(bytes));
     return e;
+}
+
+}  // namespace
+
+SnapshotError loadSnapshot(Machine& m, const std::string& path, bool& fullScreen) {
+    std::vector<uint8_t> bytes;
+    SnapshotError e = readSnapshotFile(path, bytes);
+    if (e) return e;
+    return restoreChecked(m, std::move(bytes), fullScreen, e);
+}
+
+SnapshotError restoreSnapshotImage(Machine& m, std::vector<uint8_t>&& bytes, bool& fullScreen) {
+    SnapshotError e = checkSnapshot(bytes.data(), bytes.size());
+    if (e) return e;
+    return restoreChecked(m, std::move(bytes), fullScreen, e);
 }
 
 }  // namespace morvix

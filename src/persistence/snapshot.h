@@ -110,4 +110,9 @@ SnapshotError saveSnapshot(const Machine& m, bool fullScreen, const std::string&
 // machine is as it was. `fullScreen` receives the file's flag.
 SnapshotError loadSnapshot(Machine& m, const std::string& path, bool& fullScreen);
 
+// loadSnapshot for an image already in memory (a frontend's save state):
+// checked as a file is, then restored the same way. On any error the
+// machine is as it was; the error's path is empty.
+SnapshotError restoreSnapshotImage(Machine& m, std::vector<uint8_t>&& bytes, bool& fullScreen);
+
 }  // namespace morvix
