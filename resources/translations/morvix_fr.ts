@@ -783,6 +783,10 @@ la touche VG5000 de code %02xh (%s) ne sera plus émulée.</translation>
         <translation>Seuls les 65536 premiers octets de ce fichier ont été chargés (il dépasse l&apos;espace d&apos;adressage) :
 %1</translation>
     </message>
+    <message>
+        <source>Running slowed down: %1 instructions every 0.1 s</source>
+        <translation>En marche au ralenti : %1 instructions toutes les 0,1 s</translation>
+    </message>
 </context>
 <context>
     <name>morvix::MainWindow</name>

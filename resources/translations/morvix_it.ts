@@ -783,6 +783,10 @@ con codice %02xh (%s) non sarà più emulato.</translation>
         <translation>Sono stati caricati solo i primi 65536 byte di questo file (supera lo spazio di indirizzamento):
 %1</translation>
     </message>
+    <message>
+        <source>Running slowed down: %1 instructions every 0.1 s</source>
+        <translation>In esecuzione rallentata: %1 istruzioni ogni 0,1 s</translation>
+    </message>
 </context>
 <context>
     <name>morvix::MainWindow</name>

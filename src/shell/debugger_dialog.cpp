@@ -176,11 +176,7 @@ void DebuggerDialog::setLanguage(int language) {
 }
 
 void DebuggerDialog::showRunning() {
-    running_->setText(QString::fromUtf8(
-        language_ == 1 ? "Running slowed down: %1 instructions every %2 s"
-                       : "En marche au ralenti : %1 instructions toutes les %2 s")
-                          .arg(runSlice)
-                          .arg(language_ == 1 ? "0.1" : "0,1"));
+    running_->setText(tr("Running slowed down: %1 instructions every 0.1 s").arg(runSlice));
     running_->setVisible(runTimer_.isActive());
 }
 
