@@ -35,7 +35,7 @@ void putPath(std::vector<uint8_t>& out, const std::string& path) {
 std::vector<uint8_t> encodeSettings(const Settings& s) {
     std::vector<uint8_t> out(settingsHeaderSize, 0);
     out[0] = settingsFormatVersion;
-    out[1] = uint8_t(s.language);
+    out[1] = uint8_t(s.language == 0 ? 0 : 1);  // the desktop keeps a third language itself
     out[2] = uint8_t(s.romChoice);
     out[3] = uint8_t(s.ramSizeIndex);
     put16(out, 4, s.cpuKhz);

@@ -57,6 +57,7 @@ DesktopSettings loadDesktopSettings(const std::string& path, std::string* proble
         if (kind && !where.empty() && !seen) s.recent.push_back({*kind, where});
     }
     file.endArray();
+    s.language = file.value("interface/language").toString().toStdString();
     return s;
 }
 
@@ -82,6 +83,7 @@ bool saveDesktopSettings(const std::string& path, const DesktopSettings& s, std:
             file.setValue("path", QString::fromStdString(s.recent[i].path));
         }
         file.endArray();
+        if (!s.language.empty()) file.setValue("interface/language", QString::fromStdString(s.language));
         file.sync();
         if (file.status() != QSettings::NoError) {
             if (why) *why = "cannot make the settings text";

@@ -1,7 +1,7 @@
 // The desktop program's own choices, kept in "morvix-desktop.ini" beside
 // "morvix.ini" (which keeps its fixed byte layout): the keyboard mode, how
 // the picture fits the window, the sound latency and the recent files, as
-// Qt settings in INI form. Read at start-up, written at exit.
+// Qt settings in INI form, and a language beyond the two of morvix.ini. Read at start-up, written at exit.
 #pragma once
 
 #include <optional>
@@ -32,6 +32,9 @@ struct DesktopSettings {
     PictureFit picture = PictureFit::keepShape;
     int audioBuffers = defaultAudioBuffers;  // sound buffers queued, 2-8
     std::vector<RecentFile> recent;          // newest first
+    // A language morvix.ini has no value for ("it"), which it keeps as
+    // English; empty for French and English.
+    std::string language;
 };
 
 // Reads the file; what is missing or out of range keeps its default. A file

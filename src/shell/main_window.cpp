@@ -154,6 +154,10 @@ void MainWindow::startSettings() {
         aboutAtStart_ = true;  // once the window shows
     }
     loadDesktopSettings();
+    // morvix.ini keeps a third language as English; the desktop file names it.
+    const int desktopLanguage = languageForCode(desktop_.language);
+    if (m.settings.language == languageEnglish && desktopLanguage > languageEnglish && languageHeld(desktopLanguage))
+        m.settings.language = desktopLanguage;
     fitPicture();
     updateRowPeriod(m);
     setLanguageTexts();
