@@ -48,6 +48,13 @@ Voulez-vous le remplacer ?</translation>
     </message>
 </context>
 <context>
+    <name>Languages</name>
+    <message>
+        <source>Italian</source>
+        <translation>Italien</translation>
+    </message>
+</context>
+<context>
     <name>Menus</name>
     <message>
         <source>&amp;Edit</source>
@@ -777,8 +784,8 @@ la touche VG5000 de code %02xh (%s) ne sera plus émulée.</translation>
 %1</translation>
     </message>
     <message>
-        <source>Running slowed down: %1 instructions every tenth of a second</source>
-        <translation>Exécution ralentie : %1 instructions par dixième de seconde</translation>
+        <source>Running slowed down: %1 instructions every 0.1 s</source>
+        <translation>En marche au ralenti : %1 instructions toutes les 0,1 s</translation>
     </message>
 </context>
 <context>

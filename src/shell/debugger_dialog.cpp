@@ -177,9 +177,7 @@ void DebuggerDialog::setLanguage(int language) {
 }
 
 void DebuggerDialog::showRunning() {
-    running_->setText(translated(language_, "morvix::DebuggerDialog",
-                                 QT_TR_NOOP("Running slowed down: %1 instructions every tenth of a second"))
-                          .arg(runSlice));
+    running_->setText(tr("Running slowed down: %1 instructions every 0.1 s").arg(runSlice));
     running_->setVisible(runTimer_.isActive());
 }
 

@@ -256,7 +256,7 @@ TEST_F(EnglishDebugger, TheWindowSaysWhileTheMachineRunsSlowedDown) {
     // In the program's language.
     m().settings.language = 0;
     window.setLanguageTexts();
-    EXPECT_TRUE(note->text().contains("ralentie")) << note->text().toStdString();
+    EXPECT_TRUE(note->text().contains("ralenti")) << note->text().toStdString();
 }
 
 TEST_F(Debugger, SubroutineJumpStepsOverACallAndSingleStepsElsewhere) {
