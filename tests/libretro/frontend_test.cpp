@@ -174,6 +174,61 @@ TEST_F(LibretroCore, RestoredStateGivesTheSameNextFrame) {
     EXPECT_EQ(f.state(), again) << "the run from a restored state is the run that followed it";
 }
 
+// The listing's typing goes with the state: a state from before it types the
+// listing again, one from after it never does, whatever the core was doing
+// when the state came back (rewind, run-ahead, a state loaded at start).
+TEST_F(LibretroCore, StartUpTypingGoesWithTheState) {
+    // Long enough to take several frames to type; the counters lie above
+    // the program and its variables.
+    std::string listing;
+    for (int line = 1000; line < 2200; ++line) listing += std::to_string(line) + " A=A+1:A=A+1:A=A+1:A=A+1\n";
+    listing += "9000 POKE 59392,PEEK(59392)+1:POKE 59393,A/48\n9010 END\n";
+    const int settle = 400;  // frames to boot, type and run it
+    writeText(dir_ / "count.bas", listing);
+    TestFrontend f(dir_);
+    ASSERT_TRUE(f.ok());
+    f.options["morvix_ram"] = "48";
+    f.start();
+    ASSERT_TRUE(f.load((dir_ / "count.bas").string()));
+    f.runFrames(20);
+    const std::vector<uint8_t> beforeTyping = f.state();
+    f.runFrames(settle);
+    ASSERT_EQ(f.peek(59392), 1) << "typed and RUN once";
+    ASSERT_EQ(f.peek(59393), 100);
+    const std::vector<uint8_t> afterRun = f.state();
+
+    ASSERT_TRUE(f.api.unserialize(beforeTyping.data(), beforeTyping.size()));
+    EXPECT_EQ(f.peek(59392), 0);
+    f.runFrames(settle);
+    EXPECT_EQ(f.peek(59392), 1) << "the countdown came back with the state";
+
+    f.api.reset();  // the content starts again: a countdown, then the typing
+    f.runFrames(10);
+    ASSERT_TRUE(f.api.unserialize(afterRun.data(), afterRun.size()));
+    f.runFrames(settle);
+    EXPECT_EQ(f.peek(59392), 1) << "nothing typed over the restored program";
+    // A snapshot from the desktop carries no typing: the core's stops.
+    std::vector<uint8_t> desktop = afterRun;
+    std::fill(desktop.begin() + 66089 + 260 - 128, desktop.begin() + 66089 + 260, 0);
+    f.api.reset();
+    f.runFrames(10);
+    ASSERT_TRUE(f.api.unserialize(desktop.data(), desktop.size()));
+    f.runFrames(settle);
+    EXPECT_EQ(f.peek(59392), 1);
+
+    // Half-way through the typing, over and over, as run-ahead does.
+    ASSERT_TRUE(f.api.unserialize(beforeTyping.data(), beforeTyping.size()));
+    for (int i = 0; i < settle; ++i) {
+        std::vector<uint8_t> now = f.state();
+        f.runFrames(2);
+        ASSERT_TRUE(f.api.unserialize(now.data(), now.size()));
+        f.runFrame();
+    }
+    f.runFrames(20);
+    EXPECT_EQ(f.peek(59392), 1) << "RUN arrived, once";
+    EXPECT_EQ(f.peek(59393), 100) << "every line arrived";
+}
+
 TEST_F(LibretroCore, CorruptStateIsRefusedAndChangesNothing) {
     writeText(dir_ / "busy.bas", "10 I=I+1:PRINT I;:GOTO 10\n");
     TestFrontend f(dir_);
