@@ -48,6 +48,13 @@ Voulez-vous le remplacer ?</translation>
     </message>
 </context>
 <context>
+    <name>Languages</name>
+    <message>
+        <source>Italian</source>
+        <translation>Italien</translation>
+    </message>
+</context>
+<context>
     <name>Menus</name>
     <message>
         <source>&amp;Edit</source>
@@ -775,6 +782,10 @@ la touche VG5000 de code %02xh (%s) ne sera plus émulée.</translation>
 %1</source>
         <translation>Seuls les 65536 premiers octets de ce fichier ont été chargés (il dépasse l&apos;espace d&apos;adressage) :
 %1</translation>
+    </message>
+    <message>
+        <source>Running slowed down: %1 instructions every 0.1 s</source>
+        <translation>En marche au ralenti : %1 instructions toutes les 0,1 s</translation>
     </message>
 </context>
 <context>

@@ -51,7 +51,7 @@ std::string hex(int64_t v) {
 }  // namespace
 
 std::string snapshotErrorText(const SnapshotError& e, int language) {
-    const bool en = language == 1;
+    const bool en = language != 0;  // English for any language but French
     const std::string file = inQuotes(e.path);
     const std::string v = std::to_string(e.value), limit = std::to_string(e.limit);
     auto refused = [&](const std::string& french, const std::string& english) {
@@ -118,7 +118,7 @@ std::vector<uint8_t> encodeSnapshot(const Machine& m, bool fullScreen) {
     std::vector<uint8_t> out(snapshotHeaderSize + tapeBytes, 0);
     uint8_t* p = out.data();
     put32(p + snap::stamp, snapshotStamp);
-    put32(p + snap::language, uint32_t(s.language));
+    put32(p + snap::language, uint32_t(s.language == 0 ? 0 : 1));  // French or English only
     put32(p + snap::romChoice, uint32_t(s.romChoice));
     put32(p + snap::cpuKhz, uint32_t(s.cpuKhz));
     // A window dragged beyond 999 % (or below 1 %) measures a zoom that no
@@ -302,7 +302,7 @@ SnapshotError saveSnapshot(const Machine& m, bool fullScreen, const std::string&
     }
     if (int err = replaceFile(path, image.data(), image.size())) {
         e.fault = SnapshotError::notWritten;
-        e.detail = std::strerror(err);
+        e.detail = writeErrorText(err);
     }
     return e;
 }

@@ -83,7 +83,7 @@ struct SnapshotError {
 };
 
 // The message for the user, naming the file, in `language` (0 French,
-// 1 English), UTF-8.
+// any other English), UTF-8.
 std::string snapshotErrorText(const SnapshotError& e, int language);
 
 // The file image of the machine as it stands. `fullScreen` is the host's

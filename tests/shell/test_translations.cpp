@@ -17,6 +17,8 @@
 #include <QMenu>
 
 #include "machine/machine.h"
+#include "persistence/snapshot.h"
+#include "shell/desktop_settings.h"
 #include "shell/languages.h"
 #include "shell/main_window.h"
 #include "shell/texts.h"
@@ -267,6 +269,48 @@ TEST(Translations, TrFollowsTheLanguageOfTheSettings) {
     }
     EXPECT_EQ(languageInForce(), languageEnglish);
     EXPECT_EQ(QCoreApplication::translate("morvix::MainWindow", "Recent files"), "Recent files");
+}
+
+// morvix.ini and snapshots know French and English only: Italian goes in
+// them as English, the desktop file names it, and the next start, or a
+// snapshot made in it, keeps it.
+TEST(Translations, AThirdLanguageIsKeptBesideTheTwoOfMorvixIni) {
+    test::ScratchFolder dir;
+    test::BoxWatcher boxes;  // the first start's about box
+    const std::string snapshot = dir.file("italian.mrx");
+    {
+        MainWindow w;
+        w.start();
+        w.machine().settings.language = languageItalian;
+        test::writeBytes(snapshot, encodeSnapshot(w.machine(), false));
+        w.close();
+    }
+    EXPECT_EQ(test::readBytes(dir.file("morvix.ini")).at(1), languageEnglish);
+    EXPECT_EQ(test::readBytes(snapshot).at(4), languageEnglish);
+    EXPECT_EQ(loadDesktopSettings(dir.file(desktopSettingsFileName)).language, "it");
+    {
+        MainWindow w;
+        w.start();
+        EXPECT_EQ(w.machine().settings.language, languageItalian);
+        EXPECT_TRUE(w.windowTitle().contains("Emulatore")) << w.windowTitle().toStdString();
+        ASSERT_TRUE(w.restoreSnapshotFile(snapshot));
+        EXPECT_EQ(w.machine().settings.language, languageItalian);
+        // Back in French: the desktop file no longer names a language.
+        w.machine().settings.language = languageFrench;
+        w.close();
+    }
+    EXPECT_EQ(test::readBytes(dir.file("morvix.ini")).at(1), languageFrench);
+    EXPECT_EQ(loadDesktopSettings(dir.file(desktopSettingsFileName)).language, "");
+    // Without the desktop file's word, morvix.ini's English stands.
+    {
+        std::vector<uint8_t> ini = test::readBytes(dir.file("morvix.ini"));
+        ini[1] = languageEnglish;
+        test::writeBytes(dir.file("morvix.ini"), ini);
+        MainWindow w;
+        w.start();
+        EXPECT_EQ(w.machine().settings.language, languageEnglish);
+        w.close();
+    }
 }
 
 }  // namespace
