@@ -97,9 +97,11 @@ bool loadSettingsFile(const std::string& path, Settings& s) {
     return decodeSettings(data.data(), data.size(), s);
 }
 
-bool saveSettingsFile(const std::string& path, const Settings& s) {
+bool saveSettingsFile(const std::string& path, const Settings& s, int* error) {
     std::vector<uint8_t> bytes = encodeSettings(s);
-    return replaceFile(path, bytes.data(), bytes.size()) == 0;
+    int err = replaceFile(path, bytes.data(), bytes.size(), Target::regularOnly);
+    if (error) *error = err;
+    return err == 0;
 }
 
 std::string workingFolder() {

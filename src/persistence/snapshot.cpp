@@ -302,7 +302,7 @@ SnapshotError saveSnapshot(const Machine& m, bool fullScreen, const std::string&
     }
     if (int err = replaceFile(path, image.data(), image.size())) {
         e.fault = SnapshotError::notWritten;
-        e.detail = std::strerror(err);
+        e.detail = writeErrorText(err);
     }
     return e;
 }

@@ -40,8 +40,9 @@ struct DesktopSettings {
 // Reads the file; what is missing or out of range keeps its default. A file
 // that cannot be read is reported in `problem` (empty when all is well).
 DesktopSettings loadDesktopSettings(const std::string& path, std::string* problem = nullptr);
-// False when the file could not be written.
-bool saveDesktopSettings(const std::string& path, const DesktopSettings& s);
+// False when the file could not be written, `why` then saying why. A pipe or
+// device is refused; whatever the old file held is never read.
+bool saveDesktopSettings(const std::string& path, const DesktopSettings& s, std::string* why = nullptr);
 
 // Puts `file` first, dropping an older entry of the same path and the
 // entries beyond the limit.

@@ -29,6 +29,7 @@
 #include "peripherals/cassette.h"
 #include "peripherals/printer.h"
 #include "peripherals/sd_card.h"
+#include "persistence/replace_file.h"
 #include "persistence/settings_file.h"
 #include "shell/about_dialog.h"
 #include "shell/debugger_dialog.h"
@@ -625,9 +626,9 @@ void MainWindow::shutDown() {
     if (debugger_) debugger_->close();  // its values go into the settings
     zoomFromWindow();
     // Nothing to show at this point; a terminal at least hears of it.
-    if (!saveSettingsFile(m.exeFolder + settingsFileName, m.settings))
+    if (int err = 0; !saveSettingsFile(m.exeFolder + settingsFileName, m.settings, &err))
         std::fprintf(stderr, "morvix: cannot write %s%s: %s\n", m.exeFolder.c_str(), settingsFileName,
-                     std::strerror(errno));
+                     writeErrorText(err).c_str());
     saveDesktopSettings();
     saveTapeIfDirty(m);
     saveSdImageIfDirty(m);
