@@ -145,6 +145,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool focusNextPrevChild(bool) override { return false; }  // Tab is a VG5000 key
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -166,6 +167,7 @@ private:
     void queueNotifications();
     // `reason`, when given, is the one told instead of the medium's last.
     void showNotification(int code, const std::string* reason = nullptr);
+    void buildShortcuts();
     bool shortcutKey(int key);
     int barsHeight() const;
     QSize fitToScreen(QSize client, QSize chrome) const;
