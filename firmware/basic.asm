@@ -21,13 +21,14 @@ SKIPSP: macro
         endm
 
 ; The variable named at DE as VCACHE remembers it (see varref): DE passed,
-; L = its place in VALTAB with bit 0 set for a string, A = L, H = VALTAB's
-; page; at miss when the cache does not know the place.
+; HL = the address of its value with bit 0 set for a string, A = L; at miss
+; when the cache does not know the place.
 VFIND:  macro miss
         ld a,e                  ; the entry of the text's place: E bits 0-4
         rlca
         rlca
-        and 0x7C
+        rlca
+        and 0xF8
         ld l,a
         ld h,VCACHE/256
         ld a,(hl)
@@ -44,8 +45,9 @@ VFIND:  macro miss
         jr nc,$+3
         inc d
         inc l
-        ld a,(hl)               ; the variable's place
-        ld h,VALTAB/256
+        ld a,(hl)               ; the variable's address
+        inc l
+        ld h,(hl)
         ld l,a
         endm
 
@@ -104,6 +106,7 @@ keyret: ret
         include 'interp.asm'
         include 'stmts.asm'
         include 'float.asm'
+        include 'tapeold.asm'
 
         defs 0x1DFF-$
 ; End of a tape block: A holds 0xFF, the trailer routine writes it and the
@@ -111,6 +114,7 @@ keyret: ret
 trjump: jp trailer
 
         include 'messages.asm'
+        include 'tapemem.asm'
 
         defs 0x1FAF-$
 ; One-byte trailer: the byte in A through the write-byte routine.

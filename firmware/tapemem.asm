@@ -1,0 +1,67 @@
+; CLOAD: memory blocks, and the data of every block.
+
+cldmem: call found
+        ld hl,(CLADR)
+        ld a,h
+        or l
+        jr nz,cldm1
+        ld hl,(HDR+16)
+cldm1:  ld bc,(HDR+18)
+        call cldata
+        jp nz,e_tape
+        xor a
+        out (0xAF),a
+        pop de
+        ret
+
+; BC bytes from tape to HL: Z when their sum is the header's.
+cldata: ld de,0
+cldd1:  ld a,b
+        or c
+        jr z,cldd2
+        call rdb
+        ld (hl),a
+        add a,e
+        ld e,a
+        jr nc,cldd1a
+        inc d
+cldd1a: inc hl
+        dec bc
+        jr cldd1
+cldd2:  ld hl,(HDR+20)
+        or a
+        sbc hl,de
+        ret
+
+
+
+; Optional "name" -> TNAME (6 characters in upper case, padded with 0).
+getname:
+        ld hl,TNAME
+        ld b,8
+getnm1: ld (hl),0
+        inc hl
+        djnz getnm1
+        call skipsp
+        call isend
+        ret z
+        call strexpr
+        ld a,(hl)
+        inc hl
+        cp 7
+        jr c,getnm2
+        ld a,6
+getnm2: or a
+        ret z
+        push de
+        ld de,TNAME
+        ld b,a
+getnm3: ld a,(hl)               ; names are kept in upper case
+        call toupper
+        ld (de),a
+        inc hl
+        inc de
+        djnz getnm3
+        pop de
+        ret
+
