@@ -57,6 +57,7 @@ VFIND:  macro miss
 ; The emulator's tape write trap knows this ROM by this mark: for a refused
 ; byte (a write-protected tape) the write routine returns with carry set.
         db "MORVIX BASIC"
+        include 'hex.asm'
 
         defs 0x0033-$
         jp warm                 ; Escape key: re-initialise, program kept
@@ -78,6 +79,7 @@ int38a: pop hl
         pop af
         ei
         reti
+        include 'dlpos.asm'
 
         defs 0x0066-$
 ; DELTA key: only raise a flag; the interpreter stops between statements.
@@ -88,6 +90,7 @@ nmi66:  push af
         retn
 
         include 'video.asm'
+        include 'dlinput.asm'
 
         defs 0x02A7-$
 ; Key scanner. Entered whenever the editor waits for a key; returns through
@@ -97,6 +100,14 @@ nmi66:  push af
 keyscan:
         call kbody
         jr keyret
+        include 'dlmisc.asm'
+; (From dialect.asm, in the room before the fixed return.)
+stscreen:
+        ld a,0x08
+stscr1: ld b,0x87
+        jp vind
+frzrow: ld a,0xF5               ; MVT main -> auxiliary, one row
+        jp vmovey
 
         defs 0x02EE-$
 keyret: ret
@@ -107,6 +118,9 @@ keyret: ret
         include 'stmts.asm'
         include 'float.asm'
         include 'tapeold.asm'
+        include 'music.asm'
+        include 'dlscreen.asm'
+        include 'kwfind.asm'
 
         defs 0x1DFF-$
 ; End of a tape block: A holds 0xFF, the trailer routine writes it and the
@@ -114,7 +128,8 @@ keyret: ret
 trjump: jp trailer
 
         include 'messages.asm'
-        include 'tapemem.asm'
+        include 'dlauto.asm'
+        include 'crnq.asm'
 
         defs 0x1FAF-$
 ; One-byte trailer: the byte in A through the write-byte routine.
@@ -125,15 +140,19 @@ trshort:
         include 'expr.asm'
         include 'strings.asm'
         include 'tapecmd.asm'
+        include 'tapemem.asm'
         include 'disk.asm'
         include 'fmath.asm'
         include 'graphics.asm'
         include 'numio.asm'
+        include 'dlchars.asm'
+        include 'dlcursor.asm'
 
         defs 0x3A81-$
         include 'tape.asm'
 
         include 'keywords.asm'
         include 'rows.asm'
+        include 'dialect.asm'
 
         defs 0x4000-$

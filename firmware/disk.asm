@@ -171,7 +171,7 @@ stld1:  ld hl,(SDFCB+13)
 ; LOADM "name"[,address]: a block back where it came from, or at address.
 stloadm:
         call dskname
-        SKIPSP
+        call skipsp
         cp ','
         jr nz,stlm1
         inc de

@@ -402,9 +402,9 @@ opparen:
         call expect
         db ')'
         ret
-; A variable's value: its place found in VCACHE (varref, inline), else
-; by varref.
-opvar:  VFIND opvar1
+; A variable's value: its place found in VCACHE, else by varref.
+opvar:  call vfind
+        jr nz,opvar1
         rra
         jr nc,opvar2
         dec l
@@ -425,9 +425,7 @@ opvar2: ld c,(hl)               ; FAC = the variable or array element
         ld (VALTYP),a
         ret
 ; A number written in the text (A = its first character). One digit alone
-; is its value at once; KCACHE remembers the others, by the place of the
-; number in the text, how long its text is and its value: a loop reads
-; each of its numbers once.
+; is its value at once; the others are read.
 opnum:  sub '0'
         jr c,opnumk             ; (.5)
         ld l,a
@@ -450,56 +448,8 @@ opnum9: ld h,0                  ; FAC = the digit, a whole number
         ld (VALTYP),a
         ret
 opnumd: dec de
-opnumk: ld a,e                  ; the entry of the text's place: E bits 0-3
-        rlca
-        rlca
-        rlca
-        and 0x78
-        add a,KCACHE & 0xFF
-        ld l,a
-        ld h,KCACHE/256
-        ld a,(hl)
-        cp e
-        jr nz,opnum1
-        inc l
-        ld a,(hl)
-        cp d
-        jr nz,opnum1
-        inc l
-        ld a,(hl)               ; length of the number's text
-        add a,e
-        ld e,a
-        jr nc,opnum0
-        inc d
-opnum0: inc l                   ; FAC = the value (fload, inline)
-        ld c,(hl)
-        inc l
-        ld b,(hl)
-        inc l
-        ld (FAC),bc
-        ld c,(hl)
-        inc l
-        ld b,(hl)
-        ld (FAC+2),bc
-        xor a
-        ld (VALTYP),a
-        ret
-opnum1: push hl
-        push de
-        call fin
-        pop bc                  ; where the text started
-        pop hl
-        jr c,finerr
-        ld (hl),c
-        inc l
-        ld (hl),b
-        inc l
-        ld a,e
-        sub c
-        ld (hl),a
-        inc l
-        call fsave
-        jr retnum
+opnumk: call fin
+        jr nc,retnum
 finerr: or a
         jp z,e_syntax
         jp e_overflow
@@ -603,25 +553,21 @@ opfnu:  inc de
         ld hl,(FNT)
         ret
 
-; &H followed by hexadecimal digits: 0 to 65535.
+; &H followed by hexadecimal digits, or &"digits": 0 to 65535.
 gethex: inc de
         ld a,(de)
         call toupper
+        cp '"'
+        jr z,gethx0
         cp 'H'
         jp nz,e_syntax
+gethx0: ld c,a
         inc de
         ld hl,0
         ld b,0
 gethx1: ld a,(de)
-        call toupper
-        call isdigit
-        jr c,gethx2
-        cp 'A'
+        call hexdig
         jr c,gethx3
-        cp 'F'+1
-        jr nc,gethx3
-        sub 7
-gethx2: sub '0'
         add hl,hl
         jp c,e_overflow
         add hl,hl
@@ -638,6 +584,11 @@ gethx2: sub '0'
 gethx3: ld a,b
         or a
         jp z,e_syntax
+        ld a,c
+        cp '"'
+        jr nz,fltuns
+        call expect
+        db '"'
 ; FAC = HL (0-65535).
 fltuns: bit 7,h
         jr z,fltun1
@@ -654,7 +605,7 @@ fc32768: db 0x00,0x00,0x00,0x90
 
 ; A line number at DE: LNUM and its value, or an expression -> HL.
 getlnum:
-        SKIPSP
+        call skipsp
         cp LNUM
         jp nz,expr
         inc de
@@ -1035,7 +986,7 @@ findv3: inc hl
         inc hl
         jr findv1
 findv4: pop af
-        ld hl,zerow-1
+        ld hl,fc32768-1         ; (its first word is 0)
         or a
         jr z,findv6
         push bc
@@ -1050,25 +1001,29 @@ findv5: pop af
 findv6: inc hl
         pop de
         ret
-zerow:  dw 0
 
 ; Variable at DE: HL = the address of its value, A = 1 for a string, 0 for
 ; a number (a number variable, or an element of a number array).
 ; VCACHE remembers, by the place of the name in the text, how long the name
 ; is and which variable it names, so that a loop finds its variables
 ; without reading and looking up their names again.
-varref: VFIND vref1
+varref: call vfind
+        jr nz,vref1
         and 1
         ret z
         dec l
         ret
+; VFIND as a call: Z when the cache knew the place.
+vfind:  VFIND vfind1
+        cp a
+vfind1: ret
 vref1:  push de
         call parsevar
         or a
         jr z,varref1
         set 7,b
 varref1:
-        SKIPSP                  ; (a space may come before the subscripts)
+        call skipsp             ; (a space may come before the subscripts)
         cp '('
         jr z,varref3
         call findvar

@@ -4,89 +4,53 @@
 ; number, tokenised text, 0. The program ends with a link of 0 at PROGEND.
 
 ; Find the top of RAM: a byte that does not keep what is written to it is
-; beyond the fitted RAM. The probe restores the bytes it tests.
+; beyond the fitted RAM (0xE000 is read-only with the SD interface's ROM:
+; the top is then 0xDFFF). The probe restores the bytes it tests.
 proberam:
+        ld hl,0x8000
+        call probe
+        ld hl,0x7FFF
+        jr nz,probe3
+        ld hl,0xC000
+        call probe
         ld hl,0xBFFF
-        ld de,0xFFFF
-        ld bc,0x7FFF
-        ld a,(0x8000)
-        push af
-        ld a,0x55
-        ld (0x8000),a
-        ld a,(0x8000)
-        cp 0x55
-        jr nz,probe1
-        ld a,0xAA
-        ld (0x8000),a
-        ld a,(0x8000)
-        cp 0xAA
-        jr nz,probe1
-        pop af
-        ld (0x8000),a
-        ld a,(0xC000)
-        push af
-        ld a,0x55
-        ld (0xC000),a
-        ld a,(0xC000)
-        cp 0x55
-        jr nz,probe2
-        ld a,0xAA
-        ld (0xC000),a
-        ld a,(0xC000)
-        cp 0xAA
-        jr nz,probe2
-        pop af
-        ld (0xC000),a
-        ex de,hl                ; 48 KB, unless 0xE000 is read-only (the SD
-        ld a,(0xE000)           ; interface's ROM): then the top is 0xDFFF
-        ld b,a
-        cpl
-        ld (0xE000),a
-        ld a,(0xE000)
-        cp b
-        jr nz,probe4
+        jr nz,probe3
+        ld hl,0xE000
+        call probe
         ld hl,0xDFFF
-        jr probe3
-probe4: ld a,b
-        ld (0xE000),a
-        jr probe3
-probe1: ld h,b
-        ld l,c
-probe2: pop af
+        jr nz,probe3
+        ld hl,0xFFFF
 probe3: ld (RAMTOP),hl
         inc hl
         ld (STKTOP),hl
+        ret
+; Z when the byte at HL keeps its complement.
+probe:  ld a,(hl)
+        ld b,a
+        cpl
+        ld (hl),a
+        cp (hl)
+        ld (hl),b
         ret
 
 cold:   di
         ld sp,0x8000
         im 1
-        ld hl,RAMBASE           ; system area cleared
-        ld de,RAMBASE+1
-        ld bc,CASEMODE-RAMBASE-1
+        ld hl,RAMBASE           ; system area cleared (up to the 0 before
+        ld de,RAMBASE+1         ; the program, which RESTORE relies on)
+        ld bc,PROGBASE-RAMBASE-1
         ld (hl),0
         ldir
-        xor a
-        ld (CASEMODE),a
         call proberam
         ld hl,(STKTOP)
         ld sp,hl
-        ld a,0x74               ; white on blue
-        ld (ATTR),a
-        ld a,0xFF
-        ld (LASTKEY),a
-        ld (INPY),a
         ld a,r                  ; the generator must not start at 0
         ld l,a
         ld h,0x9E
         ld (SEED),hl
         ld hl,0x7F4A
         ld (SEED+2),hl
-        xor a
-        out (0xAF),a
-        call vinit
-        call cls
-        call donew
+        call reinit             ; (no program yet: cleared)
         call prtin
         db "MORVIX BASIC 1."
         db 0x30+VERSION_MINOR
@@ -107,7 +71,10 @@ warm:   di
         call proberam
         ld hl,(STKTOP)
         ld sp,hl
-        xor a
+        call reinit
+        ei
+        jp ready
+reinit: xor a
         out (0xAF),a
         ld (PRDEV),a
         ld (CURSON),a
@@ -117,8 +84,8 @@ warm:   di
         ld a,0xFF
         ld (LASTKEY),a
         ld (INPY),a
-        ld a,(ATTR)             ; keep a readable colour pair
-        ld b,a
+        ld a,(ATTR)             ; keep a readable colour pair (white on blue
+        ld b,a                  ; at power-on)
         rrca
         rrca
         rrca
@@ -131,9 +98,7 @@ warm:   di
 warm1:  call vinit
         call cls
         call checkprog
-        call clrvars
-        ei
-        jp ready
+        jp clrvars
 
 ; The program is sound when its links lead up, line by line, to the end
 ; link at PROGEND; otherwise it is cleared.
@@ -146,15 +111,12 @@ chkp1:  ld e,(hl)
         ld a,d
         or e
         jr z,chkp2
-        push hl                 ; a line holds 5 bytes at least
-        ld bc,5
-        add hl,bc
-        ex de,hl
-        or a
+        ex de,hl                ; each link leads further on
+        scf
         sbc hl,de
-        add hl,de
-        pop de
         jr c,donew
+        add hl,de
+        inc hl
         ld de,(PROGEND)
         ex de,hl
         or a
@@ -203,13 +165,11 @@ clrvars:
         pop de
         ret
 
-; Forget the numbers and names found in the text (a new line in CRBUF).
+; Forget the names found in the text (a new line in CRBUF).
 clrcache:
         ld hl,VCACHE
         ld b,0
-        call clrc1
-        ld b,128
-clrc1:  ld (hl),0
+clrc1:  ld (hl),b
         inc hl
         djnz clrc1
         ret
@@ -252,6 +212,7 @@ cmdloop:
         ld (INPX),a
         dec a
         ld (INPY),a
+        call autopr
         call getline
         ld a,(LONGLN)           ; beyond 255 characters: not taken in part
         or a
@@ -275,7 +236,7 @@ cmdloop:
         pop hl
         pop de
         jp nc,e_syntax
-        call editline
+        call autoed
         jr cmdloop
 cmdexec:
         call runloop
@@ -293,23 +254,11 @@ editline:
         or a
         jp z,edl5
         ld (TMP3),hl            ; where the record goes
-        push de
-        ld h,d
-        ld l,e
-        ld bc,0
-edl2:   ld a,(hl)
+        ld hl,(CREND)           ; the text's length
         or a
-        jr z,edl3
-        inc hl
-        inc bc
-        cp LNUM
-        jr nz,edl2
-        inc hl
-        inc hl
-        inc bc
-        inc bc
-        jr edl2
-edl3:   pop de
+        sbc hl,de
+        ld b,h
+        ld c,l
         ld a,b
         or a
         jp nz,e_toolong
@@ -651,86 +600,58 @@ stmt1:  inc de
         jp c,jptab
         jp e_syntax
 
-; The machine's own statements and functions that are not here yet.
-strenum:
-stauto:
-stinit:
-stplay:
-sttx:
-stgr:
-stscreen:
-stdisplay:
-ststore:
-stscroll:
-stpage:
-stdelim:
-stsete:
-stet:
-steg:
-stcursor:
-stdisk:
-stmodem:
-fnusr:
-fnlpos:
-fnstickx:
-fnsticky:
-fnaction:
-fnkey:
-fnlpen: jp e_syntax
-
 stmttab:
         dw stend, stfor, stnext, stdata, stinput, stdim, stread, stlet
         dw stgoto, strun, stif, strestore, stgosub, streturn, strem, ststop
         dw ston, stlprint, stdef, stpoke, stprint, stcont, stlist, stllist
         dw stclear, strenum, stauto, stload, stsave, stcload, stcsave, stcall
         dw stinit, stsound, stplay, sttx, stgr, stscreen, stdisplay, ststore
-        dw stscroll, stpage, stdelim, stsete, stet, steg, stcursor, stdisk
-        dw stmodem, stnew
+        dw stscroll, stpage, stdata, stsete, stet, steg, stcursor, stdata
+        dw stdata, stnew
 stmtx:  dw stcls, stout, stcolor, stbeep, e_syntax, e_syntax, e_syntax, e_syntax
         dw stdir, stsavem, stloadm, stkill, stdefchr, stlocate, stsize, stplot
         dw stunplot, stline
 
 ; --- Errors ----------------------------------------------------------------
 
+; Each entry passes over the next ones (as ld bc,nn) to the last.
 e_syntax:   ld a,1
-            jr error
+            db 0x01
 e_div0:     ld a,2
-            jr error
+            db 0x01
 e_noline:   ld a,3
-            jr error
+            db 0x01
 e_return:   ld a,4
-            jr error
+            db 0x01
 e_next:     ld a,5
-            jr error
+            db 0x01
 e_memory:   ld a,6
-            jr error
+            db 0x01
 e_subscr:   ld a,7
-            jr error
+            db 0x01
 e_type:     ld a,8
-            jr error
+            db 0x01
 e_illegal:  ld a,9
-            jr error
+            db 0x01
 e_strlong:  ld a,10
-            jr error
+            db 0x01
 e_overflow: ld a,11
-            jr error
+            db 0x01
 e_tape:     ld a,12
-            jr error
+            db 0x01
 e_nest:     ld a,13
-            jr error
+            db 0x01
 e_redim:    ld a,14
-            jr error
+            db 0x01
 e_toolong:  ld a,15
-            jr error
+            db 0x01
 e_data:     ld a,17
-            jr error
+            db 0x01
 e_cont:     ld a,18
-            jr error
+            db 0x01
 e_nofn:     ld a,19
-            jr error
+            db 0x01
 e_direct:   ld a,20
-            jr error
-e_vars:     ld a,21
             jr error
 ; A break between two statements (DELTA, STOP) can be continued from DE;
 ; one in the middle of a statement cannot.
@@ -755,6 +676,7 @@ error0: push af
         out (0xAF),a            ; motor and sound off
         ld (DIMMODE),a
         ld (TXTB),a
+        ld (AUTOST),a
         ld (PRDEV),a
         ld (BRKFLG),a
         ld (NOCLR),a

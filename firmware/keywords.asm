@@ -117,6 +117,37 @@ kwtab:
         db "LIN",0x80+'E'
         db 0
 
+crndata:                        ; DATA items stay as typed up to the next ':'
+        ld a,(hl)
+        or a
+        jr z,crnend
+        cp ':'
+        jr z,crn0
+        ld (de),a
+        inc hl
+        inc de
+        cp '"'
+        jr nz,crndata
+        call crnq
+        jr nc,crndata
+        jr crnend
+crnstr: ld (de),a
+        inc hl
+        inc de
+        call crnq
+        jr nc,crn0
+        jr crnend
+crnrem: ld a,(hl)
+        or a
+        jr z,crnend
+        ld (de),a
+        inc hl
+        inc de
+        jr crnrem
+crnend: ld (de),a
+        ld (CREND),de
+        ret
+
 ; Tokenise INBUF into CRBUF: outside strings the longest keyword that
 ; matches (in any case) becomes its token, '?' is PRINT, other letters go
 ; upper case; REM keeps its text and DATA its items, as typed. A line
@@ -128,9 +159,9 @@ crunch: ld hl,INBUF
         ld c,0
 crn0:   ld a,(hl)
         or a
-        jp z,crnend
+        jr z,crnend
         cp '"'
-        jp z,crnstr
+        jr z,crnstr
         cp ' '
         jp z,crncopy            ; spaces keep the state
         bit 0,c
@@ -151,23 +182,25 @@ crn0c:  cp '?'
         inc hl
         ld a,T_PRINT
         jr crntok
-crn1:   call isdigit            ; no keyword starts with a digit
-        jr c,crncopy
-        push de
+crn1:   cp '0'                  ; no word starts with a digit
+        jr c,crn1a
+        cp '9'+1
+        jp c,crncopy
+crn1a:  push de
         push bc
         ld de,kwtab
         ld bc,0x0080            ; B = the longest length yet, C = the token
 crnkw:  ld a,(de)
         or a
         jr z,crnkd
-        push hl
-crnkc:  ld a,(hl)
-        call toupper
-        ex de,hl
-        xor (hl)
-        ex de,hl
-        and 0x7F
+        xor (hl)                ; its first character, in any case (bit 5
+        and 0x5F                ; the letters' case, bit 7 the word's end)
         jr nz,crnmis
+        push hl
+crnkc:  ld a,(de)
+        xor (hl)
+        and 0x5F
+        jr nz,crnmp
         ld a,(de)
         inc de
         inc hl
@@ -183,19 +216,21 @@ crnkc:  ld a,(hl)
         ld b,a
         ld a,c
         ld (TMP1),a
-        jr crnnxt
+crnnxt: pop hl
+        inc c
+        jr crnkw
+crnmp:  pop hl
 crnmis: ld a,(de)
         inc de
         rla
         jr nc,crnmis
-crnnxt: pop hl
         inc c
         jr crnkw
 crnkd:  ld a,b
         or a
         pop bc
         pop de
-        jr z,crnnok
+        jp z,crnnok
         add a,l
         ld l,a
         jr nc,crnkd1
@@ -206,74 +241,22 @@ crntok: ld (de),a
         cp T_REM
         jp z,crnrem
         cp T_DATA
-        jr z,crndata
+        jp z,crndata
         cp T_ON
         jr nz,crnt1
         set 1,c
-crnt1:  cp T_GOTO
-        jr z,crnt2
-        cp T_GOSUB
-        jr nz,crnt3
-crnt2:  bit 1,c
-        jr z,crnt4
-        set 2,c
-        jr crnt4
-crnt3:  cp T_THEN
+crnt1:  cp T_THEN
         jr z,crnt4
         cp T_ELSE
         jr z,crnt4
         cp T_RESTORE
+        jr z,crnt4
+        cp T_GOTO
+        jr z,crnt2
+        cp T_GOSUB
         jp nz,crn0
+crnt2:  bit 1,c                 ; in ON: its list
+        jr z,crnt4
+        set 2,c
 crnt4:  set 0,c
         jp crn0
-crnnok: ld a,(hl)
-        call toupper
-crncopy:
-        ld (de),a
-        inc hl
-        inc de
-        jp crn0
-crndata:                        ; DATA items stay as typed up to the next ':'
-        ld a,(hl)
-        or a
-        jr z,crnend
-        cp ':'
-        jp z,crn0
-        ld (de),a
-        inc hl
-        inc de
-        cp '"'
-        jr nz,crndata
-crndat1:
-        ld a,(hl)
-        or a
-        jr z,crnend
-        ld (de),a
-        inc hl
-        inc de
-        cp '"'
-        jr nz,crndat1
-        jr crndata
-crnstr: ld (de),a
-        inc hl
-        inc de
-crnstr1:
-        ld a,(hl)
-        or a
-        jr z,crnend
-        ld (de),a
-        inc hl
-        inc de
-        cp '"'
-        jr nz,crnstr1
-        jp crn0
-crnrem: ld a,(hl)
-        ld (de),a
-        inc hl
-        inc de
-        or a
-        jr nz,crnrem
-        ret
-crnend: ld (de),a
-        ret
-

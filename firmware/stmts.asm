@@ -31,7 +31,8 @@ stcls:  jp cls
 
 ; LET v = expr, v$ = string, v(i) = expr.
 ; The variable's place is looked up in VCACHE here (varref, inline).
-stlet:  VFIND stlet3
+stlet:  call vfind
+        jr nz,stlet3
         and 1
         jr nz,stlet4
 stlet2: push hl                 ; a number
@@ -61,7 +62,7 @@ stlet3: call varref
         jr stlet5
 stlet4: dec l                   ; a string
 stlet5: push hl
-        SKIPSP
+        call skipsp
         cp T_EQ
         jp nz,e_syntax
         inc de
@@ -485,7 +486,7 @@ stfor5: ld (hl),e
 ; the loops inside it closed.
 stnxn0: dec hl
 stnxn:  push de                 ; where the name may start
-        SKIPSP
+        call skipsp
         cp 'A'
         jr c,stnx9              ; no name: the innermost loop
         cp 'Z'+1
@@ -803,18 +804,8 @@ lstl3:  call crlf
 ; Print the keyword of token A.
 prtkw:  push hl
         push bc
-        ld hl,kwtab
         sub 0x80
-        ld b,a
-prtkw1: ld a,b
-        or a
-        jr z,prtkw3
-prtkw2: ld a,(hl)
-        inc hl
-        bit 7,a
-        jr z,prtkw2
-        dec b
-        jr prtkw1
+        call kwfind
 prtkw3: ld a,(hl)
         inc hl
         ld c,a
@@ -861,7 +852,7 @@ stdim:  ld a,1
         call varref
         xor a
         ld (DIMMODE),a
-        SKIPSP
+        call skipsp
         cp ','
         ret nz
         inc de
@@ -873,11 +864,11 @@ stdim:  ld a,1
 ; now on (the memory above it is kept for machine code): the processor
 ; stack moves below it with what it holds.
 stclear:
-        SKIPSP
+        call skipsp
         call isend
         jp z,clrvars
         call expr               ; n
-        SKIPSP
+        call skipsp
         cp ','
         jp nz,clrvars
         inc de
@@ -897,39 +888,13 @@ stclear:
         jp c,e_memory
         add hl,de
         inc hl
-        ld (TMP2),hl            ; the new top of the stack
-        ld de,(STKTOP)
-        ld (TMP1),de
-        ld (STKTOP),hl
-        ld hl,0
-        add hl,sp
-        ex de,hl                ; DE = SP, HL = the old top
-        or a
-        sbc hl,de
-        ld b,h
-        ld c,l                  ; BC = the bytes the stack holds
-        ld hl,(TMP2)
-        sbc hl,bc
-        ld (TMP3),hl            ; the new stack pointer
-        ex de,hl                ; HL = SP, DE = the new SP
-        di
-        ld a,d
-        cp h
-        jr c,stclr1
-        jr nz,stclr2
-        ld a,e
-        cp l
-        jr c,stclr1
-stclr2: ld hl,(TMP1)            ; up: from the top down
-        dec hl
-        ld de,(TMP2)
-        dec de
-        lddr
-        jr stclr3
-stclr1: ldir                    ; down: from the bottom up
-stclr3: ld sp,(TMP3)
-        ei
+        ld (STKTOP),hl          ; the new top of the stack
         pop de
+        pop bc                  ; all that the stack holds: the return into
+        pop af                  ; the statement loop, and the loop's into
+        ld sp,hl                ; the command loop
+        push af
+        push bc
         jp clrvars
 
 ; ON n GOTO|GOSUB line, line ...: the n-th line; with fewer lines (or n 0)
@@ -939,7 +904,7 @@ ston:   call expr
         or a
         jp nz,e_illegal
         ld c,l
-        SKIPSP
+        call skipsp
         ld b,a
         cp T_GOTO
         jr z,ston1
@@ -953,7 +918,7 @@ ston2:  push hl
         jr nz,ston3
         ex (sp),hl
 ston3:  pop hl
-        SKIPSP
+        call skipsp
         cp ','
         jr nz,ston4
         inc de
@@ -1035,7 +1000,8 @@ stbeep: ld hl,1000
         ld bc,5
         jp tone
 
-; SOUND frequency (Hz, 20-12000), duration (1/50 s)
+; SOUND frequency (Hz, 20-12000), duration (1/50 s); with a third
+; argument, the original's form (snd3).
 stsound:
         call expr
         push hl
@@ -1045,9 +1011,15 @@ stsound:
         ld b,h
         ld c,l
         pop hl
+        call skipsp
+        cp ','
+        jp z,snd3
 
-; Square wave on the sound line (port 0xAF bit 3) for BC ticks of 20 ms.
-tone:   push de
+; Square wave on the sound line (port 0xAF bit 3) for BC ticks of 20 ms;
+; tonem with A = 0: as long a silence.
+tone:   ld a,0x08
+tonem:  push de
+        push af
         bit 7,b
         jp nz,e_illegal
         ld (TMP2),bc
@@ -1063,8 +1035,10 @@ tone:   push de
         push hl
         ld b,h
         ld c,l
-        ld hl,52600             ; half period in loops of 38 cycles
-        call udiv
+        ld hl,52600             ; half period in loops of 38 cycles, less
+        call udiv               ; the two that the rest of a half period takes
+        dec hl
+        dec hl
         ld (TMP1),hl
         pop hl
         ld bc,25                ; half periods per 20 ms
@@ -1074,6 +1048,8 @@ tone:   push de
         jr nz,tone1
         inc hl
 tone1:  ld (TMP3),hl
+        pop af
+        ld d,a                  ; the bit toggled
         ld e,0
 tone2:  ld hl,(TMP2)
         ld a,h
@@ -1086,7 +1062,7 @@ tone2:  ld hl,(TMP2)
         jr nz,tone6
         ld hl,(TMP3)
 tone3:  ld a,e
-        xor 0x08
+        xor d
         ld e,a
         out (0xAF),a
         ld bc,(TMP1)
@@ -1162,7 +1138,7 @@ stdata1:
 ; of the program, or of that line on (DATAPTR on the 0 before the line).
 strestore:
         ld hl,0
-        SKIPSP
+        call skipsp
         call isend
         jr z,strs1
         call getlnum
@@ -1170,11 +1146,6 @@ strestore:
         ld c,l
         call findline
         jp nz,e_noline
-        ld bc,PROGBASE
-        or a
-        sbc hl,bc
-        jr z,strs1
-        add hl,bc
         dec hl
 strs1:  ld (DATAPTR),hl
         ret

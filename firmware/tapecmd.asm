@@ -29,7 +29,7 @@ stcs1:  ld (hl),0
         ld bc,6
         ldir
         pop de
-        SKIPSP
+        call skipsp
         cp ','
         jr nz,stcs2
         inc de
@@ -171,7 +171,7 @@ stcload:
         call getname
         ld hl,0
         ld (CLADR),hl
-        SKIPSP
+        call skipsp
         cp ','
         jr nz,cld00
         inc de
@@ -307,24 +307,6 @@ cldend: xor a
         jp gotohl
 cldbad: call donew
         jp e_tape
-
-; Found and the block's name.
-found:  call prtin
-        db "Found ",0
-        jp prthname
-
-; Another block: skip its data, look further.
-cldskip:
-        call prtin
-        db "Skip ",0
-        call prthname
-        ld bc,(HDR+18)
-cldsk1: ld a,b
-        or c
-        jp z,cld0
-        call rdb
-        dec bc
-        jr cldsk1
 
 ; Name of the block in HDR, then a new line.
 prthname:

@@ -14,27 +14,6 @@ cldm1:  ld bc,(HDR+18)
         pop de
         ret
 
-; BC bytes from tape to HL: Z when their sum is the header's.
-cldata: ld de,0
-cldd1:  ld a,b
-        or c
-        jr z,cldd2
-        call rdb
-        ld (hl),a
-        add a,e
-        ld e,a
-        jr nc,cldd1a
-        inc d
-cldd1a: inc hl
-        dec bc
-        jr cldd1
-cldd2:  ld hl,(HDR+20)
-        or a
-        sbc hl,de
-        ret
-
-
-
 ; Optional "name" -> TNAME (6 characters in upper case, padded with 0).
 getname:
         ld hl,TNAME

@@ -5,25 +5,15 @@
 
 #include "machine/machine.h"
 #include "peripherals/cassette.h"
+#include "peripherals/tape_blocks.h"
 
 namespace morvix {
-
-namespace {
-
-bool isHeaderAt(std::span<const uint8_t> tape, size_t i) {
-    if (i + 41 >= tape.size()) return false;
-    for (size_t k = 0; k < 10; ++k)
-        if (tape[i + k] != 0xD3) return false;
-    return tape[i + 17] == 0x00 && tape[i + 32] == 0xD6 && tape[i + 41] == 0xD6;
-}
-
-}  // namespace
 
 std::vector<std::string> tapeListing(std::span<const uint8_t> tape) {
     std::vector<std::string> lines;
     if (tape.size() <= 32) return lines;
     for (size_t i = 0; i < tape.size() - 32; ++i) {
-        if (!isHeaderAt(tape, i)) continue;
+        if (!isTapeHeaderAt(tape, i)) continue;
         std::string name;
         for (size_t k = i + 11; k <= i + 18 && tape[k] != 0; ++k) name.push_back(char(tape[k]));
         char head[16];

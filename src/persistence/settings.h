@@ -30,6 +30,10 @@ struct Settings {
 };
 
 inline constexpr size_t maxPathLength = 259;
+// Below 100 % the window is too small to reach its menu; above 999 % it asks
+// the window system for tens of thousands of pixels.
+inline constexpr int minZoomPercent = 100;
+inline constexpr int maxZoomPercent = 999;
 
 inline int32_t ramTopFor(int ramSizeIndex) { return ramSizeIndex * 0x4000 + 0x7FFF; }
 

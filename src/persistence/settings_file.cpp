@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -65,8 +66,10 @@ bool decodeSettings(const uint8_t* data, size_t size, Settings& s) {
     s.tapeSound = (h[6] & 2) != 0;
     s.tapeActualSpeed = (h[6] & 4) != 0;
     s.sdEnabled = (h[6] & 8) != 0;
-    if (int z = get16(h + 7); z >= 1 && z <= 999) s.zoomWidthPercent = z;
-    if (int z = get16(h + 9); z >= 1 && z <= 999) s.zoomHeightPercent = z;
+    // A small zoom (a window dragged tiny) is raised, not refused: the
+    // proportions the user chose stay as near as they can.
+    if (int z = get16(h + 7); z >= 1 && z <= maxZoomPercent) s.zoomWidthPercent = std::max(z, minZoomPercent);
+    if (int z = get16(h + 9); z >= 1 && z <= maxZoomPercent) s.zoomHeightPercent = std::max(z, minZoomPercent);
     if (h[11] <= 9) s.soundVolume = h[11];  // 9 too: the settings dialog offers it
     s.debugBreakpoint = uint16_t(get16(h + 16));
     s.debugAddress = uint16_t(get16(h + 18));

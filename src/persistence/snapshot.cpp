@@ -238,8 +238,9 @@ bool applySnapshot(Machine& m, std::vector<uint8_t>&& bytes) {
     s.language = get32(p + snap::language);
     s.romChoice = get32(p + snap::romChoice);
     s.cpuKhz = get32(p + snap::cpuKhz);
-    s.zoomWidthPercent = get32(p + snap::zoomWidth);
-    s.zoomHeightPercent = get32(p + snap::zoomHeight);
+    // A window dragged tiny would come back out of the user's reach.
+    s.zoomWidthPercent = std::max(int(get32(p + snap::zoomWidth)), minZoomPercent);
+    s.zoomHeightPercent = std::max(int(get32(p + snap::zoomHeight)), minZoomPercent);
     s.ramSizeIndex = (get32(p + snap::ramTop) - 0x7FFF) / 0x4000;
     hardReset(m);
     if (m.hooks.resizeToZoom) m.hooks.resizeToZoom(m.hooks.context);

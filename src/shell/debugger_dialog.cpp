@@ -269,11 +269,14 @@ void DebuggerDialog::buildWindow() {
     dumpControls->addWidget(button(rowRefresh, "refresh", &DebuggerDialog::refreshClicked), 0, 2);
     value_ = addBox(dumpControls, 0, 3, QString(), "value", false, 2, rowValue);
     dumpControls->addWidget(button(rowModify, "modify", &DebuggerDialog::modifyClicked), 0, 5);
-    loadAddress_ = addBox(dumpControls, 1, 0, QString(), "loadAddress", false, 4, rowAddress);
-    dumpControls->addWidget(button(rowLoadBinary, "loadBinary", &DebuggerDialog::loadBinaryClicked), 1, 2);
-    fillByte_ = addBox(dumpControls, 1, 3, QString(), "fillByte", false, 2, rowByte);
-    dumpControls->addWidget(button(rowLoad4K, "load4K", &DebuggerDialog::load4KClicked), 1, 5);
-    dumpControls->setColumnStretch(6, 1);
+    // Patching and loading on one line: the window is as wide as two lists
+    // anyway, and a line less keeps it within a small screen's height.
+    dumpControls->setColumnMinimumWidth(6, dumpControls->spacing() * 3);
+    loadAddress_ = addBox(dumpControls, 0, 7, QString(), "loadAddress", false, 4, rowAddress);
+    dumpControls->addWidget(button(rowLoadBinary, "loadBinary", &DebuggerDialog::loadBinaryClicked), 0, 9);
+    fillByte_ = addBox(dumpControls, 0, 10, QString(), "fillByte", false, 2, rowByte);
+    dumpControls->addWidget(button(rowLoad4K, "load4K", &DebuggerDialog::load4KClicked), 0, 12);
+    dumpControls->setColumnStretch(13, 1);
     dumpLayout->addLayout(dumpControls);
     auto* dumpLists = new QHBoxLayout;
     listing_ = addList("listing", 8);
@@ -434,18 +437,13 @@ void DebuggerDialog::loadBinaryClicked() {
     BinaryLoad load = loadBinaryFile(m_, fileName_, m_.settings.debugLoadAddress);
     refreshClicked();
     refreshDisassembly();
-    const bool english = language_ == 1;
     if (!load.loaded) {
         messageBox(QMessageBox::Warning, qtText(rowWarningTitle, language_),
-                   (english ? "The file could not be loaded:\n" : "Le fichier n'a pas pu \u00eatre charg\u00e9 :\n") +
-                       fromUtf8(load.error));
+                   tr("The file could not be loaded:\n%1").arg(fromUtf8(load.error)));
     } else if (load.truncated) {
         messageBox(QMessageBox::Information, "MORVIX - Info",
-                   (english ? "Only the first 65536 bytes of this file were loaded (it is larger than the "
-                              "address space):\n"
-                            : "Seuls les 65536 premiers octets de ce fichier ont \u00e9t\u00e9 charg\u00e9s (il "
-                              "d\u00e9passe l'espace d'adressage) :\n") +
-                       fromUtf8(fileName_));
+                   tr("Only the first 65536 bytes of this file were loaded (it is larger than the address "
+                      "space):\n%1").arg(fromUtf8(fileName_)));
     }
 }
 

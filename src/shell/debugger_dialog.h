@@ -10,6 +10,7 @@
 // operations between two instructions; nothing is added to the step loop.
 #pragma once
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
@@ -30,6 +31,8 @@ class MainWindow;
 struct Machine;
 
 class DebuggerDialog : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(morvix::DebuggerDialog)
+
 public:
     explicit DebuggerDialog(MainWindow& window);
 

@@ -46,6 +46,7 @@ MainWindow::MainWindow() : m_(makeMachine()) {
     setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
     placeBoxesOver(this);
+    followLanguage(&m_->settings.language);
 
     screen_ = new QtScreen(this);
     screen_->setObjectName("morvixScreen");
@@ -95,6 +96,7 @@ MainWindow::~MainWindow() {
     delete graphicKeyboard_;
     timer_.stop();
     m_->hooks = {};
+    forgetLanguage(&m_->settings.language);
 }
 
 void MainWindow::start(const QStringList& files) {

@@ -51,10 +51,8 @@ constexpr int minKhz = 400;
 constexpr int maxKhz = 40000;
 constexpr int standardKhz = 4000;
 constexpr int maxVolume = 9;
-// What the settings file takes back at the next start; a larger zoom would
-// ask the window system for a window of tens of thousands of pixels.
-constexpr int minZoom = 1;
-constexpr int maxZoom = 999;
+constexpr int minZoom = minZoomPercent;
+constexpr int maxZoom = maxZoomPercent;
 
 // An unsigned decimal number; an empty or invalid box reads as 0.
 unsigned numberIn(const QLineEdit* edit) {

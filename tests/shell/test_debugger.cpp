@@ -353,7 +353,7 @@ TEST_F(Debugger, LoadsABinaryFileAndSaysWhatItCouldNotLoad) {
     reply = [&](QDialog* d) {
         if (auto* fd = qobject_cast<QFileDialog*>(d)) {
             EXPECT_TRUE(fd->nameFilters().first().startsWith("Binary files"));
-            fd->selectFile(QString::fromStdString(chosen));
+            test::enterFileName(fd, chosen);
             QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
             return true;
         }

@@ -218,16 +218,17 @@ TEST_F(SettingsDialogTest, OutOfRangeNumbersAreClampedWhenApplied) {
         int percent;
     };
     Machine& m = window.machine();
-    for (Case c : {Case{"", 400, "0", 1}, Case{"99999", 40000, "999", 999}, Case{"399", 400, "150", 150},
-                   Case{"40001", 40000, "", 1}}) {
+    // Under 100 % the window would be too small to reach its menu.
+    for (Case c : {Case{"", 400, "0", 100}, Case{"99999", 40000, "999", 999}, Case{"399", 400, "150", 150},
+                   Case{"40001", 40000, "", 100}, Case{"4000", 4000, "99", 100}}) {
         SettingsDialog d(window);
         control<QLineEdit>(d, "frequency")->setText(c.frequency);
         control<QLineEdit>(d, "zoomWidth")->setText(c.zoom);
-        control<QLineEdit>(d, "zoomHeight")->setText("100");
+        control<QLineEdit>(d, "zoomHeight")->setText(c.zoom);
         click(d, "apply");
         EXPECT_EQ(m.settings.cpuKhz, c.khz) << c.frequency;
         EXPECT_EQ(m.settings.zoomWidthPercent, c.percent) << c.zoom;
-        EXPECT_EQ(m.settings.zoomHeightPercent, 100);
+        EXPECT_EQ(m.settings.zoomHeightPercent, c.percent) << c.zoom;
     }
     // The boxes take digits only, and no more than their range needs.
     SettingsDialog d(window);

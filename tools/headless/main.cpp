@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -218,8 +219,12 @@ int main(int argc, char** argv) {
     }
 
     hardReset(m);
+    // A saved snapshot says what the loaded one did, except what the options
+    // change: its window's full screen, and its tape's write protection and
+    // unsaved changes, which this run sets aside for itself below.
+    bool fullScreen = false;
+    std::optional<std::pair<bool, bool>> snapshotTape;  // write protected, dirty
     if (!opt.loadSnapshotPath.empty()) {
-        bool fullScreen = false;
         if (SnapshotError e = loadSnapshot(m, opt.loadSnapshotPath, fullScreen)) {
             std::fprintf(stderr, "morvix-headless: %s\n", snapshotErrorText(e, 1).c_str());
             return exitFile;
@@ -227,6 +232,7 @@ int main(int argc, char** argv) {
         // The snapshot names a tape file of somebody else's machine: it is
         // written only when the run was told it may write the tape.
         if (!opt.tapeWritable) {
+            snapshotTape.emplace(m.settings.tapeWriteProtected, m.tape.media.tapeDirty);
             m.settings.tapeWriteProtected = true;
             m.tape.media.tapeDirty = false;
         }
@@ -249,6 +255,7 @@ int main(int argc, char** argv) {
             return exitFile;
         }
         run.drainNotifications();
+        snapshotTape.reset();  // another tape
         m.settings.tapeWriteProtected = !opt.tapeWritable;
         m.settings.tapeActualSpeed = opt.tapeActualSpeed;
         m.settings.tapeSound = !opt.tapeSilent;
@@ -371,10 +378,17 @@ int main(int argc, char** argv) {
     // Taken before the tape is written back: the snapshot holds the machine
     // as the run left it.
     if (!opt.saveSnapshotPath.empty()) {
-        if (SnapshotError e = saveSnapshot(m, false, opt.saveSnapshotPath))
+        const bool runProtected = m.settings.tapeWriteProtected, runDirty = m.tape.media.tapeDirty;
+        if (snapshotTape) {
+            m.settings.tapeWriteProtected = snapshotTape->first;
+            m.tape.media.tapeDirty = snapshotTape->second || runDirty;
+        }
+        if (SnapshotError e = saveSnapshot(m, fullScreen, opt.saveSnapshotPath))
             fail(opt.saveSnapshotPath, snapshotErrorText(e, 1));
         else
             run.filesWritten.push_back(opt.saveSnapshotPath);
+        m.settings.tapeWriteProtected = runProtected;
+        m.tape.media.tapeDirty = runDirty;
     }
     if (m.tape.media.tapeLoaded && m.tape.media.tapeDirty) {
         if (saveTapeIfDirty(m, &error))

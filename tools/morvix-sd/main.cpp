@@ -15,6 +15,7 @@
 #include "peripherals/cassette.h"
 #include "peripherals/disk_layout.h"
 #include "peripherals/sd_card.h"
+#include "peripherals/tape_blocks.h"
 #include "common/number_arg.h"
 #include "persistence/read_file.h"
 #include "persistence/replace_file.h"
@@ -240,8 +241,6 @@ int cmdDel(const std::vector<std::string>& args) {
     return writeImage(args[0], image);
 }
 
-uint16_t word(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
-
 // A name of the disk for a tape's name: what cannot be in a name becomes _,
 // and a name already taken gets -2, -3 ...
 std::string diskNameFor(const std::string& tapeName, const std::set<std::string>& taken) {
@@ -273,50 +272,39 @@ int cmdImport(const std::vector<std::string>& args) {
     std::set<std::string> taken;
     for (const disk::Entry& f : files) taken.insert(f.name);
 
-    // A block: ten 0xD3, type, name (6, then 0), start, length, sum, ...,
-    // the header's 8-bit sum at 31, ten 0xD6, the data and its sum again.
+    // Blocks in the form CSAVE writes and in that of earlier versions.
     int copied = 0, skipped = 0;
-    for (size_t i = 0; i + 42 <= tape.size(); ++i) {
-        bool header = true;
-        for (size_t k = 0; k < 10 && header; ++k) header = tape[i + k] == 0xD3 && tape[i + 32 + k] == 0xD6;
-        if (!header || tape[i + 17] != 0) continue;
-        std::string tapeName;
-        for (size_t k = i + 11; k < i + 17 && tape[k]; ++k) tapeName.push_back(char(tape[k]));
-        uint8_t headerSum = 0;
-        for (size_t k = i + 10; k <= i + 30; ++k) headerSum = uint8_t(headerSum + tape[k]);
-        size_t length = word(tape, i + 20);
-        size_t data = i + 42;
-        bool sound = headerSum == tape[i + 31] && length > 0 && data + length + 2 <= tape.size() &&
-                     disk::sum16(&tape[data], length) == word(tape, i + 22) &&
-                     word(tape, data + length) == word(tape, i + 22);
-        if (!sound) {
-            std::fprintf(stderr, "morvix-sd: %s: the block of '%s' at byte %zu is damaged; left out\n",
-                         args[1].c_str(), tapeName.c_str(), i);
+    for (const TapeBlock& block : readTapeBlocks(tape)) {
+        std::string tapeName(block.name.begin(), block.name.end());
+        if (!block.sound()) {
+            std::fprintf(stderr, "morvix-sd: %s: the block of '%s' at byte %zu is damaged (%s); left out\n",
+                         args[1].c_str(), tapeName.c_str(), block.offset, block.damage.c_str());
             ++skipped;
             continue;
         }
-        const unsigned long start = word(tape, i + 18);
-        if (start + length > loadableEnd) {
+        const unsigned long start = block.address;
+        const size_t length = block.length;
+        if (length == 0 || start + length > loadableEnd) {
             // CLOAD may fill memory up to 0xFFFF; LOAD and LOADM never could.
             std::fprintf(stderr,
-                         "morvix-sd: %s: the block of '%s' at byte %zu would end at %s, past %s, the last address "
-                         "LOAD and LOADM write; left out\n",
-                         args[1].c_str(), tapeName.c_str(), i, hex4(start + length - 1).c_str(),
+                         length ? "morvix-sd: %s: the block of '%s' at byte %zu would end at %s, past %s, the last "
+                                  "address LOAD and LOADM write; left out\n"
+                                : "morvix-sd: %s: the block of '%s' at byte %zu is empty; left out\n",
+                         args[1].c_str(), tapeName.c_str(), block.offset, hex4(start + length - 1).c_str(),
                          hex4(loadableEnd - 1).c_str());
             ++skipped;
-            i = data + length + 1;
             continue;
         }
         std::string name = diskNameFor(tapeName, taken);
-        bool program = tape[i + 10] == 0x20;
-        std::vector<uint8_t> bytes(tape.begin() + long(data), tape.begin() + long(data + length));
+        bool program = block.type == tapeTypeBasic;
+        std::span<const uint8_t> data = block.data(tape);
+        std::vector<uint8_t> bytes(data.begin(), data.end());
         disk::Result r = disk::writeFile(image, name, program ? disk::typeProgram : disk::typeBlock,
                                          uint16_t(start), bytes);
         if (!r) return diskFailure(args[0], r);  // nothing is written
         taken.insert(name);
         std::printf("%s -> %s\n", tapeName.c_str(), name.c_str());
         ++copied;
-        i = data + length + 1;
     }
     // Nothing to copy is not success: the file is not a tape, or an empty one.
     if (copied == 0 && skipped == 0)

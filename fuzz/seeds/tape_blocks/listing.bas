@@ -1,0 +1,5 @@
+10 FOR I=1 TO 3:PRINT "Héllo";I:NEXT
+20 ON I GOTO 10, 30 ,40
+30 IF A>2 THEN 10 ELSE 40
+40 DATA 1,"a:b",c:REM it's ok
+ 5 ? SCORE
