@@ -48,6 +48,13 @@ Voulez-vous le remplacer ?</translation>
     </message>
 </context>
 <context>
+    <name>Languages</name>
+    <message>
+        <source>Italian</source>
+        <translation>Italien</translation>
+    </message>
+</context>
+<context>
     <name>Menus</name>
     <message>
         <source>&amp;Edit</source>
@@ -251,26 +258,6 @@ la touche VG5000 de code %02xh (%s) ne sera plus émulée.</translation>
         <translation>Simuler le clavier...</translation>
     </message>
     <message>
-        <source>Save screenshot...     F12</source>
-        <translation>Copier l&apos; écran...          F12</translation>
-    </message>
-    <message>
-        <source>Save snapshot...        F11</source>
-        <translation>Sauver état actuel...    F11</translation>
-    </message>
-    <message>
-        <source>Restore snapshot...   F8</source>
-        <translation>Restaurer état...           F8</translation>
-    </message>
-    <message>
-        <source>Processor pause   Pause</source>
-        <translation>Pause processeur        Pause</translation>
-    </message>
-    <message>
-        <source>Init program          Escape</source>
-        <translation>Initialisation prog.      Echap</translation>
-    </message>
-    <message>
         <source>Hard reset</source>
         <translation>Démarrage à froid</translation>
     </message>
@@ -301,10 +288,6 @@ la touche VG5000 de code %02xh (%s) ne sera plus émulée.</translation>
     <message>
         <source>Tape unit...</source>
         <translation>Magnétophone...</translation>
-    </message>
-    <message>
-        <source>Debugger...     F9</source>
-        <translation>Mise au point...     F9</translation>
     </message>
     <message>
         <source>&amp;Help</source>
@@ -562,6 +545,30 @@ la touche VG5000 de code %02xh (%s) ne sera plus émulée.</translation>
         <source>Clipboard access error</source>
         <translation>Erreur d&apos;accès au presse-papier</translation>
     </message>
+    <message>
+        <source>Save screenshot...</source>
+        <translation>Copier l&apos; écran...</translation>
+    </message>
+    <message>
+        <source>Save snapshot...</source>
+        <translation>Sauver état actuel...</translation>
+    </message>
+    <message>
+        <source>Restore snapshot...</source>
+        <translation>Restaurer état...</translation>
+    </message>
+    <message>
+        <source>Processor pause</source>
+        <translation>Pause processeur</translation>
+    </message>
+    <message>
+        <source>Init program</source>
+        <translation>Initialisation prog.</translation>
+    </message>
+    <message>
+        <source>Debugger...</source>
+        <translation>Mise au point...</translation>
+    </message>
 </context>
 <context>
     <name>Reasons</name>
@@ -776,9 +783,17 @@ la touche VG5000 de code %02xh (%s) ne sera plus émulée.</translation>
         <translation>Seuls les 65536 premiers octets de ce fichier ont été chargés (il dépasse l&apos;espace d&apos;adressage) :
 %1</translation>
     </message>
+    <message>
+        <source>Running slowed down: %1 instructions every 0.1 s</source>
+        <translation>En marche au ralenti : %1 instructions toutes les 0,1 s</translation>
+    </message>
 </context>
 <context>
     <name>morvix::MainWindow</name>
+    <message>
+        <source>No program was found on the tape %1: it holds no block that a VG5000 writes. It is mounted all the same.</source>
+        <translation>Aucun programme n&apos;a été trouvé sur la cassette %1 : elle ne contient aucun bloc écrit par un VG5000. Elle est chargée quand même.</translation>
+    </message>
     <message>
         <source>The SD image is mounted, but the RB7130 SD card interface that reads it is not fitted: MORVIX BASIC answers &quot;No disk interface&quot;.
 

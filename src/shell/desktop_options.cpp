@@ -41,8 +41,10 @@ void MainWindow::loadDesktopSettings() {
 }
 
 void MainWindow::saveDesktopSettings() {
+    desktop_.language = m_->settings.language > languageEnglish ? languageCode(m_->settings.language) : std::string();
     std::string path = m_->exeFolder + desktopSettingsFileName;
-    if (!morvix::saveDesktopSettings(path, desktop_)) std::fprintf(stderr, "morvix: cannot write %s\n", path.c_str());
+    if (std::string why; !morvix::saveDesktopSettings(path, desktop_, &why))
+        std::fprintf(stderr, "morvix: cannot write %s: %s\n", path.c_str(), why.c_str());
 }
 
 void MainWindow::buildDesktopMenus() {

@@ -266,14 +266,14 @@ void MappingDialog::acceptMap() {
         uint8_t bytes[keyCount * 4];
         for (int i = 0; i < keyCount; ++i)
             for (int b = 0; b < 4; ++b) bytes[i * 4 + b] = uint8_t(uint32_t(map[i]) >> (8 * b));
-        error = replaceFile(keyMapFile, bytes, sizeof bytes);
+        error = replaceFile(keyMapFile, bytes, sizeof bytes, Target::regularOnly);
     } else if (std::remove(keyMapFile) != 0 && errno != ENOENT) {
         // The built-in map needs no file; an older one left behind would come back at the next start.
         error = errno;
     }
     if (error) {
         warn(tr("The keyboard map could not be saved in morvix.key."),
-             QString::fromLocal8Bit(std::strerror(error)));
+             QString::fromLocal8Bit(writeErrorText(error).c_str()));
         return;  // still open: the user may try again or cancel
     }
     close();

@@ -17,6 +17,8 @@
 #include <QMenu>
 
 #include "machine/machine.h"
+#include "persistence/snapshot.h"
+#include "shell/desktop_settings.h"
 #include "shell/languages.h"
 #include "shell/main_window.h"
 #include "shell/texts.h"
@@ -109,7 +111,8 @@ TEST(Translations, EverySourceTextIsTranslatedInEveryShippedLanguage) {
     EXPECT_EQ(std::set<int>(languagesHeld().begin(), languagesHeld().end()), held);
 }
 
-// The reference French texts of the table, row by row.
+// The reference French texts of the table, row by row. The menu items'
+// keys are in Qt's shortcut column, not at the end of their texts.
 const std::pair<int, const char*> referenceFrench[] = {
     {0, " MORVIX %s - Emulateur VG5000µ Philips/Radiola/Schneider"},
     {1, " A propos de MORVIX"},
@@ -154,11 +157,11 @@ const std::pair<int, const char*> referenceFrench[] = {
     {49, "Charger cassette..."},
     {50, "Retirer cassette"},
     {51, "Simuler le clavier..."},
-    {52, "Copier l' écran...          F12"},
-    {53, "Sauver état actuel...    F11"},
-    {54, "Restaurer état...           F8"},
-    {55, "Pause processeur        Pause"},
-    {56, "Initialisation prog.      Echap"},
+    {52, "Copier l' écran..."},
+    {53, "Sauver état actuel..."},
+    {54, "Restaurer état..."},
+    {55, "Pause processeur"},
+    {56, "Initialisation prog."},
     {57, "Démarrage à froid"},
     {58, "Quitter"},
     {59, "&Options"},
@@ -167,7 +170,7 @@ const std::pair<int, const char*> referenceFrench[] = {
     {62, "Ou&tils"},
     {63, "Clavier graphique..."},
     {64, "Magnétophone..."},
-    {65, "Mise au point...     F9"},
+    {65, "Mise au point..."},
     {66, "&Aide"},
     {67, "Aide de MORVIX..."},
     {68, "A propos de MORVIX..."},
@@ -267,6 +270,48 @@ TEST(Translations, TrFollowsTheLanguageOfTheSettings) {
     }
     EXPECT_EQ(languageInForce(), languageEnglish);
     EXPECT_EQ(QCoreApplication::translate("morvix::MainWindow", "Recent files"), "Recent files");
+}
+
+// morvix.ini and snapshots know French and English only: Italian goes in
+// them as English, the desktop file names it, and the next start, or a
+// snapshot made in it, keeps it.
+TEST(Translations, AThirdLanguageIsKeptBesideTheTwoOfMorvixIni) {
+    test::ScratchFolder dir;
+    test::BoxWatcher boxes;  // the first start's about box
+    const std::string snapshot = dir.file("italian.mrx");
+    {
+        MainWindow w;
+        w.start();
+        w.machine().settings.language = languageItalian;
+        test::writeBytes(snapshot, encodeSnapshot(w.machine(), false));
+        w.close();
+    }
+    EXPECT_EQ(test::readBytes(dir.file("morvix.ini")).at(1), languageEnglish);
+    EXPECT_EQ(test::readBytes(snapshot).at(4), languageEnglish);
+    EXPECT_EQ(loadDesktopSettings(dir.file(desktopSettingsFileName)).language, "it");
+    {
+        MainWindow w;
+        w.start();
+        EXPECT_EQ(w.machine().settings.language, languageItalian);
+        EXPECT_TRUE(w.windowTitle().contains("Emulatore")) << w.windowTitle().toStdString();
+        ASSERT_TRUE(w.restoreSnapshotFile(snapshot));
+        EXPECT_EQ(w.machine().settings.language, languageItalian);
+        // Back in French: the desktop file no longer names a language.
+        w.machine().settings.language = languageFrench;
+        w.close();
+    }
+    EXPECT_EQ(test::readBytes(dir.file("morvix.ini")).at(1), languageFrench);
+    EXPECT_EQ(loadDesktopSettings(dir.file(desktopSettingsFileName)).language, "");
+    // Without the desktop file's word, morvix.ini's English stands.
+    {
+        std::vector<uint8_t> ini = test::readBytes(dir.file("morvix.ini"));
+        ini[1] = languageEnglish;
+        test::writeBytes(dir.file("morvix.ini"), ini);
+        MainWindow w;
+        w.start();
+        EXPECT_EQ(w.machine().settings.language, languageEnglish);
+        w.close();
+    }
 }
 
 }  // namespace
