@@ -235,7 +235,7 @@ void MappingDialog::assign(int32_t word) {
         QString text = translated(lang, "Messages", messageSource(39));
         text.replace("%02x", hexText(vgKeyCode[j], 2));
         text.replace("%s", fromUtf8(cp1252ToUtf8(vgKeyName[j])));
-        QMessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, lang), text,
+        MessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, lang), text,
                         QMessageBox::Ok | QMessageBox::Cancel, this);
         box.setObjectName("morvixKeyInUseBox");
         if (box.exec() != QMessageBox::Ok) return;
@@ -282,7 +282,7 @@ void MappingDialog::acceptMap() {
 }
 
 void MappingDialog::warn(const QString& text, const QString& reason) {
-    QMessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m_.settings.language), text, QMessageBox::Ok, this);
+    MessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m_.settings.language), text, QMessageBox::Ok, this);
     box.setObjectName("morvixKeyMapFileBox");
     box.setInformativeText(reason);
     box.exec();
