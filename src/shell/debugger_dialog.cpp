@@ -24,6 +24,7 @@
 
 #include "machine/debug_view.h"
 #include "shell/file_dialogs.h"
+#include "shell/languages.h"
 #include "shell/main_window.h"
 #include "shell/message_boxes.h"
 #include "shell/texts.h"
