@@ -242,6 +242,14 @@ int16_t soundValue(int level, int silence) {
 void resample(Core& c, const uint8_t* levels, int count) {
     const Settings& s = c.m->settings;
     const int silence = sampleLevel(0, s.soundVolume, s.cpuKhz);
+    if (c.previousSample == 0 && std::all_of(levels, levels + count, [&](uint8_t l) { return l == silence; })) {
+        // Most frames are silent: the zeros the loop below would give, the
+        // outputs being the k with phase + 5k < 12 x count.
+        const int outputs = (12 * count - c.resamplePhase + 4) / 5;
+        c.resamplePhase += 5 * outputs - 12 * count;
+        c.audio.assign(size_t(outputs) * 2, 0);
+        return;
+    }
     c.audio.resize(size_t(count) * 6 + 6);  // at most three out for each in, two channels
     int16_t* out = c.audio.data();
     for (int i = 0; i < count; ++i) {
