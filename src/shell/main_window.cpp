@@ -51,7 +51,7 @@ MainWindow::MainWindow() : m_(makeMachine()) {
     setWindowIcon(QIcon(":/morvix/morvix.png"));
     setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
-    placeBoxesOver(this);
+    setBoxOwner(this);
     followLanguage(&m_->settings.language);
 
     screen_ = new QtScreen(this);
@@ -142,7 +142,7 @@ void MainWindow::loadFirmware() {
     FirmwareReport report = loadFirmwareFiles(*m_, firmwareFolders());
     for (const std::string& message : report.messages) {
         if (signalled_) break;
-        QMessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m_->settings.language), fromUtf8(message),
+        MessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m_->settings.language), fromUtf8(message),
                         QMessageBox::Ok);
         box.setObjectName("morvixFirmwareBox");
         box.exec();
@@ -257,25 +257,26 @@ void MainWindow::queueNotifications() {
     }
 }
 
-void MainWindow::showNotification(int code) {
+void MainWindow::showNotification(int code, const std::string* reason) {
     if (signalled_) return;
     if (warningShowing_ || closed_) {
         if (code == notePrinterError) printerReported_ = false;  // told when no box is in the way
         return;
     }
     warningShowing_ = true;
-    // The reason of a tape failure (naming the file) goes behind the details
-    // button; that of an SD image is in the text, as the user has a file to
-    // mend or another to choose.
+    // The reason of a tape or SD image failure, naming the file, is in the
+    // text: the user has a file to mend or another to choose.
     const Machine& m = *m_;
     if (code == noteSdMemoryError)
         errorBox(code, m.settings.language, m.sd.lastError, ReasonShown::inText);
     else if (code == noteSdOpenError || code == noteSdWriteError)
-        notificationBox(code, m.settings.language, m.sd.lastError, ReasonShown::inText);
+        notificationBox(code, m.settings.language, reason ? *reason : m.sd.lastError, ReasonShown::inText);
+    else if (code == noteTapeOpenError)
+        notificationBox(code, m.settings.language, reason ? *reason : m.tape.lastError, ReasonShown::inText);
     else if (code == notePrinterError)
         notificationBox(code, m.settings.language, m.printer.lastError);
     else
-        notificationBox(code, m.settings.language, code == noteTapeOpenError ? m.tape.lastError : std::string());
+        notificationBox(code, m.settings.language);
     warningShowing_ = false;
     refreshStatusBar();
 }

@@ -169,7 +169,8 @@ private:
     void setWarpKey(bool held);
     void warpChanged(bool wasOn);
     void queueNotifications();
-    void showNotification(int code);
+    // `reason`, when given, is the one told instead of the medium's last.
+    void showNotification(int code, const std::string* reason = nullptr);
     void buildShortcuts();
     bool shortcutKey(int key);
     int barsHeight() const;
@@ -185,6 +186,9 @@ private:
     // An image the user chose is mounted: it goes on the recent list, and
     // the user hears once if the interface that reads it is not fitted.
     void sdImageMounted();
+    // A tape the user chose is mounted: it goes on the recent list, and the
+    // user hears when no program is found on it.
+    void tapeMounted();
     void hardResetCommand();
     struct DirtyMedium;
     bool keepDirtyMedium(const DirtyMedium& medium, DirtyTapeFor purpose);

@@ -484,6 +484,44 @@ TEST_F(LibretroCore, RecordedTapeIsWrittenBackButNeverOverAnotherProgramsChange)
     }
 }
 
+// SAVE on an .sd content, typed on the symbolic keyboard: the image is
+// written back at the unload, unless another program changed it meanwhile.
+TEST_F(LibretroCore, ChangedSdImageIsWrittenBackButNeverOverAnotherProgramsChange) {
+    for (bool changedMeanwhile : {false, true}) {
+        SCOPED_TRACE(changedMeanwhile ? "changed by another program" : "left alone");
+        fs::remove(dir_ / "disk.sd");
+        ASSERT_EQ(std::system(("'" + std::string(MORVIX_SD_TOOL_PATH) + "' new disk.sd --size 64 >/dev/null").c_str()),
+                  0);
+        TestFrontend f(dir_);
+        ASSERT_TRUE(f.ok());
+        f.options["morvix_keyboard"] = "symbolic";
+        f.start();
+        ASSERT_TRUE(f.load((dir_ / "disk.sd").string()));
+        f.runFrames(60);
+        for (char ch : std::string("10 REM KEPT ON CARD\rSAVE \"KEPT\"\r")) {
+            unsigned code = ch == '\r'  ? unsigned(RETROK_RETURN)
+                            : ch == ' ' ? unsigned(RETROK_SPACE)
+                            : ch == '"' ? unsigned(RETROK_QUOTE)
+                            : ch >= 'A' && ch <= 'Z' ? unsigned(RETROK_a + (ch - 'A'))
+                                                    : unsigned(RETROK_0 + (ch - '0'));
+            f.key(code, true, uint32_t(ch));
+            f.runFrames(3);
+            f.key(code, false);
+            f.runFrames(2);
+        }
+        f.runFrames(300);
+        if (changedMeanwhile) writeText(dir_ / "disk.sd", "ANOTHER PROGRAM'S DISK");
+        f.api.unload_game();
+        const std::string onDisk = readText(dir_ / "disk.sd");
+        if (changedMeanwhile) {
+            EXPECT_EQ(onDisk, "ANOTHER PROGRAM'S DISK");
+            EXPECT_TRUE(f.told("disk.sd"));
+        } else {
+            EXPECT_NE(onDisk.find("KEPT ON CARD"), std::string::npos);
+        }
+    }
+}
+
 TEST_F(LibretroCore, GenuineFirmwareFromTheSystemFolderUnlessTheRomIsOpen) {
     // A stand-in BASIC image of our own: it leaves a mark in RAM and halts.
     std::string rom(16384, '\0');
