@@ -176,6 +176,8 @@ void MainWindow::openKeyboardMapping() {
     if (!mapping_) {
         mapping_ = new MappingDialog(*m_, this);
         mapping_->onClosed = [this] { refreshMenuStates(); };
+        mapping_->symbolicInUse = [this] { return desktop_.symbolicKeyboard.value_or(false); };
+        mapping_->usePositional = [this] { setSymbolicKeyboard(false); };
     }
     mapping_->showMapping();
 }

@@ -60,6 +60,10 @@ public:
     bool fullScreenMode() const { return fullScreen_; }
     bool warningShowing() const { return warningShowing_; }
     bool isClosed() const { return closed_; }
+    // SIGTERM, SIGINT, SIGHUP: every box and dialog is cancelled, those still
+    // to come are dropped, and the window closes without a question (a medium
+    // that cannot be written back goes to a recovery file).
+    void closeForSignal();
     uint64_t tickCount() const { return ticks_; }
     const Warp& warp() const { return warp_; }
     int tickInterval() const { return timer_.interval(); }
@@ -204,6 +208,8 @@ private:
     void openHelp();
     void feedTyping();
     void shutDown();
+    void keepMediaForSignal();
+    void showRecoveryNote();
     void loadDesktopSettings();
     void saveDesktopSettings();
     void buildDesktopMenus();
@@ -256,6 +262,7 @@ private:
     bool printerReported_ = false;  // a printer failure is told once per run
     bool sdHintShown_ = false;      // "the interface is not fitted", once per run
     bool closed_ = false;
+    bool signalled_ = false;  // closing for a signal: no more boxes
     bool aboutAtStart_ = false;  // a first start shows the about box over the window
     bool firstFrameSeen_ = false;
     bool shown_ = false;  // the window has had its real size at least once
