@@ -133,7 +133,7 @@ void MainWindow::sdImageMounted() {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            QMessageBox box(QMessageBox::Information, qtText(rowWarningTitle, m_->settings.language),
+            MessageBox box(QMessageBox::Information, qtText(rowWarningTitle, m_->settings.language),
                             tr("The SD image is mounted, but the RB7130 SD card interface that reads "
                                "it is not fitted: MORVIX BASIC answers \"No disk interface\".\n\n"
                                "Tick \"RB7130 (SD Card)\" in Options > Settings..., then make a "
@@ -157,7 +157,7 @@ void MainWindow::tapeMounted() {
     QMetaObject::invokeMethod(
         this,
         [this, path] {
-            QMessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m_->settings.language),
+            MessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m_->settings.language),
                             tr("No program was found on the tape %1: it holds no block that a VG5000 "
                                "writes. It is mounted all the same.")
                                 .arg(path),
@@ -176,6 +176,8 @@ void MainWindow::openKeyboardMapping() {
     if (!mapping_) {
         mapping_ = new MappingDialog(*m_, this);
         mapping_->onClosed = [this] { refreshMenuStates(); };
+        mapping_->symbolicInUse = [this] { return desktop_.symbolicKeyboard.value_or(false); };
+        mapping_->usePositional = [this] { setSymbolicKeyboard(false); };
     }
     mapping_->showMapping();
 }
@@ -222,7 +224,7 @@ bool MainWindow::mountFile(const QString& path) {
 bool MainWindow::openFile(const QString& path) {
     if (isTextFile(path)) return typeFile(path);
     if (isTapeFile(path) || isSdFile(path) || isSnapshotFile(path)) return mountFile(path);
-    QMessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m_->settings.language),
+    MessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m_->settings.language),
                     tr("Cannot use %1: MORVIX opens .k7 tapes, .sd images, .mrx snapshots and .bas or .txt listings.")
                         .arg(fromUtf8(inQuotes(utf8(QFileInfo(path).absoluteFilePath())))),
                     QMessageBox::Ok);
@@ -379,7 +381,7 @@ bool MainWindow::keepDirtyMedium(const DirtyMedium& medium, DirtyTapeFor purpose
         }
         const bool changed = medium.changedOutside();
         const DirtyBoxTexts t = dirtyBoxTexts(purpose == DirtyTapeFor::exit, purpose == DirtyTapeFor::restore);
-        QMessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, language),
+        MessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, language),
                         tr(changed ? medium.changedText : medium.text),
                         QMessageBox::NoButton);
         box.setObjectName(changed ? QString(medium.boxName) + "Changed" : QString(medium.boxName));
