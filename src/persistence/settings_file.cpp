@@ -35,7 +35,7 @@ void putPath(std::vector<uint8_t>& out, const std::string& path) {
 std::vector<uint8_t> encodeSettings(const Settings& s) {
     std::vector<uint8_t> out(settingsHeaderSize, 0);
     out[0] = settingsFormatVersion;
-    out[1] = uint8_t(s.language);
+    out[1] = uint8_t(s.language == 0 ? 0 : 1);  // the desktop keeps a third language itself
     out[2] = uint8_t(s.romChoice);
     out[3] = uint8_t(s.ramSizeIndex);
     put16(out, 4, s.cpuKhz);
@@ -97,9 +97,11 @@ bool loadSettingsFile(const std::string& path, Settings& s) {
     return decodeSettings(data.data(), data.size(), s);
 }
 
-bool saveSettingsFile(const std::string& path, const Settings& s) {
+bool saveSettingsFile(const std::string& path, const Settings& s, int* error) {
     std::vector<uint8_t> bytes = encodeSettings(s);
-    return replaceFile(path, bytes.data(), bytes.size()) == 0;
+    int err = replaceFile(path, bytes.data(), bytes.size(), Target::regularOnly);
+    if (error) *error = err;
+    return err == 0;
 }
 
 std::string workingFolder() {

@@ -51,7 +51,7 @@ std::string hex(int64_t v) {
 }  // namespace
 
 std::string snapshotErrorText(const SnapshotError& e, int language) {
-    const bool en = language == 1;
+    const bool en = language != 0;  // English for any language but French
     const std::string file = inQuotes(e.path);
     const std::string v = std::to_string(e.value), limit = std::to_string(e.limit);
     auto refused = [&](const std::string& french, const std::string& english) {
@@ -60,6 +60,9 @@ std::string snapshotErrorText(const SnapshotError& e, int language) {
     };
     switch (e.fault) {
         case SnapshotError::none: return {};
+        case SnapshotError::notSnapshot:
+            return en ? "The file " + file + " cannot be restored: it is not a MORVIX snapshot."
+                      : "Le fichier " + file + " ne peut pas \u00eatre restaur\u00e9 : ce n'est pas une sauvegarde MORVIX.";
         case SnapshotError::unreadable:
             return en ? "Cannot read the snapshot " + file + ": " + e.detail + "."
                       : "Impossible de lire la sauvegarde " + file + " : " + e.detail + ".";
@@ -118,7 +121,7 @@ std::vector<uint8_t> encodeSnapshot(const Machine& m, bool fullScreen) {
     std::vector<uint8_t> out(snapshotHeaderSize + tapeBytes, 0);
     uint8_t* p = out.data();
     put32(p + snap::stamp, snapshotStamp);
-    put32(p + snap::language, uint32_t(s.language));
+    put32(p + snap::language, uint32_t(s.language == 0 ? 0 : 1));  // French or English only
     put32(p + snap::romChoice, uint32_t(s.romChoice));
     put32(p + snap::cpuKhz, uint32_t(s.cpuKhz));
     // A window dragged beyond 999 % (or below 1 %) measures a zoom that no
@@ -145,7 +148,9 @@ std::vector<uint8_t> encodeSnapshot(const Machine& m, bool fullScreen) {
     return out;
 }
 
-SnapshotError checkSnapshot(const uint8_t* data, size_t size) {
+namespace {
+
+SnapshotError checkLayout(const uint8_t* data, size_t size) {
     SnapshotError e;
     auto fail = [&e](SnapshotError::Fault f, int64_t value, int64_t limit = 0, std::string detail = {}) {
         e.fault = f;
@@ -184,6 +189,17 @@ SnapshotError checkSnapshot(const uint8_t* data, size_t size) {
         return fail(SnapshotError::badTapePosition, v, int64_t(tapeLength) + 1);
     if (!hasZero(data + snap::tapePath)) return fail(SnapshotError::badPath, 0, 0, "tapePath");
     if (!hasZero(data + snap::typingPath)) return fail(SnapshotError::badPath, 0, 0, "typingPath");
+    return e;
+}
+
+}  // namespace
+
+SnapshotError checkSnapshot(const uint8_t* data, size_t size) {
+    SnapshotError e = checkLayout(data, size);
+    if (e && e.fault != SnapshotError::tooShort && uint32_t(get32(data + snap::stamp)) != snapshotStamp) {
+        e = {};
+        e.fault = SnapshotError::notSnapshot;
+    }
     return e;
 }
 
@@ -302,15 +318,15 @@ SnapshotError saveSnapshot(const Machine& m, bool fullScreen, const std::string&
     }
     if (int err = replaceFile(path, image.data(), image.size())) {
         e.fault = SnapshotError::notWritten;
-        e.detail = std::strerror(err);
+        e.detail = writeErrorText(err);
     }
     return e;
 }
 
-SnapshotError loadSnapshot(Machine& m, const std::string& path, bool& fullScreen) {
-    std::vector<uint8_t> bytes;
-    SnapshotError e = readSnapshotFile(path, bytes);
-    if (e) return e;
+namespace {
+
+// The checked image goes in once the changed tape it replaces is safe.
+SnapshotError restoreChecked(Machine& m, std::vector<uint8_t>&& bytes, bool& fullScreen, SnapshotError e) {
     std::string why;
     if (!saveTapeIfDirty(m, &why)) {
         e.fault = SnapshotError::tapeNotSaved;
@@ -319,6 +335,21 @@ SnapshotError loadSnapshot(Machine& m, const std::string& path, bool& fullScreen
     }
     fullScreen = applySnapshot(m, std::move(bytes));
     return e;
+}
+
+}  // namespace
+
+SnapshotError loadSnapshot(Machine& m, const std::string& path, bool& fullScreen) {
+    std::vector<uint8_t> bytes;
+    SnapshotError e = readSnapshotFile(path, bytes);
+    if (e) return e;
+    return restoreChecked(m, std::move(bytes), fullScreen, e);
+}
+
+SnapshotError restoreSnapshotImage(Machine& m, std::vector<uint8_t>&& bytes, bool& fullScreen) {
+    SnapshotError e = checkSnapshot(bytes.data(), bytes.size());
+    if (e) return e;
+    return restoreChecked(m, std::move(bytes), fullScreen, e);
 }
 
 }  // namespace morvix

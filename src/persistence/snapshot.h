@@ -3,7 +3,7 @@
 // tape image:
 //
 //   offset  size   content
-//        0     4   format stamp 20201113 (written, never compared)
+//        0     4   format stamp 20201113 (written; tells a damaged snapshot from another file)
 //        4     4   language          8  4  romChoice       12  4  cpuKhz
 //       16     4   zoomWidthPercent 20  4  zoomHeightPercent
 //       24     4   ramTop (0x7FFF, 0xBFFF or 0xFFFF)
@@ -58,6 +58,7 @@ inline constexpr size_t stamp = 0, language = 4, romChoice = 8, cpuKhz = 12, zoo
 struct SnapshotError {
     enum Fault {
         none,
+        notSnapshot,     // neither the stamp nor the layout of a snapshot
         unreadable,      // detail: the system's reason
         tooLarge,        // limit: the largest file accepted
         tooShort,        // value: the file's size
@@ -83,14 +84,18 @@ struct SnapshotError {
 };
 
 // The message for the user, naming the file, in `language` (0 French,
-// 1 English), UTF-8.
+// any other English), UTF-8.
 std::string snapshotErrorText(const SnapshotError& e, int language);
 
 // The file image of the machine as it stands. `fullScreen` is the host's
 // presentation flag, which the file carries.
 std::vector<uint8_t> encodeSnapshot(const Machine& m, bool fullScreen);
 
-// Checks a whole file image; none when it can be restored.
+// Checks a whole file image; none when it can be restored. The stamp alone
+// decides nothing (a file of another format version is read with this
+// layout), but a file that has neither the stamp nor a sound layout is
+// something else altogether: notSnapshot, rather than its first field that
+// happens to be out of range.
 SnapshotError checkSnapshot(const uint8_t* data, size_t size);
 
 // Reads and checks `path` into `bytes`. Nothing else changes.
@@ -109,5 +114,10 @@ SnapshotError saveSnapshot(const Machine& m, bool fullScreen, const std::string&
 // Reads, checks, writes a changed tape back, then applies. On any error the
 // machine is as it was. `fullScreen` receives the file's flag.
 SnapshotError loadSnapshot(Machine& m, const std::string& path, bool& fullScreen);
+
+// loadSnapshot for an image already in memory (a frontend's save state):
+// checked as a file is, then restored the same way. On any error the
+// machine is as it was; the error's path is empty.
+SnapshotError restoreSnapshotImage(Machine& m, std::vector<uint8_t>&& bytes, bool& fullScreen);
 
 }  // namespace morvix

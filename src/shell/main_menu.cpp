@@ -1,10 +1,12 @@
 #include "shell/main_menu.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
+#include "shell/languages.h"
 #include "shell/message_boxes.h"
 
 namespace morvix {
@@ -28,6 +30,19 @@ const std::pair<int, int> itemRows[] = {
     {cmdPause, 55}, {cmdInitProgram, 56}, {cmdHardReset, 57}, {cmdExit, 58},
     {cmdSettings, 60}, {cmdKeyboardMapping, 61}, {cmdGraphicKeyboard, 63}, {cmdTapeUnit, 64},
     {cmdDebugger, 65}, {cmdHelp, 67}, {cmdAbout, 68},
+};
+
+// The keys shown in the menus' shortcut column. F12, F11 and F8 act at once,
+// without the item's file dialog (MainWindow catches their shortcut).
+const std::pair<int, QKeySequence> shortcuts[] = {
+    {cmdScreenshot, QKeySequence(Qt::Key_F12)},
+    {cmdSaveSnapshot, QKeySequence(Qt::Key_F11)},
+    {cmdRestoreSnapshot, QKeySequence(Qt::Key_F8)},
+    {cmdPause, QKeySequence(Qt::Key_Pause)},
+    {cmdInitProgram, QKeySequence(Qt::Key_Escape)},
+    {cmdDebugger, QKeySequence(Qt::Key_F9)},
+    // As terminals have it: Ctrl+V alone belongs to the VG5000.
+    {cmdPaste, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)},
 };
 
 }  // namespace
@@ -64,8 +79,10 @@ void buildMainMenu(QMenuBar* bar, MainMenu& menu, const std::function<void(int)>
     bar->insertMenu(menu.popups[1]->menuAction(), menu.edit);
     menu.edit->setObjectName("popupEdit");
     menu.items[cmdPause]->setCheckable(true);
-    // Ctrl+Shift+V as terminals have it: Ctrl+V alone belongs to the VG5000.
-    menu.items[cmdPaste]->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    for (auto [id, key] : shortcuts) {
+        menu.items[id]->setShortcut(key);
+        menu.items[id]->setAutoRepeat(false);  // a held key acts once
+    }
     menu.items[cmdWarp]->setCheckable(true);
 }
 
@@ -75,10 +92,10 @@ void setMenuTexts(MainMenu& menu, int language) {
     for (auto [id, row] : itemRows)
         if (QAction* a = menu.item(id)) a->setText(qtText(row, language));
     // Not in the table of texts: a command of our own.
-    if (menu.edit) menu.edit->setTitle(language == 1 ? "&Edit" : "&Edition");
-    if (QAction* a = menu.item(cmdPaste)) a->setText(language == 1 ? "Paste" : "Coller");
+    if (menu.edit) menu.edit->setTitle(translated(language, "Menus", QT_TRANSLATE_NOOP("Menus", "&Edit")));
+    if (QAction* a = menu.item(cmdPaste)) a->setText(translated(language, "Menus", QT_TRANSLATE_NOOP("Menus", "Paste")));
     if (QAction* a = menu.item(cmdWarp))
-        a->setText(language == 1 ? "Warp (hold F2)" : "Vitesse maximale (F2 enfonc\u00e9e)");
+        a->setText(translated(language, "Menus", QT_TRANSLATE_NOOP("Menus", "Warp (hold F2)")));
 }
 
 }  // namespace morvix

@@ -3,6 +3,7 @@
 // shortcuts, the notification boxes, start-up and shutdown.
 #pragma once
 
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
@@ -38,6 +39,8 @@ class ScreenOverlay;
 class StatusParts;
 
 class MainWindow : public QMainWindow {
+    Q_DECLARE_TR_FUNCTIONS(morvix::MainWindow)
+
 public:
     MainWindow();
     ~MainWindow() override;
@@ -142,6 +145,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool focusNextPrevChild(bool) override { return false; }  // Tab is a VG5000 key
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -161,7 +165,9 @@ private:
     void setWarpKey(bool held);
     void warpChanged(bool wasOn);
     void queueNotifications();
-    void showNotification(int code);
+    // `reason`, when given, is the one told instead of the medium's last.
+    void showNotification(int code, const std::string* reason = nullptr);
+    void buildShortcuts();
     bool shortcutKey(int key);
     int barsHeight() const;
     QSize fitToScreen(QSize client, QSize chrome) const;
@@ -176,6 +182,9 @@ private:
     // An image the user chose is mounted: it goes on the recent list, and
     // the user hears once if the interface that reads it is not fitted.
     void sdImageMounted();
+    // A tape the user chose is mounted: it goes on the recent list, and the
+    // user hears when no program is found on it.
+    void tapeMounted();
     void hardResetCommand();
     struct DirtyMedium;
     bool keepDirtyMedium(const DirtyMedium& medium, DirtyTapeFor purpose);

@@ -3,7 +3,6 @@
 // the sound line, the joysticks and keys as the machine holds them.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,23 +23,6 @@ uint8_t cell(const Rom& r, int x, int y, int block) { return r.m->video.videoRam
 uint32_t dot(const Rom& r, int x, int y, int k, int l) {
     int px = 24 * (x + 1) + 3 * k + 1, py = 10 * (y + 2) + l;
     return r.m->video.screen.pixels[py * morvix::screenWidth + px];
-}
-
-// A row without its spaces: numbers read the same with or without the
-// spaces PRINT puts around them.
-std::string squeezed(std::string s) {
-    s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
-    return s;
-}
-
-// The rows shown, each without spaces, contain these rows in this order.
-bool showsRows(const Rom& r, const std::vector<std::string>& rows) {
-    size_t y = 0;
-    for (const std::string& want : rows) {
-        while (y < 24 && squeezed(r.row(int(y))) != squeezed(want)) ++y;
-        if (y++ >= 24) return false;
-    }
-    return true;
 }
 
 Rom booted() {
@@ -245,8 +227,11 @@ TEST(Dialect, PlayAndSoundDriveTheSoundLine) {
     EXPECT_NEAR(longestQuiet / 20.0, 200, 25);
     EXPECT_NEAR(rest.ms(), 400, 40);
     // Volume 0 is silence, as long.
+    // (Measured from where the same line with volume 7 starts to sound, so
+    // that the time the line takes to be read does not count.)
     Sound none = listen("SOUND 10,10,0:SOUND 10,1,1");
-    EXPECT_NEAR(none.first() / 20.0, 200, 40);
+    Sound heard = listen("SOUND 10,10,7:SOUND 10,1,1");
+    EXPECT_NEAR((none.first() - heard.first()) / 20.0, 200, 40);
     for (const char* bad : {"PLAY \"O7A\"", "SOUND 0,1,7", "SOUND 10,1,16", "PLAY 5"}) {
         Rom e = booted();
         e.type(bad);
@@ -264,19 +249,19 @@ TEST(Dialect, JoysticksAndKeyReadTheMachinesState) {
            "\"/\";KEY(0);\"    \";:GOTO 10\nRUN");
     struct Case { std::vector<int> keys; const char* shown; };
     const Case cases[] = {
-        {{}, "000/000/0"},
-        {{kEast0}, "100/000/0"},
-        {{kWest0, kNorth0}, "2552550/000/0"},
-        {{kSouth0, kButton0}, "011/000/0"},
-        {{kWest1, kNorth1, kButton2of1}, "000/2552551/0"},
-        {{kS}, "000/000/115"},  // KEY(0)=115 tests S
-        {{kS, kShift}, "000/000/83"},
-        {{kRet}, "000/000/13"},
+        {{}, " 0  0  0 / 0  0  0 / 0"},
+        {{kEast0}, " 1  0  0 / 0  0  0 / 0"},
+        {{kWest0, kNorth0}, " 255  255  0 / 0  0  0 / 0"},
+        {{kSouth0, kButton0}, " 0  1  1 / 0  0  0 / 0"},
+        {{kWest1, kNorth1, kButton2of1}, " 0  0  0 / 255  255  1 / 0"},
+        {{kS}, " 0  0  0 / 0  0  0 / 115"},  // KEY(0)=115 tests S
+        {{kS, kShift}, " 0  0  0 / 0  0  0 / 83"},
+        {{kRet}, " 0  0  0 / 0  0  0 / 13"},
     };
     for (const Case& c : cases) {
         for (int k : c.keys) morvix::vgKeyEvent(*r.m, k, 0);
         r.run(200);
-        EXPECT_EQ(squeezed(r.row(0)), c.shown) << c.keys.size() << "\n" << r.screen();
+        EXPECT_EQ(r.row(0), c.shown) << c.keys.size() << "\n" << r.screen();
         for (int k : c.keys) morvix::vgKeyEvent(*r.m, k, 1);
     }
     Rom e = booted();
@@ -289,16 +274,16 @@ TEST(Dialect, JoysticksAndKeyReadTheMachinesState) {
 TEST(Dialect, HexConstantsCallUsrAndLpos) {
     struct Case { const char* program; std::vector<std::string> expected; };
     const Case cases[] = {
-        {"PRINT &\"7FFF\";\" \";&\"ff\";\" \";&H10;\" \";&\"0\"+1\n", {"32767 255 16 1"}},
+        {"PRINT &\"7FFF\";\" \";&\"ff\";\" \";&H10;\" \";&\"0\"+1\n", {" 32767   255   16   1"}},
         {"IF &\"F3\"=243 THEN PRINT \"YES\"\n", {"YES"}},
-        {"FOR I=&\"7F00\" TO &\"7F01\":PRINT I;:NEXT\n", {"3251232513"}},
+        {"FOR I=&\"7F00\" TO &\"7F01\":PRINT I;:NEXT\n", {" 32512  32513"}},
         // LD A,7 : LD (30010),A : RET at 0x5880, called by its hexadecimal address.
         {"POKE 22656,62:POKE 22657,7:POKE 22658,50:POKE 22659,58:POKE 22660,117:POKE 22661,201:"
-         "CALL &\"5880\":PRINT PEEK(30010)\n", {"7"}},
+         "CALL &\"5880\":PRINT PEEK(30010)\n", {" 7"}},
         // LD HL,1234 : RET.
         {"POKE 30000,33:POKE 30001,210:POKE 30002,4:POKE 30003,201:PRINT USR(30000);USR(&\"7530\")\n",
-         {"12341234"}},
-        {"LPRINT \"ABC\";:PRINT LPOS(0);:LPRINT:PRINT LPOS(0)\n", {"30"}},
+         {" 1234  1234"}},
+        {"LPRINT \"ABC\";:PRINT LPOS(0);:LPRINT:PRINT LPOS(0)\n", {" 3  0"}},
         {"PRINT &\"\"\n", {"Syntax error"}},
         {"PRINT &\"12G\"\n", {"Syntax error"}},
         {"PRINT &\"10000\"\n", {"Overflow"}},
@@ -307,7 +292,7 @@ TEST(Dialect, HexConstantsCallUsrAndLpos) {
         Rom r = booted();
         r.type(c.program);
         r.run(800);
-        EXPECT_TRUE(showsRows(r, c.expected)) << c.program << "\n" << r.screen();
+        EXPECT_EQ(r.missingRow(c.expected), "") << c.program << "\n" << r.screen();
     }
     // CLEAR n, top with a hexadecimal top: 4 KB more below 0x6FFF than 0x5FFF.
     Rom r = booted();
@@ -340,10 +325,10 @@ TEST(Dialect, PageScrollStoreAndScreenModes) {
     Rom r = booted();
     r.type("10 CLS:PAGE:FOR I=1 TO 26:PRINT I:NEXT:SCROLL:PRINT \"END\"\n20 GOTO 20\nRUN");
     r.run(1500);
-    EXPECT_EQ(squeezed(r.row(0)), "25") << r.screen();
-    EXPECT_EQ(squeezed(r.row(1)), "26");
+    EXPECT_EQ(r.row(0), " 25") << r.screen();
+    EXPECT_EQ(r.row(1), " 26");
     EXPECT_EQ(r.row(2), "END");
-    EXPECT_EQ(squeezed(r.row(3)), "4");
+    EXPECT_EQ(r.row(3), " 4");
     Rom s = booted();
     s.type("10 INIT 4,7:STORE:PRINT \"X\":GOSUB 90:PRINT \"X\":DISPLAY 5:GOSUB 90:PRINT \"X\":GOSUB 90\n"
            "20 SCREEN:GOSUB 90:END\n90 FOR I=1 TO 300:NEXT:RETURN\nRUN");
@@ -368,5 +353,5 @@ TEST(Dialect, DelimLpenDiskAndModemAreHarmless) {
     Rom r = booted();
     r.type("10 DELIM 1,2:DISK \"A:\",3:PRINT LPEN(0);\"OK\":REM\n20 PRINT \"ON\"\nRUN");
     r.run(500);
-    EXPECT_TRUE(showsRows(r, {"0OK", "ON", "Ready"})) << r.screen();
+    EXPECT_EQ(r.missingRow({" 0 OK", "ON", "Ready"}), "") << r.screen();
 }

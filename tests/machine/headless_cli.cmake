@@ -101,7 +101,7 @@ if(NOT mrx_size EQUAL 66349)
   message(SEND_ERROR "snapshot: ${mrx_size} bytes, expected 66349")
 endif()
 file(READ ${WORK}/saved.txt saved_screen)
-if(saved_screen MATCHES "\nDONE" OR NOT saved_screen MATCHES "\n[0-9]+ *\n")
+if(saved_screen MATCHES "\nDONE" OR NOT saved_screen MATCHES "\n *[0-9]+ *\n")
   message(SEND_ERROR "snapshot taken at the wrong moment:\n${saved_screen}")
 endif()
 expect("load snapshot" 0 "" --load-snapshot ${WORK}/count.mrx --screen-text ${WORK}/restored.txt)
@@ -158,7 +158,7 @@ file(READ ${WORK}/product.txt product_screen)
 file(READ ${WORK}/product.json json)
 string(REGEX MATCH "\"emulatedMs\": ([0-9]+)" _ "${json}")
 set(typed_ms ${CMAKE_MATCH_1})
-if(NOT product_screen MATCHES "\n42 *\n" OR typed_ms GREATER 500)
+if(NOT product_screen MATCHES "\n 42 *\n" OR typed_ms GREATER 500)
   message(SEND_ERROR "typing after a restore (${typed_ms} ms):\n${product_screen}")
 endif()
 
@@ -199,3 +199,89 @@ expect("pipe as tape" 3 "pipe.k7.*not a regular file" --tape ${WORK}/pipe.k7 --r
 expect("pipe as tape to list" 3 "pipe.k7.*not a regular file" --tape ${WORK}/pipe.k7 --tape-list)
 expect("folder as tape" 3 "not a regular file" --tape ${WORK} --run-ms 10)
 expect("pipe as typing text" 3 "pipe.k7: not a regular file" --type ${WORK}/pipe.k7)
+
+# A reader of standard output that goes away (| head) makes that output a
+# failed write, status 3; the tape recorded in the run is still written.
+# (Both outputs outgrow what the pipe holds: the reader is gone before the end.)
+file(WRITE ${WORK}/quit.bas "10 PRINT 1\nCSAVE \"QUIT\"\n")
+foreach(output "--trace;-" "--wav;/dev/stdout")
+  file(WRITE ${WORK}/quit.k7 "")
+  execute_process(COMMAND ${RUNNER} --rom basic11 --tape quit.k7 --tape-writable --type quit.bas --run-ms 5000 ${output}
+                  COMMAND head -c 1 WORKING_DIRECTORY ${WORK} TIMEOUT 20 RESULTS_VARIABLE rcs OUTPUT_QUIET
+                  ERROR_VARIABLE err)
+  list(GET rcs 0 rc)
+  file(SIZE ${WORK}/quit.k7 quit_size)
+  if(NOT rc EQUAL 3 OR quit_size LESS 20 OR NOT err MATCHES "Broken pipe")
+    message(SEND_ERROR "${output} into a reader that quits: exit ${rc}, tape of ${quit_size} bytes\n${err}")
+  else()
+    message(STATUS "ok: ${output} into a reader that quits")
+  endif()
+endforeach()
+
+# Every output into a pipe that nothing reads is refused at once, named, and
+# the run still writes its tape.
+execute_process(COMMAND mkfifo ${WORK}/nobody.pipe)
+foreach(output --save-snapshot --screenshot --screen-text --wav --trace --result-json --printer)
+  file(WRITE ${WORK}/quit.k7 "")
+  set(args ${output} ${WORK}/nobody.pipe)
+  if(output STREQUAL --printer)
+    file(WRITE ${WORK}/print.bas "LPRINT 1\n")
+    list(APPEND args --type print.bas)
+  else()
+    list(APPEND args --tape quit.k7 --tape-writable --type quit.bas)
+  endif()
+  expect("${output} into a pipe that nothing reads" 3 "nobody.pipe.*a pipe that nothing reads"
+         --rom basic11 --run-ms 1000 ${args})
+  file(SIZE ${WORK}/quit.k7 quit_size)
+  if(NOT output STREQUAL --printer AND NOT output STREQUAL --wav AND quit_size LESS 20)
+    message(SEND_ERROR "${output} into a pipe that nothing reads: the tape was not written")
+  endif()
+endforeach()
+
+# Typing that stops before the end of the text (the program no longer reads
+# the keyboard) is not success: a status of its own.
+file(WRITE ${WORK}/loop.bas "10 GOTO 10\nRUN\nPRINT 1\n")
+expect("typing stopped" 4 "typing stopped: the program no longer reads the keyboard"
+       --rom basic11 --type loop.bas --result-json ${WORK}/stopped.json)
+file(READ ${WORK}/stopped.json json)
+if(NOT json MATCHES "\"reason\": \"typing-stopped\"" OR NOT json MATCHES "\"exitCode\": 4")
+  message(SEND_ERROR "typing stopped, json: ${json}")
+endif()
+
+# Numbers: decimal (leading zeros too), 0x or h hexadecimal; nothing else.
+foreach(pair "010;10" "08;8" "0x10;16" "10h;16")
+  list(GET pair 0 given)
+  list(GET pair 1 ms)
+  expect("--run-ms ${given}" 0 "" --run-ms ${given} --result-json ${WORK}/ms.json)
+  file(READ ${WORK}/ms.json json)
+  if(NOT json MATCHES "\"emulatedMs\": ${ms}\\.0")
+    message(SEND_ERROR "--run-ms ${given} is not ${ms} ms: ${json}")
+  endif()
+endforeach()
+foreach(bad "+5" "-1" " 5" "5 " "0x" "h" "1e3" "5ms" "")
+  expect("--run-ms '${bad}'" 2 "bad value '.*' for --run-ms" "--run-ms=${bad}")
+endforeach()
+
+# The JSON summary is valid whatever bytes the file names hold: a byte that
+# is not UTF-8 comes as \udcXX, UTF-8 as it is.
+execute_process(COMMAND sh -c "\"$0\" --run-ms 10 --screenshot \"$(printf 'shot\\377\\303\\251.bmp')\" \
+--result-json names.json" ${RUNNER} WORKING_DIRECTORY ${WORK} TIMEOUT 20 RESULT_VARIABLE rc)
+file(READ ${WORK}/names.json json HEX)
+string(FIND "${json}" "2273686f745c7564636666c3a92e626d7022" name)  # "shot\udcffé.bmp"
+if(NOT rc EQUAL 0 OR name EQUAL -1)
+  message(SEND_ERROR "non-UTF-8 file name in the json: exit ${rc}\n${json}")
+else()
+  message(STATUS "ok: non-UTF-8 file name in the json")
+endif()
+
+# A missing or empty SD image is formatted when mounted: a file written.
+file(REMOVE ${WORK}/fresh.sd)
+file(WRITE ${WORK}/empty.sd "")
+foreach(image fresh.sd empty.sd)
+  expect("${image} formatted" 0 "" --sd ${WORK}/${image} --run-ms 10 --result-json ${WORK}/sd.json)
+  file(READ ${WORK}/sd.json json)
+  file(SIZE ${WORK}/${image} sd_size)
+  if(NOT json MATCHES "\"filesWritten\": \\[\"[^\"]*${image}\"\\]" OR sd_size EQUAL 0)
+    message(SEND_ERROR "${image} formatted, ${sd_size} bytes: ${json}")
+  endif()
+endforeach()

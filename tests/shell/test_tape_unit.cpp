@@ -205,7 +205,7 @@ TEST_F(TapeUnit, ACsaveIsListedAndTheCounterFollowsACload) {
 
     click("windToStart");
     ASSERT_TRUE(typed("NEW\nCLOAD \"HELLO\"\n"));
-    ASSERT_TRUE(test::waitFor([&] { return t.tapePosition >= length - 1; }));
+    ASSERT_TRUE(test::waitFor([&] { return t.tapePosition >= length - 10; }));  // (the ten 0 after the data are not read)
     // Only the transfer itself refreshes the window while it goes on.
     EXPECT_EQ(counter(), QString::asprintf("%04d", t.tapePosition / 512));
     EXPECT_GE(counter().toInt(), 21);

@@ -2,8 +2,12 @@
 // the emulator's own disk layout code (peripherals/disk_layout.h).
 //
 // An image is read whole, changed in memory and written back whole through
-// a temporary file renamed into place: a failure leaves it as it was.
+// a temporary file renamed into place: a failure leaves it as it was. The
+// image's writer lock is held from before the read to after the write, so
+// that another writer (this tool, the emulator) never has its change lost
+// in between.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,7 +49,7 @@ const char* helpText() {
            "                                  copy a host file onto the disk; NAME defaults to the\n"
            "                                  host file's name without extension; type block at\n"
            "                                  0x8000 unless told (a program is a MORVIX BASIC\n"
-           "                                  program as SAVE writes it, at 0x4E00)\n"
+           "                                  program as SAVE writes it, at 0x49FC)\n"
            "  get FILE.sd NAME HOSTFILE       copy a file from the disk to the host (- : standard output)\n"
            "  del FILE.sd NAME                delete a file\n"
            "  import FILE.sd TAPE.k7          copy every block of a tape onto the disk; a name already\n"
@@ -110,20 +114,35 @@ int readImage(const std::string& path, std::vector<uint8_t>& image) {
 
 int writeImage(const std::string& path, const std::vector<uint8_t>& image) {
     if (int err = replaceFile(path, image.data(), image.size()))
-        return failWith(exitFile, "cannot write " + inQuotes(path) + ": " + std::strerror(err));
+        return failWith(exitFile, "cannot write " + inQuotes(path) + ": " + writeErrorText(err));
+    return exitDone;
+}
+
+int lockImage(const std::string& path, WriterLock& lock) {
+    if (int err = lock.acquire(path))
+        return failWith(exitFile, "cannot write " + inQuotes(path) + ": " + writeErrorText(err));
+    return exitDone;
+}
+
+int writeLockedImage(const WriterLock& lock, const std::string& path, const std::vector<uint8_t>& image) {
+    if (int err = replaceLockedFile(lock, image.data(), image.size()))
+        return failWith(exitFile, "cannot write " + inQuotes(path) + ": " + writeErrorText(err));
     return exitDone;
 }
 
 // A MORVIX BASIC program as SAVE writes it: line records (number, length,
 // text, 0) up to the end marker 0xFFFF, which ends the file.
 bool isProgram(const std::vector<uint8_t>& data) {
+    // Lines of link (the next line's address, the text at 0x49FC), number,
+    // text and 0, up to a link of 0 at the very end.
     size_t at = 0;
     while (at + 2 <= data.size()) {
-        if (data[at] == 0xFF && data[at + 1] == 0xFF) return at + 2 == data.size();
-        if (at + 3 > data.size()) return false;
-        size_t length = data[at + 2];
-        if (length < 4 || at + length > data.size() || data[at + length - 1] != 0) return false;
-        at += length;
+        size_t link = data[at] | data[at + 1] << 8;
+        if (link == 0) return at + 2 == data.size();
+        if (link < 0x49FC) return false;
+        size_t next = link - 0x49FC;
+        if (next < at + 5 || next + 2 > data.size() || data[next - 1] != 0) return false;
+        at = next;
     }
     return false;
 }
@@ -145,10 +164,12 @@ int cmdNew(const std::vector<std::string>& args) {
         }
     }
     if (path.empty()) return usage("new needs FILE.sd");
+    WriterLock lock;
+    if (int rc = lockImage(path, lock)) return rc;
     std::error_code ec;
     if (std::filesystem::exists(path, ec))
         return failWith(exitRefused, inQuotes(path) + " already exists; a new disk is never written over a file");
-    return writeImage(path, disk::formatDisk(int(kb)));
+    return writeLockedImage(lock, path, disk::formatDisk(int(kb)));
 }
 
 int cmdList(const std::vector<std::string>& args) {
@@ -198,7 +219,7 @@ int cmdPut(const std::vector<std::string>& args) {
     bool program = type == "program";
     if (program && !isProgram(data))
         return failWith(exitRefused, inQuotes(hostPath) + " is not a MORVIX BASIC program as SAVE writes it");
-    if (!haveAddress) address = program ? 0x4E00 : 0x8000;
+    if (!haveAddress) address = program ? 0x49FC : 0x8000;
     if (address + data.size() > loadableEnd)
         return failWith(exitRefused,
                         inQuotes(hostPath) + ": " + std::to_string(data.size()) + " bytes at " + hex4(address) +
@@ -206,12 +227,14 @@ int cmdPut(const std::vector<std::string>& args) {
                             ", the last address LOAD and LOADM write (512 bytes below the top of RAM with the "
                             "interface fitted); give a lower --address");
 
+    WriterLock lock;
+    if (int rc = lockImage(imagePath, lock)) return rc;
     std::vector<uint8_t> image;
     if (int rc = readImage(imagePath, image)) return rc;
     disk::Result r = disk::writeFile(image, stored, program ? disk::typeProgram : disk::typeBlock,
                                      uint16_t(address), data);
     if (!r) return diskFailure(imagePath, r);
-    return writeImage(imagePath, image);
+    return writeLockedImage(lock, imagePath, image);
 }
 
 int cmdGet(const std::vector<std::string>& args) {
@@ -232,10 +255,12 @@ int cmdGet(const std::vector<std::string>& args) {
 
 int cmdDel(const std::vector<std::string>& args) {
     if (args.size() != 2) return usage("del needs FILE.sd NAME");
+    WriterLock lock;
+    if (int rc = lockImage(args[0], lock)) return rc;
     std::vector<uint8_t> image;
     if (int rc = readImage(args[0], image)) return rc;
     if (disk::Result r = disk::deleteFile(image, args[1]); !r) return diskFailure(args[0], r);
-    return writeImage(args[0], image);
+    return writeLockedImage(lock, args[0], image);
 }
 
 // A name of the disk for a tape's name: what cannot be in a name becomes _,
@@ -257,6 +282,8 @@ std::string diskNameFor(const std::string& tapeName, const std::set<std::string>
 
 int cmdImport(const std::vector<std::string>& args) {
     if (args.size() != 2) return usage("import needs FILE.sd TAPE.k7");
+    WriterLock lock;
+    if (int rc = lockImage(args[0], lock)) return rc;
     std::vector<uint8_t> image;
     if (int rc = readImage(args[0], image)) return rc;
     std::vector<uint8_t> tape;
@@ -307,13 +334,14 @@ int cmdImport(const std::vector<std::string>& args) {
     if (copied == 0 && skipped == 0)
         return failWith(exitFile, args[1] + ": no blocks on the tape (not a tape, or an empty one); nothing imported");
     if (copied > 0)
-        if (int rc = writeImage(args[0], image)) return rc;
+        if (int rc = writeLockedImage(lock, args[0], image)) return rc;
     return skipped ? exitSkipped : exitDone;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::signal(SIGPIPE, SIG_IGN);  // a reader of "get ... -" that goes away is a failed write
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return usage("a command is needed");
     std::string command = args.front();
