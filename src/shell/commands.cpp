@@ -133,7 +133,7 @@ void MainWindow::sdImageMounted() {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            QMessageBox box(QMessageBox::Information, qtText(rowWarningTitle, m_->settings.language),
+            MessageBox box(QMessageBox::Information, qtText(rowWarningTitle, m_->settings.language),
                             tr("The SD image is mounted, but the RB7130 SD card interface that reads "
                                "it is not fitted: MORVIX BASIC answers \"No disk interface\".\n\n"
                                "Tick \"RB7130 (SD Card)\" in Options > Settings..., then make a "
@@ -222,7 +222,7 @@ bool MainWindow::mountFile(const QString& path) {
 bool MainWindow::openFile(const QString& path) {
     if (isTextFile(path)) return typeFile(path);
     if (isTapeFile(path) || isSdFile(path) || isSnapshotFile(path)) return mountFile(path);
-    QMessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m_->settings.language),
+    MessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m_->settings.language),
                     tr("Cannot use %1: MORVIX opens .k7 tapes, .sd images, .mrx snapshots and .bas or .txt listings.")
                         .arg(fromUtf8(inQuotes(utf8(QFileInfo(path).absoluteFilePath())))),
                     QMessageBox::Ok);
@@ -379,7 +379,7 @@ bool MainWindow::keepDirtyMedium(const DirtyMedium& medium, DirtyTapeFor purpose
         }
         const bool changed = medium.changedOutside();
         const DirtyBoxTexts t = dirtyBoxTexts(purpose == DirtyTapeFor::exit, purpose == DirtyTapeFor::restore);
-        QMessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, language),
+        MessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, language),
                         tr(changed ? medium.changedText : medium.text),
                         QMessageBox::NoButton);
         box.setObjectName(changed ? QString(medium.boxName) + "Changed" : QString(medium.boxName));

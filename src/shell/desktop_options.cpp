@@ -171,7 +171,7 @@ void MainWindow::openRecentFile(const RecentFile& file) {
         dropRecentFile(desktop_.recent, file.path);
         refreshDesktopMenus();
         const int lang = m_->settings.language;
-        QMessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, lang),
+        MessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, lang),
                         tr("This file no longer exists; it has been taken off the list:"),
                         QMessageBox::Ok);
         box.setObjectName("morvixRecentGone");

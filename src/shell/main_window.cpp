@@ -47,7 +47,7 @@ MainWindow::MainWindow() : m_(makeMachine()) {
     setWindowIcon(QIcon(":/morvix/morvix.png"));
     setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
-    placeBoxesOver(this);
+    setBoxOwner(this);
     followLanguage(&m_->settings.language);
 
     screen_ = new QtScreen(this);
@@ -133,7 +133,7 @@ void MainWindow::start(const QStringList& files) {
 void MainWindow::loadFirmware() {
     FirmwareReport report = loadFirmwareFiles(*m_, firmwareFolders());
     for (const std::string& message : report.messages) {
-        QMessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m_->settings.language), fromUtf8(message),
+        MessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m_->settings.language), fromUtf8(message),
                         QMessageBox::Ok);
         box.setObjectName("morvixFirmwareBox");
         box.exec();

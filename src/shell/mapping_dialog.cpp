@@ -1,6 +1,7 @@
 #include "shell/mapping_dialog.h"
 
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -96,22 +97,23 @@ MappingDialog::MappingDialog(Machine& m, QWidget* owner)
     lines_[0]->setObjectName("line510");
     lines_[1]->setObjectName("line511");
 
-    auto* buttons = new QHBoxLayout;
-    defaults_ = new QPushButton(this);
-    cancel_ = new QPushButton(this);
-    ok_ = new QPushButton("OK", this);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::RestoreDefaults | QDialogButtonBox::Cancel |
+                                         QDialogButtonBox::Ok, this);
+    defaults_ = buttons->button(QDialogButtonBox::RestoreDefaults);
+    cancel_ = buttons->button(QDialogButtonBox::Cancel);
+    ok_ = buttons->button(QDialogButtonBox::Ok);
+    ok_->setText("OK");
     defaults_->setObjectName("defaultValues");
     cancel_->setObjectName("cancel");
     ok_->setObjectName("ok");
-    buttons->addStretch(1);
     for (QPushButton* b : {defaults_, cancel_, ok_}) {
         b->setFocusPolicy(Qt::NoFocus);  // Space and Enter are keys to assign, not to push these
-        buttons->addWidget(b);
+        b->setAutoDefault(false);
     }
-    top->addLayout(buttons);
+    top->addWidget(buttons);
     connect(defaults_, &QPushButton::clicked, this, [this] { restoreDefaults(); });
-    connect(cancel_, &QPushButton::clicked, this, [this] { close(); });
-    connect(ok_, &QPushButton::clicked, this, [this] { acceptMap(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, [this] { close(); });
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { acceptMap(); });
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -233,7 +235,7 @@ void MappingDialog::assign(int32_t word) {
         QString text = translated(lang, "Messages", messageSource(39));
         text.replace("%02x", hexText(vgKeyCode[j], 2));
         text.replace("%s", fromUtf8(cp1252ToUtf8(vgKeyName[j])));
-        QMessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, lang), text,
+        MessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, lang), text,
                         QMessageBox::Ok | QMessageBox::Cancel, this);
         box.setObjectName("morvixKeyInUseBox");
         if (box.exec() != QMessageBox::Ok) return;
@@ -280,7 +282,7 @@ void MappingDialog::acceptMap() {
 }
 
 void MappingDialog::warn(const QString& text, const QString& reason) {
-    QMessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m_.settings.language), text, QMessageBox::Ok, this);
+    MessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m_.settings.language), text, QMessageBox::Ok, this);
     box.setObjectName("morvixKeyMapFileBox");
     box.setInformativeText(reason);
     box.exec();

@@ -397,7 +397,7 @@ TEST(MainWindow, TheFourKindsOfBoxHaveTheirTitlesIconsAndButtons) {
     EXPECT_EQ(boxes.seen[0].text, "Red\u00e9marrage n\u00e9cessaire - Voulez-vous continuer ?");
     EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Warning);
     EXPECT_TRUE(boxes.seen[0].onTop);
-    EXPECT_FALSE(boxes.seen[0].hasParent);
+    EXPECT_TRUE(boxes.seen[0].hasParent);  // over the main window, as Qt places a box it owns
 
     // Notification: warning icon, on top.
     boxes.answer = nullptr;

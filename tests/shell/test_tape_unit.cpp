@@ -8,11 +8,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTest>
 
 #include "dialog_test_support.h"
 #include "peripherals/cassette.h"
 #include "persistence/settings_file.h"
 #include "shell/main_window.h"
+#include "shell/recorder_picture.h"
 #include "shell/status_bar.h"
 #include "shell/tape_unit_dialog.h"
 #include "shell_test_support.h"
@@ -155,6 +157,29 @@ TEST_F(TapeUnit, TheSwitchesSetTheTapeAndFollowIt) {
     window.refreshTapeUnit();
     EXPECT_FALSE(write->isChecked());
     EXPECT_FALSE(speed->isChecked());
+}
+
+// The write switch is the whole face of the record key, not only its box.
+TEST_F(TapeUnit, AClickAnywhereOnTheRecordKeyTogglesTheWriteSwitch) {
+    mount("switch.k7", std::vector<uint8_t>(600, 0));
+    Settings& s = window.machine().settings;
+    auto* write = unit()->findChild<QCheckBox*>("writeEnabled");
+    const double scale = double(unit()->width()) / RecorderPlaces::width;
+    const QRect key = RecorderPlaces::recordKey;
+    auto onDialog = [&](int x, int y) { return QPoint(int(x * scale + 0.5), int(y * scale + 0.5)); };
+    // Corners and middle of the key's face, away from its check box.
+    const QPoint spots[] = {onDialog(key.left() + 4, key.top() + 4), onDialog(key.right() - 4, key.top() + 4),
+                            onDialog(key.left() + 4, key.bottom() - 4), onDialog(key.right() - 4, key.bottom() - 4),
+                            onDialog(key.center().x() + 12, key.center().y())};
+    bool protectedNow = true;
+    for (QPoint at : spots) {
+        QWidget* under = unit()->childAt(at);
+        ASSERT_EQ(under, write) << at.x() << "," << at.y();
+        QTest::mouseClick(write, Qt::LeftButton, {}, write->mapFrom(unit(), at));
+        protectedNow = !protectedNow;
+        EXPECT_EQ(s.tapeWriteProtected, protectedNow) << at.x() << "," << at.y();
+        EXPECT_EQ(write->isChecked(), !protectedNow);
+    }
 }
 
 TEST_F(TapeUnit, LoadAndUnloadGoThroughTheFileDialogAndTheMenuFollows) {
