@@ -135,7 +135,10 @@ TEST_F(LibretroCore, SoundComesAtTheStandardRateAndSilenceIsSilent) {
         EXPECT_TRUE(std::all_of(f.audio.begin(), f.audio.end(), [](int16_t s) { return s == 0; }))
             << "BASIC at its prompt is silent, frame " << i;
     }
-    EXPECT_NEAR(double(total) / frames, 48000.0 / 50.0, 48000.0 / 50.0 * 0.001);
+    // 48000 a second of the machine's time: its frame is 31 row periods of
+    // 4000 x 20 / 31 cycles at 4000 kHz.
+    const double frameSeconds = 31.0 * (4000 * 20 / 31) / 4000e3;
+    EXPECT_NEAR(double(total) / frames, 48000.0 * frameSeconds, 0.01);
 
     // A 1 kHz tone: twenty periods in each 20 ms frame.
     writeText(dir_ / "tone.bas", "10 SOUND 1000,100:GOTO 10\n");
