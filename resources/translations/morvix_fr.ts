@@ -920,6 +920,14 @@ Cochez &quot;RB7130 (SD Card)&quot; dans Options &gt; Paramètres..., puis faite
 <context>
     <name>morvix::MappingDialog</name>
     <message>
+        <source>This map drives the positional keyboard. The symbolic keyboard is in use: your keys type what your layout prints on them, whatever the map says.</source>
+        <translation>Cette configuration s&apos;applique au clavier positionnel. Le clavier symbolique est en service : vos touches tapent ce que votre disposition y inscrit, quelle que soit la configuration.</translation>
+    </message>
+    <message>
+        <source>Use the positional keyboard</source>
+        <translation>Passer au clavier positionnel</translation>
+    </message>
+    <message>
         <source>The default map will be lost at the next start: morvix.key could not be deleted.</source>
         <translation>Les valeurs par défaut seront perdues au prochain démarrage : morvix.key n&apos;a pas pu être supprimé.</translation>
     </message>

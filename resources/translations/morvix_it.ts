@@ -920,6 +920,14 @@ Spuntate &quot;RB7130 (SD Card)&quot; in Opzioni &gt; Impostazioni..., poi fate 
 <context>
     <name>morvix::MappingDialog</name>
     <message>
+        <source>This map drives the positional keyboard. The symbolic keyboard is in use: your keys type what your layout prints on them, whatever the map says.</source>
+        <translation>Questa mappatura vale per la tastiera posizionale. È in uso la tastiera simbolica: i tasti scrivono ciò che la disposizione vi riporta, qualunque sia la mappatura.</translation>
+    </message>
+    <message>
+        <source>Use the positional keyboard</source>
+        <translation>Usa la tastiera posizionale</translation>
+    </message>
+    <message>
         <source>The default map will be lost at the next start: morvix.key could not be deleted.</source>
         <translation>I valori predefiniti andranno persi al prossimo avvio: impossibile eliminare morvix.key.</translation>
     </message>

@@ -157,7 +157,7 @@ void MainWindow::tapeMounted() {
     QMetaObject::invokeMethod(
         this,
         [this, path] {
-            QMessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m_->settings.language),
+            MessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m_->settings.language),
                             tr("No program was found on the tape %1: it holds no block that a VG5000 "
                                "writes. It is mounted all the same.")
                                 .arg(path),
@@ -176,6 +176,8 @@ void MainWindow::openKeyboardMapping() {
     if (!mapping_) {
         mapping_ = new MappingDialog(*m_, this);
         mapping_->onClosed = [this] { refreshMenuStates(); };
+        mapping_->symbolicInUse = [this] { return desktop_.symbolicKeyboard.value_or(false); };
+        mapping_->usePositional = [this] { setSymbolicKeyboard(false); };
     }
     mapping_->showMapping();
 }

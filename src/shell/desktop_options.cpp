@@ -138,6 +138,7 @@ void MainWindow::setSymbolicKeyboard(bool on) {
     releaseSymbolicKeys(*m_, symbolicKeys_);
     desktop_.symbolicKeyboard = on;
     refreshDesktopMenus();
+    if (mapping_) mapping_->refreshModeNote();
 }
 
 void MainWindow::setPictureFit(PictureFit fit) {

@@ -97,6 +97,25 @@ MappingDialog::MappingDialog(Machine& m, QWidget* owner)
     lines_[0]->setObjectName("line510");
     lines_[1]->setObjectName("line511");
 
+    modeNote_ = new QWidget(this);
+    modeNote_->setObjectName("symbolicNote");
+    auto* note = new QHBoxLayout(modeNote_);
+    note->setContentsMargins(0, 0, 0, 0);
+    modeText_ = new QLabel(modeNote_);
+    modeText_->setWordWrap(true);
+    modeText_->setStyleSheet("font-weight: bold;");
+    usePositional_ = new QPushButton(modeNote_);
+    usePositional_->setObjectName("usePositional");
+    usePositional_->setFocusPolicy(Qt::NoFocus);  // Space and Enter are keys to assign
+    note->addWidget(modeText_, 1);
+    note->addWidget(usePositional_);
+    connect(usePositional_, &QPushButton::clicked, this, [this] {
+        if (usePositional) usePositional();
+        refreshModeNote();
+    });
+    modeNote_->hide();
+    top->addWidget(modeNote_);
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::RestoreDefaults | QDialogButtonBox::Cancel |
                                          QDialogButtonBox::Ok, this);
     defaults_ = buttons->button(QDialogButtonBox::RestoreDefaults);
@@ -166,10 +185,16 @@ void MappingDialog::setTexts() {
     for (int i = 0; i < 3; ++i) groups_[i]->setTitle(qtText(34 + i, lang));
     defaults_->setText(qtText(37, lang));
     cancel_->setText(qtText(38, lang));
+    modeText_->setText(tr("This map drives the positional keyboard. The symbolic keyboard is in use: "
+                          "your keys type what your layout prints on them, whatever the map says."));
+    usePositional_->setText(tr("Use the positional keyboard"));
 }
+
+void MappingDialog::refreshModeNote() { modeNote_->setVisible(symbolicInUse && symbolicInUse()); }
 
 void MappingDialog::showMapping() {
     setTexts();
+    refreshModeNote();
     releaseHighlight();
     clearDisplay();
     open_ = true;

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -220,6 +221,34 @@ TEST_F(Mapping, APcKeyInUseMovesToTheSelectedKeyOnceConfirmed) {
     tap(d, Qt::Key_Q, 30);
     EXPECT_EQ(inUseAsked, 3);
     EXPECT_EQ(machine().keys.keyMap[22], 0x01E);
+}
+
+// The symbolic keyboard types by character and never reads the map: the
+// dialog says so while it is in use, and switches to the positional one.
+TEST_F(Mapping, WhileTheSymbolicKeyboardIsInUseTheDialogSaysSoAndSwitchesToThePositionalOne) {
+    window.setSymbolicKeyboard(true);
+    MappingDialog* d = open();
+    auto* note = d->findChild<QWidget*>("symbolicNote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    const QStringList texts = [&] {
+        QStringList out;
+        for (QLabel* l : note->findChildren<QLabel*>()) out << l->text();
+        return out;
+    }();
+    EXPECT_TRUE(texts.join(' ').contains("clavier positionnel")) << texts.join(' ').toStdString();
+    button(d, "usePositional")->click();
+    EXPECT_FALSE(window.desktopSettings().symbolicKeyboard.value_or(true));
+    EXPECT_FALSE(note->isVisible());
+    // The menu's toggle, while the dialog is open.
+    window.setSymbolicKeyboard(true);
+    EXPECT_TRUE(note->isVisible());
+    window.setSymbolicKeyboard(false);
+    EXPECT_FALSE(note->isVisible());
+    // Positional: the map is what the keys follow; nothing to say.
+    d->close();
+    open();
+    EXPECT_FALSE(note->isVisible());
 }
 
 TEST_F(Mapping, EveryKeyIsTakenByItsScanCodeEscapeAndTabIncluded) {
