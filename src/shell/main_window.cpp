@@ -311,6 +311,15 @@ void MainWindow::warpChanged(bool wasOn) {
 void MainWindow::machineFrame() {
     if (warp_.on() && !warp_.frameDue()) return;
     presentChanges();
+    noteTapeMovement();
+}
+
+void MainWindow::noteTapeMovement() {
+    const TapeImage& t = m_->tape.media;
+    const TapeSeen now{t.tapePosition, t.tapeLength, t.tapeLoaded};
+    if (now == tapeSeen_) return;
+    tapeSeen_ = now;
+    emit tapeMoved();
 }
 
 void MainWindow::presentFrame() { presentRows(allGridRows); }

@@ -39,7 +39,7 @@ class ScreenOverlay;
 class StatusParts;
 
 class MainWindow : public QMainWindow {
-    Q_DECLARE_TR_FUNCTIONS(morvix::MainWindow)
+    Q_OBJECT
 
 public:
     MainWindow();
@@ -143,6 +143,11 @@ public:
     // Called once, when the first frame has been presented (benchmarks).
     std::function<void()> onFirstFrame;
 
+signals:
+    // The tape's position, length or mounting changed, seen at most once a
+    // presented frame.
+    void tapeMoved();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -161,6 +166,7 @@ private:
     void openAudio();
     void keyboardBackToPicture();
     void tick();
+    void noteTapeMovement();
     void fillAudioBuffer();
     void adjustTickRate();
     void machineFrame();
@@ -226,6 +232,11 @@ private:
     MainMenu menu_;
     QPointer<DebuggerDialog> debugger_;  // while the debugger window is open
     QTimer timer_;
+    struct TapeSeen {
+        int32_t position = -1, length = -1;
+        bool loaded = false;
+        bool operator==(const TapeSeen&) const = default;
+    } tapeSeen_;
     Warp warp_;
     std::string versionText_;
     std::string sharedName_;  // the file-name buffer of the screenshot and snapshot dialogs
