@@ -157,7 +157,7 @@ void MainWindow::tapeMounted() {
     QMetaObject::invokeMethod(
         this,
         [this, path] {
-            QMessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m_->settings.language),
+            MessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m_->settings.language),
                             tr("No program was found on the tape %1: it holds no block that a VG5000 "
                                "writes. It is mounted all the same.")
                                 .arg(path),

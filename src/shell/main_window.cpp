@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QAction>
 #include <QKeyEvent>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "host/audio_samples.h"
@@ -36,6 +38,7 @@
 #include "shell/debugger_dialog.h"
 #include "shell/languages.h"
 #include "shell/mapping_dialog.h"
+#include "shell/medium_recovery.h"
 #include "shell/message_boxes.h"
 #include "shell/reason_texts.h"
 #include "shell/screen_overlay.h"
@@ -127,7 +130,11 @@ void MainWindow::start(const QStringList& files) {
     loadFirmware();
     hardReset(*m_);
     refreshMenuStates();
-    for (const QString& file : files) openFile(file);
+    showRecoveryNote();
+    for (const QString& file : files) {
+        if (signalled_ || closed_) break;  // the boxes of the files left would come with no window
+        openFile(file);
+    }
 }
 
 // Genuine images in the firmware folders take the place of ours; a file of
@@ -135,6 +142,7 @@ void MainWindow::start(const QStringList& files) {
 void MainWindow::loadFirmware() {
     FirmwareReport report = loadFirmwareFiles(*m_, firmwareFolders());
     for (const std::string& message : report.messages) {
+        if (signalled_) break;
         MessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m_->settings.language), fromUtf8(message),
                         QMessageBox::Ok);
         box.setObjectName("morvixFirmwareBox");
@@ -147,6 +155,9 @@ void MainWindow::startSettings() {
     m.exeFolder = workingFolder();
     defaultSettings(m.settings);
     std::string ini = m.exeFolder + settingsFileName;
+    if (struct stat st {}; ::stat(ini.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        std::fprintf(stderr, "morvix: %s: not a regular file; the settings are neither read from it nor written to it\n",
+                     ini.c_str());
     if (!loadSettingsFile(ini, m.settings)) {
         defaultSettings(m.settings);
         // A first start speaks the user's language; later the settings decide.
@@ -248,6 +259,7 @@ void MainWindow::queueNotifications() {
 }
 
 void MainWindow::showNotification(int code, const std::string* reason) {
+    if (signalled_) return;
     if (warningShowing_ || closed_) {
         if (code == notePrinterError) printerReported_ = false;  // told when no box is in the way
         return;
@@ -300,6 +312,15 @@ void MainWindow::warpChanged(bool wasOn) {
 void MainWindow::machineFrame() {
     if (warp_.on() && !warp_.frameDue()) return;
     presentChanges();
+    noteTapeMovement();
+}
+
+void MainWindow::noteTapeMovement() {
+    const TapeImage& t = m_->tape.media;
+    const TapeSeen now{t.tapePosition, t.tapeLength, t.tapeLoaded};
+    if (now == tapeSeen_) return;
+    tapeSeen_ = now;
+    emit tapeMoved();
 }
 
 void MainWindow::presentFrame() { presentRows(allGridRows); }
@@ -614,6 +635,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
+    if (signalled_) {
+        keepMediaForSignal();
+        shutDown();
+        event->accept();
+        return;
+    }
     if (!keepDirtyTape() || !keepDirtySd()) {
         event->ignore();
         return;
@@ -650,6 +677,35 @@ void MainWindow::shutDown() {
         box.setObjectName("morvixSettingsNotSavedBox");
         box.exec();
     }
+}
+
+void MainWindow::closeForSignal() {
+    signalled_ = true;
+    // Boxes and dialogs first (each is cancelled), then the window, once
+    // their loops have returned.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) dialog->reject();
+    QTimer::singleShot(0, this, [this] {
+        if (close() || isClosed()) QApplication::quit();
+    });
+}
+
+// No one is there to answer where a medium should go: nothing is lost, and
+// the program still ends.
+void MainWindow::keepMediaForSignal() {
+    for (const std::string& line : recoverUnsavedMedia(*m_, m_->exeFolder))
+        std::fprintf(stderr, "morvix: %s\n", line.c_str());
+}
+
+void MainWindow::showRecoveryNote() {
+    std::vector<std::string> files = takeRecoveryNote(m_->exeFolder);
+    if (files.empty()) return;
+    QString names;
+    for (const std::string& file : files) names += (names.isEmpty() ? "" : ", ") + fromUtf8(inQuotes(file));
+    setStatusNote(m_->settings.language == 1
+                      ? "Unsaved changes of the last session are in " + names
+                      : QString::fromUtf8("Les modifications non enregistr\u00e9es de la derni\u00e8re session sont "
+                                          "dans ") + names);
 }
 
 }  // namespace morvix

@@ -39,7 +39,7 @@ class ScreenOverlay;
 class StatusParts;
 
 class MainWindow : public QMainWindow {
-    Q_DECLARE_TR_FUNCTIONS(morvix::MainWindow)
+    Q_OBJECT
 
 public:
     MainWindow();
@@ -60,6 +60,10 @@ public:
     bool fullScreenMode() const { return fullScreen_; }
     bool warningShowing() const { return warningShowing_; }
     bool isClosed() const { return closed_; }
+    // SIGTERM, SIGINT, SIGHUP: every box and dialog is cancelled, those still
+    // to come are dropped, and the window closes without a question (a medium
+    // that cannot be written back goes to a recovery file).
+    void closeForSignal();
     uint64_t tickCount() const { return ticks_; }
     const Warp& warp() const { return warp_; }
     int tickInterval() const { return timer_.interval(); }
@@ -139,6 +143,11 @@ public:
     // Called once, when the first frame has been presented (benchmarks).
     std::function<void()> onFirstFrame;
 
+signals:
+    // The tape's position, length or mounting changed, seen at most once a
+    // presented frame.
+    void tapeMoved();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -157,6 +166,7 @@ private:
     void openAudio();
     void keyboardBackToPicture();
     void tick();
+    void noteTapeMovement();
     void fillAudioBuffer();
     void adjustTickRate();
     void machineFrame();
@@ -198,6 +208,8 @@ private:
     void openHelp();
     void feedTyping();
     void shutDown();
+    void keepMediaForSignal();
+    void showRecoveryNote();
     void loadDesktopSettings();
     // False, with `why` naming the file and the reason, when not written.
     bool saveDesktopSettings(std::string& why);
@@ -224,6 +236,11 @@ private:
     MainMenu menu_;
     QPointer<DebuggerDialog> debugger_;  // while the debugger window is open
     QTimer timer_;
+    struct TapeSeen {
+        int32_t position = -1, length = -1;
+        bool loaded = false;
+        bool operator==(const TapeSeen&) const = default;
+    } tapeSeen_;
     Warp warp_;
     std::string versionText_;
     std::string sharedName_;  // the file-name buffer of the screenshot and snapshot dialogs
@@ -249,6 +266,7 @@ private:
     bool printerReported_ = false;  // a printer failure is told once per run
     bool sdHintShown_ = false;      // "the interface is not fitted", once per run
     bool closed_ = false;
+    bool signalled_ = false;  // closing for a signal: no more boxes
     bool aboutAtStart_ = false;  // a first start shows the about box over the window
     bool firstFrameSeen_ = false;
     bool shown_ = false;  // the window has had its real size at least once

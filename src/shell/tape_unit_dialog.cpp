@@ -182,16 +182,15 @@ TapeUnitDialog::TapeUnitDialog(MainWindow& window) : QDialog(&window), window_(w
     unload_->setAutoDefault(false);
 
     connect(this, &QDialog::finished, this, [this] { window_.forgetToolWindow(this); });
-    // A short recording ends before the next 512-byte step reports it.
-    watch_.setInterval(250);
-    connect(&watch_, &QTimer::timeout, this, [this] {
+    // Between the 512-byte steps the core reports too: a short recording
+    // ends before the next one.
+    connect(&window_, &MainWindow::tapeMoved, this, [this] {
         const TapeImage& t = window_.machine().tape.media;
         if (t.tapePosition != shownPosition_ || t.tapeLength != listed_.length || t.tapeLoaded != listed_.loaded) {
             refreshCounter();
             refreshListing();
         }
     });
-    watch_.start();
     setFixedSize(int(RecorderPlaces::width * scale_), int(RecorderPlaces::height * scale_));
     refresh();
 }

@@ -351,7 +351,30 @@ TEST(Dialect, PageScrollStoreAndScreenModes) {
 // The words that do nothing here read their arguments and go on.
 TEST(Dialect, DelimLpenDiskAndModemAreHarmless) {
     Rom r = booted();
-    r.type("10 DELIM 1,2:DISK \"A:\",3:PRINT LPEN(0);\"OK\":REM\n20 PRINT \"ON\"\nRUN");
+    r.type("10 DELIM 1,2:DISK \"A:\",3:PRINT LPEN(0);\"OK\":REM\n20 MODEM 1200:PRINT \"ON\"\nRUN");
     r.run(500);
     EXPECT_EQ(r.missingRow({" 0 OK", "ON", "Ready"}), "") << r.screen();
+}
+
+// The forms a BASIC game of 2022 for the machine uses, typed as it lists
+// them (mixed case too), run through to the end without an error.
+TEST(Dialect, TheFormsOfAGameForTheMachineRun) {
+    Rom r = booted();
+    r.type("10 CLEAR 350:DIM S(160):INIT 0,0:TX 7,0,0:K=2\n"
+           "20 SETET 65,\"3C7EFFDBFFFF66C3C300\":SETEG 90,\"FF818181818181818181\"\n"
+           "30 ET 7,0,0:? \"A\";:ET 3,1,0:? \"A\";:EG K,0,0:? \"Z\";:EG K,0,7:? \"Z\";\n"
+           "40 CursorX 12:CURSORY 24:? \"SCORE\";:Gosub 100\n"
+           "50 PLAY\"T10O3AAAD50\":PLAY\"T20O1DDDA+50\":PLAY\"T10O1A4B4C4D4\":SOUND 15,1,7:SOUND 10,10,7\n"
+           "60 DISPLAY 5:X=STICKX(1)+STICKY(2)+ACTION(1):IF KEY(0)=115 THEN 60\n"
+           "70 TX 7,0,0:CURSORX 0:CURSORY 5:PRINT \"DONE\";X:END\n"
+           "100 RETURN\nRUN");
+    EXPECT_TRUE(r.runUntil("DONE 0", 8000)) << r.screen();
+    EXPECT_EQ(r.serviceRow().substr(12, 5), "SCORE") << r.serviceRow();
+    EXPECT_EQ(cell(r, 0, 0, 1), 0x80);  // ET: set 8
+    EXPECT_EQ(cell(r, 1, 0, 1), 0x82);  // and double height
+    EXPECT_EQ(cell(r, 2, 0, 1), 0xB0);  // EG: set 11
+    EXPECT_EQ(cell(r, 3, 0, 2), 0x27);  // green on white
+    r.type("LIST 40\n");
+    r.run(1000);
+    EXPECT_EQ(r.missingRow({"40 CURSORX 12:CURSORY 24:PRINT \"SCORE\";:", "GOSUB 100"}), "") << r.screen();
 }
