@@ -656,7 +656,8 @@ void MainWindow::shutDown() {
     if (debugger_) debugger_->close();  // its values go into the settings
     zoomFromWindow();
     // Settings that are not written are lost at the next start: the user
-    // hears of it (a terminal too), once the media are safe.
+    // hears of it (a terminal too), once the media are safe; after a signal
+    // nobody is there to answer a box.
     std::vector<std::string> unsaved;
     const std::string ini = m.exeFolder + settingsFileName;
     if (int err = 0; !saveSettingsFile(ini, m.settings, &err)) {
@@ -667,7 +668,7 @@ void MainWindow::shutDown() {
     saveTapeIfDirty(m);
     saveSdImageIfDirty(m);
     timer_.stop();
-    if (!unsaved.empty()) {
+    if (!unsaved.empty() && !signalled_) {
         QString reasons;
         for (const std::string& why : unsaved)
             reasons += (reasons.isEmpty() ? "" : "\n") + fromUtf8(reasonText(why, m.settings.language));
