@@ -484,6 +484,10 @@ void coreRun(Core& c) {
     if (c.fe->inputPoll) c.fe->inputPoll();
     readJoysticks(c);
     followOptions(c);
+    // Fast-forward is the desktop's warp: a key held for many emulated
+    // seconds is one press, not a key repeat.
+    bool fastForward = false;
+    m.keys.warp = c.fe->environment(RETRO_ENVIRONMENT_GET_FASTFORWARDING, &fastForward) && fastForward;
 
     if (c.bootFrames > 0 && --c.bootFrames == 0 && !c.startText.empty()) {
         beginTyping(m, c.feeder);

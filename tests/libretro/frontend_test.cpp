@@ -398,6 +398,52 @@ TEST_F(LibretroCore, KeyboardTypesPositionallyOrSymbolically) {
     }
 }
 
+// A key held down for six emulated seconds: BASIC repeats it, unless the
+// frontend is fast-forwarding, where it is one press as in the desktop's warp.
+TEST_F(LibretroCore, HeldKeyRepeatsExceptInFastForward) {
+    for (bool fastForward : {false, true}) {
+        SCOPED_TRACE(fastForward ? "fast-forward" : "real time");
+        TestFrontend f(dir_);
+        ASSERT_TRUE(f.ok());
+        f.options["morvix_keyboard"] = "symbolic";
+        f.start();
+        ASSERT_TRUE(f.load(""));
+        f.runFrames(60);
+        auto type = [&](const std::string& text) {
+            for (char ch : text) {
+                unsigned code = ch == '\r'  ? unsigned(RETROK_RETURN)
+                                : ch == '"' ? unsigned(RETROK_QUOTE)
+                                : ch == '$' ? unsigned(RETROK_1 + 3)
+                                : ch == '=' ? unsigned(RETROK_EQUALS)
+                                : ch == ',' ? unsigned(RETROK_COMMA)
+                                : ch == '(' ? unsigned(RETROK_1 + 8)
+                                : ch == ')' ? unsigned(RETROK_0)
+                                : ch == ':' ? unsigned(RETROK_SEMICOLON)
+                                : ch == ' ' ? unsigned(RETROK_SPACE)
+                                : ch >= 'A' && ch <= 'Z' ? unsigned(RETROK_a + (ch - 'A'))
+                                                        : unsigned(RETROK_0 + (ch - '0'));
+                f.key(code, true, uint32_t(ch));
+                f.runFrames(3);
+                f.key(code, false);
+                f.runFrames(2);
+            }
+        };
+        type("A$=\"");
+        f.fastForward = fastForward;
+        f.key(RETROK_a + ('x' - 'a'), true, 'X');
+        f.runFrames(300);
+        f.key(RETROK_a + ('x' - 'a'), false);
+        f.fastForward = false;
+        type("\":POKE 20000,LEN(A$)\r");
+        f.runFrames(10);
+        if (fastForward) {
+            EXPECT_EQ(f.peek(20000), 1);
+        } else {
+            EXPECT_GT(f.peek(20000), 20);
+        }
+    }
+}
+
 TEST_F(LibretroCore, MachineOptionsWaitForTheRestartTheClockDoesNot) {
     TestFrontend f(dir_);
     ASSERT_TRUE(f.ok());
