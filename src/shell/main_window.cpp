@@ -53,6 +53,12 @@ MainWindow::MainWindow() : m_(makeMachine()) {
     setFocusPolicy(Qt::StrongFocus);
     setBoxOwner(this);
     followLanguage(&m_->settings.language);
+    unsaved_ = std::make_unique<UnsavedMedia>(
+        *m_, [this](RecentKind kind, const std::string& failed, const std::string& now) {
+            // The file that failed leaves Recent files, even when it still exists.
+            dropRecentFile(desktop_.recent, failed);
+            rememberRecentFile(kind, now);
+        });
 
     screen_ = new QtScreen(this);
     screen_->setObjectName("morvixScreen");
