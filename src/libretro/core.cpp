@@ -401,6 +401,9 @@ void coreInit(Core& c, Frontend& fe) {
 void coreDeinit(Core& c) { coreUnload(c); }
 
 bool coreLoad(Core& c, const retro_game_info* game) {
+    // A frontend that loads again without unloading first: the media of the
+    // machine it replaces are written back all the same.
+    if (c.m) writeBackMedia(c);
     c.m = makeMachine();
     c.frameWidth = 0;
     coreInit(c, *c.fe);
