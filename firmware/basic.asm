@@ -21,13 +21,14 @@ SKIPSP: macro
         endm
 
 ; The variable named at DE as VCACHE remembers it (see varref): DE passed,
-; L = its place in VALTAB with bit 0 set for a string, A = L, H = VALTAB's
-; page; at miss when the cache does not know the place.
+; HL = the address of its value with bit 0 set for a string, A = L; at miss
+; when the cache does not know the place.
 VFIND:  macro miss
         ld a,e                  ; the entry of the text's place: E bits 0-4
         rlca
         rlca
-        and 0x7C
+        rlca
+        and 0xF8
         ld l,a
         ld h,VCACHE/256
         ld a,(hl)
@@ -44,8 +45,9 @@ VFIND:  macro miss
         jr nc,$+3
         inc d
         inc l
-        ld a,(hl)               ; the variable's place
-        ld h,VALTAB/256
+        ld a,(hl)               ; the variable's address
+        inc l
+        ld h,(hl)
         ld l,a
         endm
 
@@ -99,6 +101,13 @@ keyscan:
         call kbody
         jr keyret
         include 'dlmisc.asm'
+; (From dialect.asm, in the room before the fixed return.)
+stscreen:
+        ld a,0x08
+stscr1: ld b,0x87
+        jp vind
+frzrow: ld a,0xF5               ; MVT main -> auxiliary, one row
+        jp vmovey
 
         defs 0x02EE-$
 keyret: ret
@@ -108,7 +117,10 @@ keyret: ret
         include 'interp.asm'
         include 'stmts.asm'
         include 'float.asm'
+        include 'tapeold.asm'
         include 'music.asm'
+        include 'dlscreen.asm'
+        include 'kwfind.asm'
 
         defs 0x1DFF-$
 ; End of a tape block: A holds 0xFF, the trailer routine writes it and the
@@ -117,6 +129,7 @@ trjump: jp trailer
 
         include 'messages.asm'
         include 'dlauto.asm'
+        include 'crnq.asm'
 
         defs 0x1FAF-$
 ; One-byte trailer: the byte in A through the write-byte routine.
@@ -127,11 +140,13 @@ trshort:
         include 'expr.asm'
         include 'strings.asm'
         include 'tapecmd.asm'
+        include 'tapemem.asm'
         include 'disk.asm'
         include 'fmath.asm'
         include 'graphics.asm'
         include 'numio.asm'
         include 'dlchars.asm'
+        include 'dlcursor.asm'
 
         defs 0x3A81-$
         include 'tape.asm'

@@ -45,16 +45,6 @@ stattr: push af
         ld (TXTB),a
         ret
 
-; An optional ", n" with n below B -> A = n; A = C when the statement ends
-; there instead.
-optnum: SKIPSP
-        cp ','
-        ld a,c
-        ret nz
-        inc de
-        ld c,b
-        jp exprbelow
-
 ; TXTB in B -> D = attribute B (set, double width bit 3, double height bit
 ; 1), E = attribute A (ATTR, inverse bit 7, flash bit 3). Preserves A, BC,
 ; HL.
@@ -81,97 +71,6 @@ txa3:   ld d,a
         pop af
         ret
 
-; INIT [paper [, ink]]: the screen cleared in the paper colour (the margin
-; too), the ink for what is printed next; plain text, scrolling on.
-stinit: call skipsp
-        call isend
-        jr z,stini2
-        ld c,8
-        call exprbelow          ; paper
-        push af
-        ld a,(ATTR)             ; the ink stays when not given
-        rrca
-        rrca
-        rrca
-        rrca
-        and 7
-        ld c,a
-        ld b,8
-        call optnum
-        rlca
-        rlca
-        rlca
-        rlca
-        pop bc
-        or b
-        ld (ATTR),a
-stini2: xor a
-        ld (TXTB),a
-        ld (PAGEFL),a
-        jp cls
-
-; CURSORX column / CURSORY row: where the next character goes, column 0-39,
-; row 0-23 or 24, the service row at the top (the status line). Printing
-; there overwrites the row, as after LOCATE.
-stcursor:
-        ld a,(de)
-        inc de
-        ld hl,CURX
-        ld c,40
-        cp 'X'
-        jr z,stcur1
-        inc hl
-        ld c,25
-        cp 'Y'
-        jp nz,e_syntax
-stcur1: push hl
-        call exprbelow
-        pop hl
-        ld (hl),a
-        ld a,1
-        ld (LOCFLG),a
-        ret
-
-; Output of C in the service row (CURSORY 24), from scrput: the characters
-; wrap within the row; a carriage return goes on below the bottom row.
-svcput: cp 0x0D
-        jr z,svcnl
-        cp ' '
-        ret c
-        ld hl,(CURX)
-        ld h,0
-        ld a,(TXTB)
-        ld b,a
-        call txtattr
-        ld a,d
-        and 0xF0                ; no double size in the one row
-        ld d,a
-        ld a,c
-        cp 0x80
-        jr c,svc1
-        and 0x7F
-        ld d,0x80
-svc1:   call vputb
-        ld a,l
-        inc a
-        cp 40
-        jr c,svc2
-        xor a
-svc2:   ld (CURX),a
-        ret
-svcnl:  ld a,23
-        ld (CURY),a
-        jp newline
-
-; PAGE: output past the bottom row goes on at the top row instead of
-; scrolling; SCROLL: scrolling again.
-stpage: ld a,1
-        db 0xFE                 ; (cp n: passes the xor)
-stscroll:
-        xor a
-        ld (PAGEFL),a
-        ret
-
 ; STORE: the picture stays as it is while the program goes on printing
 ; (the chip shows a copy of it in its second page); SCREEN: what has been
 ; printed shows. DISPLAY n: the picture brought up to date once (n, the
@@ -180,11 +79,7 @@ stscroll:
 ststore:
         call frzcopy
         ld a,0x28               ; ROR: the page at 8192
-        jr stscr1
-stscreen:
-        ld a,0x08
-stscr1: ld b,0x87
-        jp vind
+        jp stscr1
 stdisplay: call expr
 ; The 25 rows copied, all three bytes of their cells, into the page at 8192.
 frzcopy:
@@ -199,25 +94,4 @@ frz1:   call frzrow
         cp 32
         jr c,frz1
         ret
-frzrow: ld a,0xF5               ; MVT main -> auxiliary, one row
-        jp vmovey
 
-; Dispatch of the dialect's words (from stmt2 with A = token - T_ON, from
-; opfn with A = the token).
-dlstmt: sub T_INIT-T_ON
-        jp c,e_syntax
-        cp T_MODEM-T_INIT+1
-        jp nc,e_syntax
-        inc de
-        ld hl,dltab
-        jp jptab
-dltab:  dw stinit, stcursor, sttx, stgr, stet, steg, stsete, stpage
-        dw stscroll, ststore, stscreen, stdisplay, stplay, strenum, stauto
-        dw stdata, stdata, stdata               ; DELIM, DISK, MODEM: passed over
-dlfn:   cp T_LPEN+1
-        jp nc,e_syntax
-        inc de
-        sub T_STICKX
-        ld hl,dlftab
-        jp jptab
-dlftab: dw fnstickx, fnsticky, fnaction, fnkey, fnusr, fnlpos, fnlpen

@@ -13,25 +13,6 @@ SD_MSG:  equ 0xE01C
 SDFCB:   equ HDR                ; name (10), type, address, length, flags, low, high
 SD_DAMAGED: equ 14              ; the disk system's "File damaged"
 
-; The statements from T_DIR on, reached from stmt (A = the token).
-dskstmt:
-        sub T_DIR
-        jp c,e_syntax
-        cp T_KILL-T_DIR+1
-        jp nc,stmt2
-        inc de
-        ld hl,dsktab
-        add a,a
-        add a,l
-        ld l,a
-        jr nc,dsks1
-        inc h
-dsks1:  ld a,(hl)
-        inc hl
-        ld h,(hl)
-        ld l,a
-        jp (hl)
-dsktab: dw stdir, stsavem, stsave, stloadm, stload, stkill
 
 ; The interface's ROM must be there.
 dskcheck:
@@ -190,7 +171,7 @@ stld1:  ld hl,(SDFCB+13)
 ; LOADM "name"[,address]: a block back where it came from, or at address.
 stloadm:
         call dskname
-        SKIPSP
+        call skipsp
         cp ','
         jr nz,stlm1
         inc de

@@ -9,7 +9,7 @@ stauto: call skipsp
         jr z,staut2
         call expr
         push hl
-        SKIPSP
+        call skipsp
         ld c,10
         cp ','
         jr nz,staut1

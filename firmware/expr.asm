@@ -55,45 +55,41 @@ evqc:   SKIPSP
 ; The operator at A (not passed): on at evq2 with B = its precedence and C
 ; its code (0 for a relation, whose signs getrel reads), or at evq9 with
 ; B = 0 when there is none.
-getop:  cp ':'                  ; (the end of most statements)
-        jr z,gopno
-        cp '*'                  ; the end of the line, ')'
-        jr c,gopno
+getop:  cp T_ADD                ; the operators are tokens, but for \\
+        jr c,gopbs
         ld bc,0x050A            ; the commonest first
-        cp '+'
         jr z,evq2
         inc c
-        cp '-'
+        cp T_SUB
         jr z,evq2
         ld bc,0x060C
-        cp '*'
+        cp T_MUL
         jr z,evq2
         inc c
-        cp '/'
-        jr z,evq2
-        cp '<'
-        jr c,gopno
-        cp '>'+1
-        jr c,goprel
-        ld bc,0x060E
-        cp '\\'
+        cp T_DIV
         jr z,evq2
         ld bc,0x0810
-        cp '^'
+        cp T_POW
         jr z,evq2
-        ld bc,0x0108
-        cp T_OR
-        jr z,evq2
-        inc b
-        inc c
+        ld bc,0x0209
         cp T_AND
         jr z,evq2
+        dec b
+        dec c
+        cp T_OR
+        jr z,evq2
+        cp T_LT+1
+        jr c,goprel
         ld bc,0x060F
         cp T_MOD
         jr z,evq2
 gopno:  ld b,0
         pop af
         ret
+gopbs:  ld bc,0x060E
+        cp '\\'
+        jr z,evq2
+        jr gopno
 goprel: ld bc,0x0400
         jr evq2
 ; evalq with the first operand already read.
@@ -121,11 +117,11 @@ evq4:   ld a,(VALTYP)
         push bc                 ; the right operand, and what binds tighter
         call operand
         SKIPSP
-        cp ':'                  ; no operator after it: quickly
-        jr z,evqr9
-        cp '*'                  ; (the end of the line, ')')
-        jr c,evqr9
-        pop bc
+        cp T_ADD                ; no operator after it: quickly
+        jr nc,evqr7
+        cp '\\'
+        jr nz,evqr9
+evqr7:  pop bc
         push bc
         ld a,b
         call evqcont
@@ -229,17 +225,17 @@ evqn:   ld bc,(NXTOP)
 getrel: ld c,0
 getrel1:
         ld a,(de)
-        cp '<'
+        cp T_LT
         jr nz,getrel2
         set 0,c
         jr getrel4
 getrel2:
-        cp '='
+        cp T_EQ
         jr nz,getrel3
         set 1,c
         jr getrel4
 getrel3:
-        cp '>'
+        cp T_GT
         jr nz,getrel5
         set 2,c
 getrel4:
@@ -361,21 +357,23 @@ operand:
         jp c,opnl
         cp 'Z'+1
         jp c,opvar
+        cp T_SGN
+        jp nc,opfn
+        cp T_SUB
+        jr z,opneg
         cp T_NOT
         jr z,opnot
-        cp 0x80
-        jp nc,opfn
+        cp T_ADD
+        jr z,oppos
+        cp T_FN
+        jp z,opfnu
         jp e_syntax
 opnl:   cp '0'
         jr c,opnl1
         cp '9'+1
         jp c,opnum
         jp e_syntax
-opnl1:  cp '-'
-        jr z,opneg
-        cp '+'
-        jr z,oppos
-        cp '('
+opnl1:  cp '('
         jr z,opparen
         cp '"'
         jp z,strlit
@@ -404,9 +402,9 @@ opparen:
         call expect
         db ')'
         ret
-; A variable's value: its place found in VCACHE (varref, inline), else
-; by varref.
-opvar:  VFIND opvar1
+; A variable's value: its place found in VCACHE, else by varref.
+opvar:  call vfind
+        jr nz,opvar1
         rra
         jr nc,opvar2
         dec l
@@ -427,9 +425,7 @@ opvar2: ld c,(hl)               ; FAC = the variable or array element
         ld (VALTYP),a
         ret
 ; A number written in the text (A = its first character). One digit alone
-; is its value at once; KCACHE remembers the others, by the place of the
-; number in the text, how long its text is and its value: a loop reads
-; each of its numbers once.
+; is its value at once; the others are read.
 opnum:  sub '0'
         jr c,opnumk             ; (.5)
         ld l,a
@@ -452,95 +448,39 @@ opnum9: ld h,0                  ; FAC = the digit, a whole number
         ld (VALTYP),a
         ret
 opnumd: dec de
-opnumk: ld a,e                  ; the entry of the text's place: E bits 0-3
-        rlca
-        rlca
-        rlca
-        and 0x78
-        add a,KCACHE & 0xFF
-        ld l,a
-        ld h,KCACHE/256
-        ld a,(hl)
-        cp e
-        jr nz,opnum1
-        inc l
-        ld a,(hl)
-        cp d
-        jr nz,opnum1
-        inc l
-        ld a,(hl)               ; length of the number's text
-        add a,e
-        ld e,a
-        jr nc,opnum0
-        inc d
-opnum0: inc l                   ; FAC = the value (fload, inline)
-        ld c,(hl)
-        inc l
-        ld b,(hl)
-        inc l
-        ld (FAC),bc
-        ld c,(hl)
-        inc l
-        ld b,(hl)
-        ld (FAC+2),bc
-        xor a
-        ld (VALTYP),a
-        ret
-opnum1: push hl
-        push de
-        call fin
-        pop bc                  ; where the text started
-        pop hl
-        jr c,finerr
-        ld (hl),c
-        inc l
-        ld (hl),b
-        inc l
-        ld a,e
-        sub c
-        ld (hl),a
-        inc l
-        call fsave
-        jr retnum
+opnumk: call fin
+        jr nc,retnum
 finerr: or a
         jp z,e_syntax
         jp e_overflow
 retnum: xor a
         ld (VALTYP),a
         ret
-opfn:   cp T_STICKX
-        jp nc,dlfn
-        cp T_FN
-        jp z,opfnu
-        cp T_POS
-        jp z,fnpos
-        cp T_PEEK
-        jp c,e_syntax
-        cp T_TAB
-        jr c,opfn1
-        cp T_INT
-        jr z,opfn0
-        cp T_SQR
-        jp c,e_syntax
-        cp T_LASTFN+1
-        jp nc,e_syntax
-        sub T_SQR-T_TAB-1       ; after INT in the table
-        jr opfn1
-opfn0:  ld a,T_TAB              ; INT: just after the first ones
-opfn1:  inc de
-        sub T_PEEK
-        cp T_CHRS-T_PEEK
-        jr c,opfn2
-        cp T_INKEYS-T_PEEK+1
-        jr nc,opfn2
-        ld hl,retstr            ; string functions: a string value
+; A function (A its token): the string ones give a string value.
+opfn:   inc de
+        cp T_MIDS+1
+        jr nc,opfnx
+        cp T_CHRS
+        jr nc,opfn1
+        cp T_STRS
+        jr nz,opfn2
+opfn1:  ld hl,retstr
         push hl
-opfn2:  ld hl,fntab
+opfn2:  sub T_SGN
+        ld hl,fntab
         jp jptab
+opfnx:  cp T_INP
+        jp z,fninp
+        cp T_INKEYS
+        jp nz,e_syntax
+        ld hl,retstr
+        push hl
+        jp fninkey
 
-fntab:  dw fnpeek, fninp, fnrnd, fnabs, fnlen, fnasc, fnval, fnsgn, fnfre
-        dw fnchr, fnleft, fnmid, fnright, fnstr, fninkey
-        dw fnint, fnsqr, fnsin, fncos, fntan, fnatn, fnexp, fnlog
+fntab:  dw fnsgn, fnint, fnabs, fnusr, fnfre, fnlpos, fnpos, fnsqr
+        dw fnrnd, fnlog, fnexp, fncos, fnsin, fntan, fnatn, fnpeek
+        dw fnlen, fnstr, fnval, fnasc, fnstickx, fnsticky, fnaction, fnkey
+        dw fnlpen, fnchr, fnleft, fnright, fnmid
 
 ; FNname(x): the function's expression, its argument taking the value x for
 ; that time.
@@ -662,6 +602,20 @@ fltun1: call fltint
         jp retnum
 
 fc32768: db 0x00,0x00,0x00,0x90
+
+; A line number at DE: LNUM and its value, or an expression -> HL.
+getlnum:
+        call skipsp
+        cp LNUM
+        jp nz,expr
+        inc de
+        ex de,hl
+        ld e,(hl)
+        inc hl
+        ld d,(hl)
+        inc hl
+        ex de,hl
+        ret
 
 ; Decimal line number at DE -> HL (0-65535).
 getnum: ld hl,0
@@ -875,8 +829,7 @@ fnint:  call numarg
 ; FRE(x): bytes free for the program, arrays and strings (the string heap
 ; collected first).
 ; POS(x): the cursor's column (0-39); x is not used.
-fnpos:  inc de
-        call anyarg
+fnpos:  call anyarg
         ld a,(CURX)             ; a wrap waiting at 40: the next row's start
         cp 40
         jr c,fnpos1
@@ -958,10 +911,11 @@ atof3:  pop de
 ; Variable names: a letter, then letters and digits; the first two
 ; characters name the variable (SPEED and SP are the same), a final $ makes
 ; it a string. Numbers, strings and arrays are separate even with the same
-; name. A variable has two name bytes in NAMETAB (first character, bit 7 for
-; a string; second character or 0, bit 7 for an array) and four value bytes
-; at the same place of VALTAB (a number, a string buffer or an array block).
-; The place is found by hashing the name and looking further on from there.
+; name. The variables follow the program from VARTAB, as many as memory
+; holds, in the order they were first used: two name bytes (first
+; character, bit 7 for a string; second character or 0, bit 7 for an
+; array) and four value bytes (a number, a string buffer, or for an array
+; the address of its block and the block's size: the block follows).
 
 ; Name at DE -> B, C; A = 1 for a string ($ passed), 0 otherwise.
 parsevar:
@@ -995,68 +949,56 @@ isalnum:
         jp isdigit
 
 ; HL = the value of variable B, C, a new one (0) if it has none yet.
+; findarr makes none: HL = a 0 word then (an array is made by dimalloc).
 ; Preserves BC, DE.
+findarr:
+        xor a
+        jr findv0
 findvar:
-        ld a,b
-        rlca
-        rlca
-        ld l,a
-        ld a,c
-        rlca
-        add a,l
-        and 63
-        add a,a
-        or NAMETAB&0xFF
-        push de
-        ld e,VARMAX
-        ld h,NAMETAB/256
-findv1: ld l,a
-        ld a,(hl)
+        ld a,1
+findv0: push de
+        push af
+        ld hl,(VARTAB)
+findv1: ld de,(VARTOP)
         or a
-        jr z,findv3
+        sbc hl,de
+        add hl,de
+        jr nc,findv4            ; not there
+        ld a,(hl)
+        inc hl
         cp b
         jr nz,findv2
-        inc l
         ld a,(hl)
-        dec l
         cp c
-        jr z,findv4
-findv2: dec e
-        jp z,e_vars
-        ld a,l
-        add a,2
-        or NAMETAB&0xFF
+        jr z,findv5
+findv2: ld a,(hl)
+        inc hl
+        inc hl
+        inc hl
+        rla
+        jr nc,findv3
+        ld e,(hl)               ; an array: past its block
+        inc hl
+        ld d,(hl)
+        dec hl
+        add hl,de
+findv3: inc hl
+        inc hl
         jr findv1
-findv3: ld a,(NVARS)
-        cp VARMAX
-        jp nc,e_vars
-        inc a
-        ld (NVARS),a
+findv4: pop af
+        ld hl,fc32768-1         ; (its first word is 0)
+        or a
+        jr z,findv6
+        push bc
+        ld bc,6
+        call alloc
+        pop bc
         ld (hl),b
-        inc l
+        inc hl
         ld (hl),c
-        dec l
-        ld a,l
-        add a,a
-        ld l,a
-        ld h,VALTAB/256
-        xor a
-        ld (hl),a
-        inc l
-        ld (hl),a
-        inc l
-        ld (hl),a
-        inc l
-        ld (hl),a
-        dec l
-        dec l
-        dec l
-        pop de
-        ret
-findv4: ld a,l
-        add a,a
-        ld l,a
-        ld h,VALTAB/256
+        jr findv6
+findv5: pop af
+findv6: inc hl
         pop de
         ret
 
@@ -1065,18 +1007,23 @@ findv4: ld a,l
 ; VCACHE remembers, by the place of the name in the text, how long the name
 ; is and which variable it names, so that a loop finds its variables
 ; without reading and looking up their names again.
-varref: VFIND vref1
+varref: call vfind
+        jr nz,vref1
         and 1
         ret z
         dec l
         ret
+; VFIND as a call: Z when the cache knew the place.
+vfind:  VFIND vfind1
+        cp a
+vfind1: ret
 vref1:  push de
         call parsevar
         or a
         jr z,varref1
         set 7,b
 varref1:
-        ld a,(de)
+        call skipsp             ; (a space may come before the subscripts)
         cp '('
         jr z,varref3
         call findvar
@@ -1086,11 +1033,12 @@ varref1:
         pop bc                  ; where the name started
         push hl
         or l
-        push af                 ; the place, bit 0 for a string
+        push af                 ; the address, bit 0 for a string
         ld a,c
         rlca
         rlca
-        and 0x7C
+        rlca
+        and 0xF8
         ld l,a
         ld h,VCACHE/256
         ld (hl),c
@@ -1103,8 +1051,12 @@ varref1:
         inc l
         pop af
         ld (hl),a
+        inc l
+        pop bc
+        ld (hl),b
+        ld h,b
+        ld l,c
         and 1
-        pop hl
         ret
 ; An array element: the subscripts go on the stack (the last one on top),
 ; over the name. Under DIM (DIMMODE set) the array is made instead, with
@@ -1143,7 +1095,8 @@ vr3b:   call expect
         ld c,(hl)
         inc hl
         ld b,(hl)               ; BC = the name
-        call findvar            ; HL = its value: the block's address
+        ld (ARRNAM),bc
+        call findarr            ; HL = its value: the block's address
         ld a,(ARRMD)
         or a
         jr nz,vr3m
@@ -1159,14 +1112,6 @@ vr3b:   call expect
         jp nc,e_subscr
         ld hl,tens
         call dimalloc
-        ex (sp),hl
-        pop bc
-        ld (hl),c
-        inc hl
-        ld (hl),b
-        ld h,b
-        ld l,c
-        push hl
 vr3c:   pop af
         ld a,(ARRN)
         cp (hl)
@@ -1224,17 +1169,10 @@ vr3m:   ld a,(hl)               ; DIM: made once only
         inc hl
         or (hl)
         jp nz,e_redim
-        push hl
-        ld hl,2
+        ld hl,0
         add hl,sp               ; the highest subscripts
         ld a,(ARRN)
         call dimalloc
-        ld b,h
-        ld c,l
-        pop hl
-        ld (hl),b
-        dec hl
-        ld (hl),c
         ld a,(ARRN)             ; the subscripts and the name dropped
         ld l,a
         ld h,0
@@ -1282,9 +1220,40 @@ dima1:  ld hl,(ARRP)            ; the number of elements
         jp c,e_memory
         add hl,bc
         jp c,e_memory
+        ld bc,6                 ; its name and value first, then the block
+        add hl,bc
         ld b,h
         ld c,l
+        inc bc
+        res 0,c
+        push bc
         call alloc
+        pop bc
+        push de
+        ld de,(ARRNAM)
+        ld (hl),d
+        inc hl
+        ld (hl),e
+        inc hl
+        ld d,h
+        ld e,l
+        inc de
+        inc de
+        inc de
+        inc de
+        ld (hl),e               ; the block's address
+        inc hl
+        ld (hl),d
+        inc hl
+        ld a,c                  ; and its size (even)
+        sub 6
+        ld (hl),a
+        inc hl
+        ld a,b
+        sbc a,0
+        ld (hl),a
+        ex de,hl
+        pop de
         ld (hl),e
         push hl
         inc hl
@@ -1308,6 +1277,8 @@ dima2:  dec de
 ; BC zeroed bytes above the arrays: HL = the block. Collects the string
 ; heap when they do not fit. Preserves DE.
 alloc:  push de
+        inc bc                  ; an even size: the next one stays even
+        res 0,c
         ld hl,(VARTOP)
         push hl
         add hl,bc

@@ -470,14 +470,17 @@ fmulf1: push de
         ld a,(FAC+2)            ; (its top bit set: never 0)
         ld b,a
         ld a,(FMHI)
-        FMBITE                  ; the bits leaving L kept in E'
+        exx
+        ld d,2
+        exx
+fmulf2: FMBITE                  ; the bits leaving L kept in E'
         FMBITE
         FMBITE
         FMBITE
-        FMBITE
-        FMBITE
-        FMBITE
-        FMBITE
+        exx
+        dec d
+        exx
+        jr nz,fmulf2
         ld c,a
         ld d,h
         ld e,l
@@ -495,14 +498,17 @@ fmulb:  or a
         jr z,fmulb3
         ld b,a
         ld a,(FMHI)
+        exx
+        ld d,2
+        exx
+fmulb1: FMBIT
         FMBIT
         FMBIT
         FMBIT
-        FMBIT
-        FMBIT
-        FMBIT
-        FMBIT
-        FMBIT
+        exx
+        dec d
+        exx
+        jr nz,fmulb1
         ret
 fmulb3: ld a,(FMHI)             ; a zero byte: a byte down at once
         ld l,h

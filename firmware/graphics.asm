@@ -151,7 +151,7 @@ stdefchr:
         ld c,a                  ; the character (0-127)
         ld b,0                  ; its line
 stdc2:  push bc
-        SKIPSP
+        call skipsp
         ld hl,0
         cp ','
         jr nz,stdc3
@@ -256,7 +256,7 @@ stline: call getxy
         push bc
         ld a,1
         ld (PMODE),a
-        SKIPSP
+        call skipsp
         cp ','
         jr nz,stln1
         inc de

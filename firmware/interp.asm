@@ -1,93 +1,56 @@
 ; Start-up, the command loop, program storage and the statement loop.
 ;
-; A program line is stored as: line number (word), record length (byte,
-; header and terminator included), tokenised text, 0. The program ends with
-; the word 0xFFFF at PROGEND.
+; A program line is stored as: link (the address of the next line), line
+; number, tokenised text, 0. The program ends with a link of 0 at PROGEND.
 
 ; Find the top of RAM: a byte that does not keep what is written to it is
-; beyond the fitted RAM. The probe restores the bytes it tests.
+; beyond the fitted RAM (0xE000 is read-only with the SD interface's ROM:
+; the top is then 0xDFFF). The probe restores the bytes it tests.
 proberam:
+        ld hl,0x8000
+        call probe
+        ld hl,0x7FFF
+        jr nz,probe3
+        ld hl,0xC000
+        call probe
         ld hl,0xBFFF
-        ld de,0xFFFF
-        ld bc,0x7FFF
-        ld a,(0x8000)
-        push af
-        ld a,0x55
-        ld (0x8000),a
-        ld a,(0x8000)
-        cp 0x55
-        jr nz,probe1
-        ld a,0xAA
-        ld (0x8000),a
-        ld a,(0x8000)
-        cp 0xAA
-        jr nz,probe1
-        pop af
-        ld (0x8000),a
-        ld a,(0xC000)
-        push af
-        ld a,0x55
-        ld (0xC000),a
-        ld a,(0xC000)
-        cp 0x55
-        jr nz,probe2
-        ld a,0xAA
-        ld (0xC000),a
-        ld a,(0xC000)
-        cp 0xAA
-        jr nz,probe2
-        pop af
-        ld (0xC000),a
-        ex de,hl                ; 48 KB, unless 0xE000 is read-only (the SD
-        ld a,(0xE000)           ; interface's ROM): then the top is 0xDFFF
-        ld b,a
-        cpl
-        ld (0xE000),a
-        ld a,(0xE000)
-        cp b
-        jr nz,probe4
+        jr nz,probe3
+        ld hl,0xE000
+        call probe
         ld hl,0xDFFF
-        jr probe3
-probe4: ld a,b
-        ld (0xE000),a
-        jr probe3
-probe1: ld h,b
-        ld l,c
-probe2: pop af
+        jr nz,probe3
+        ld hl,0xFFFF
 probe3: ld (RAMTOP),hl
         inc hl
         ld (STKTOP),hl
+        ret
+; Z when the byte at HL keeps its complement.
+probe:  ld a,(hl)
+        ld b,a
+        cpl
+        ld (hl),a
+        cp (hl)
+        ld (hl),b
         ret
 
 cold:   di
         ld sp,0x8000
         im 1
-        ld hl,RAMBASE           ; system area cleared
-        ld de,RAMBASE+1
-        ld bc,CASEMODE-RAMBASE-1
+        ld hl,RAMBASE           ; system area cleared (up to the 0 before
+        ld de,RAMBASE+1         ; the program, which RESTORE relies on)
+        ld bc,PROGBASE-RAMBASE-1
         ld (hl),0
         ldir
-        xor a
-        ld (CASEMODE),a
         call proberam
         ld hl,(STKTOP)
         ld sp,hl
-        ld a,0x74               ; white on blue
-        ld (ATTR),a
-        ld a,0xFF
-        ld (LASTKEY),a
-        ld (INPY),a
         ld a,r                  ; the generator must not start at 0
         ld l,a
         ld h,0x9E
         ld (SEED),hl
         ld hl,0x7F4A
         ld (SEED+2),hl
-        xor a
-        out (0xAF),a
-        call vinit
-        call cls
-        call donew
+        call reinit             ; (no program yet: cleared)
         call prtin
         db "MORVIX BASIC 1."
         db 0x30+VERSION_MINOR
@@ -108,7 +71,10 @@ warm:   di
         call proberam
         ld hl,(STKTOP)
         ld sp,hl
-        xor a
+        call reinit
+        ei
+        jp ready
+reinit: xor a
         out (0xAF),a
         ld (PRDEV),a
         ld (CURSON),a
@@ -118,8 +84,8 @@ warm:   di
         ld a,0xFF
         ld (LASTKEY),a
         ld (INPY),a
-        ld a,(ATTR)             ; keep a readable colour pair
-        ld b,a
+        ld a,(ATTR)             ; keep a readable colour pair (white on blue
+        ld b,a                  ; at power-on)
         rrca
         rrca
         rrca
@@ -132,81 +98,78 @@ warm:   di
 warm1:  call vinit
         call cls
         call checkprog
-        call clrvars
-        ei
-        jp ready
+        jp clrvars
 
-; The program is sound when walking its records from PROGBASE reaches the
-; end marker at PROGEND; otherwise it is cleared.
+; The program is sound when its links lead up, line by line, to the end
+; link at PROGEND; otherwise it is cleared.
 checkprog:
         ld hl,PROGBASE
-chkp1:  ld de,(PROGEND)
-        or a
-        push hl
-        sbc hl,de
-        pop hl
+chkp1:  ld e,(hl)
+        inc hl
+        ld d,(hl)
+        dec hl
+        ld a,d
+        or e
         jr z,chkp2
-        jr nc,donew
-        inc hl
-        inc hl
-        ld a,(hl)
-        dec hl
-        dec hl
-        cp 4
+        ex de,hl                ; each link leads further on
+        scf
+        sbc hl,de
         jr c,donew
-        ld e,a
-        ld d,0
         add hl,de
-        jr chkp1
-chkp2:  ld a,(hl)
         inc hl
-        and (hl)
-        inc a
+        ld de,(PROGEND)
+        ex de,hl
+        or a
+        sbc hl,de
+        ex de,hl
+        jr nc,chkp1
+        jr donew
+chkp2:  ld de,(PROGEND)
+        or a
+        sbc hl,de
         ret z
 ; NEW: empty program, variables cleared.
 donew:  ld hl,PROGBASE
         ld (PROGEND),hl
-        ld (hl),0xFF
+        xor a
+        ld (hl),a
         inc hl
-        ld (hl),0xFF
+        ld (hl),a
         jp clrvars
 
 ; Variables, arrays, strings and both stacks cleared.
+; The variables start at the even address after the program's end link
+; (a value's address is even: its bit 0 tells a string in VCACHE).
 clrvars:
         push de
-        xor a
-        ld (NVARS),a
-        call clrcache           ; the caches, then the names
-        ld b,128
-clrv1:  ld (hl),a
-        inc hl
-        djnz clrv1
+        call clrcache
         ld hl,(PROGEND)
         inc hl
         inc hl
+        inc hl
+        res 0,l
+        ld (VARTAB),hl
         ld (VARTOP),hl
-        ld hl,FORSTK
-        ld (FORSP),hl
-        ld hl,GOSTK
-        ld (GOSP),hl
-        ld hl,TEMPSTR
-        ld (TSP),hl
+        ld hl,CTLSTK
+        ld (CTLSP),hl
         ld hl,0
         ld (DATAPTR),hl
         ld (CONTLN),hl
-        call strtop
-        ld (STRBOT),hl
+        call strtop             ; the scratch strings just below the stack's
+        ld (STRBOT),hl          ; reserve, the heap below them
+        ld (TSBASE),hl
+        ld (TSP),hl
+        ld bc,TSSIZE-256
+        add hl,bc
+        ld (TSLIM),hl
         pop de
         ret
 
 ; Forget the names found in the text (a new line in CRBUF).
 clrcache:
-        ld hl,KCACHE
-        ld b,128
-        call clrc1
         ld hl,VCACHE
-        ld b,128
-clrc1:  ld (hl),0
+        ld b,0
+clrc1:  ld (hl),b
         inc hl
         djnz clrc1
         ret
@@ -289,26 +252,20 @@ editline:
         call z,delline
         ld a,(de)
         or a
-        jp z,clrvars
+        jp z,edl5
         ld (TMP3),hl            ; where the record goes
-        push de
-        ld h,d
-        ld l,e
-        ld bc,0
-edl2:   ld a,(hl)
+        ld hl,(CREND)           ; the text's length
         or a
-        jr z,edl3
-        inc hl
-        inc bc
-        jr edl2
-edl3:   pop de
+        sbc hl,de
+        ld b,h
+        ld c,l
         ld a,b
         or a
         jp nz,e_toolong
         ld a,c
-        cp 252
+        cp 251
         jp nc,e_toolong
-        add a,4
+        add a,5
         ld c,a                  ; record size
         ld (TMP1),bc
         ld hl,(PROGEND)         ; room for it below the stack reserve?
@@ -346,34 +303,66 @@ edl3:   pop de
         add hl,bc
         ld (PROGEND),hl
         ld hl,(TMP3)
+        ld (hl),c               ; a link not 0 until relink sets it
+        inc hl
+        inc hl
         ld a,(TMP2)
         ld (hl),a
         inc hl
         ld a,(TMP2+1)
         ld (hl),a
         inc hl
-        ld (hl),c
-        inc hl
         pop de
         ex de,hl
-edl4:   ld a,(hl)
-        ld (de),a
-        inc hl
-        inc de
-        or a
-        jr nz,edl4
+        ld bc,(TMP1)            ; the text and its 0
+        dec bc
+        dec bc
+        dec bc
+        dec bc
+        ldir
+edl5:   call relink
         jp clrvars
+
+; Set every line's link to the line after its 0 (a line number after LNUM
+; may hold a 0) and PROGEND to the end link. Preserves DE.
+relink: ld hl,PROGBASE
+rlk1:   ld a,(hl)
+        inc hl
+        or (hl)
+        jr z,rlk4
+        push hl
+        inc hl
+        inc hl
+rlk2:   inc hl
+        ld a,(hl)
+        or a
+        jr z,rlk3
+        cp LNUM
+        jr nz,rlk2
+        inc hl
+        inc hl
+        jr rlk2
+rlk3:   inc hl
+        ld b,h
+        ld c,l
+        pop hl
+        ld (hl),b
+        dec hl
+        ld (hl),c
+        ld h,b
+        ld l,c
+        jr rlk1
+rlk4:   dec hl
+        ld (PROGEND),hl
+        ret
 
 ; Remove the line record at HL. Preserves DE, HL.
 delline:
         push de
         push hl
-        inc hl
-        inc hl
-        ld a,(hl)
+        ld a,(hl)               ; its size: up to the next line
+        sub l
         ld (TMP1),a
-        dec hl
-        dec hl
         ld e,a
         ld d,0
         add hl,de
@@ -409,142 +398,82 @@ findline:
 fndl1:  ld e,(hl)
         inc hl
         ld d,(hl)
+        ld a,d
+        or e
+        jr z,fndl3              ; the end: not found
+        inc hl
+        ld a,(hl)
+        inc hl
+        push hl
+        ld h,(hl)
+        ld l,a
+        or a
+        sbc hl,bc               ; its number against BC
+        pop hl
+        jr nc,fndl2
+        ex de,hl
+        jr fndl1
+fndl2:  dec hl                  ; (Z when equal)
         dec hl
-        ld a,e
-        and d
-        inc a
-        jr z,fndl3              ; end marker: not found
-        ex de,hl                ; compare line number (HL) with BC
+        dec hl
+        pop de
+        ret
+fndl3:  dec hl
+        or 1
+        pop de
+        ret
+
+; A line number: LNUM and its value, unless it is above 65529 or the
+; longer text would not fit in CRBUF.
+crnln:  push hl
+        push de
+        ex de,hl
+        or a
+        sbc hl,de               ; CRBUF - INBUF + what the text grew by
+        ld a,h
+        or a
+        jr z,crnln1
+        dec a
+        jr nz,crnln0
+        ld a,l
+        cp 6
+        jr c,crnln1
+crnln0: pop de
+        pop hl
+crnln9: res 0,c
+        ld a,(hl)
+        jp crncopy
+crnln1: pop de
+        pop hl
+        push de
+        push bc
+        ex de,hl
+        push de
+        call getnum
+        ld bc,65530
         or a
         sbc hl,bc
+        add hl,bc
+        pop bc                  ; where the digits start
+        jr nc,crnln2
+        ex de,hl                ; DE = the number, HL after its digits
+        pop bc
+        ex (sp),hl
+        ld (hl),LNUM
+        inc hl
+        ld (hl),e
+        inc hl
+        ld (hl),d
+        inc hl
         ex de,hl
-        jr nc,fndl2
-        inc hl
-        inc hl
-        ld e,(hl)
-        ld d,0
-        dec hl
-        dec hl
-        add hl,de
-        jr fndl1
-fndl2:  ld a,e                  ; DE = difference: Z when 0
-        or d
-        pop de
-        ret
-fndl3:  or 1
-        pop de
-        ret
-
-; Tokenise INBUF into CRBUF: keywords outside strings become one byte,
-; letters outside strings upper case, '?' is PRINT; REM keeps its text and
-; DATA its items, as typed.
-crunch: ld hl,INBUF
-        ld de,CRBUF
-crn0:   ld a,(hl)
-        or a
-        jp z,crnend
-        cp '"'
-        jr z,crnstr
-        cp '?'
-        jr nz,crn1
-        ld a,T_PRINT
-        ld (de),a
-        inc hl
-        inc de
-        jr crn0
-crn1:   call toupper
-        call isletter
-        jr nc,crncopy
-        push de
-        ld de,kwtab
-        ld c,0x80
-crnkw:  ld a,(de)
-        or a
-        jr z,crnnokw
-        push hl
-crnkc:  ld a,(hl)
-        call toupper
-        ld b,a
-        ld a,(de)
-        and 0x7F
-        cp b
-        jr nz,crnmiss
-        ld a,(de)
-        inc de
-        inc hl
-        bit 7,a
-        jr z,crnkc
-        pop af                  ; matched: HL is after the word
-        pop de
-        ld a,c
-        ld (de),a
-        inc de
-        cp T_REM
-        jr z,crnrem
-        cp T_DATA
-        jr z,crndata
-        jr crn0
-crndata:                        ; DATA items stay as typed up to the next ':'
-        ld a,(hl)
-        or a
-        jr z,crnend
-        cp ':'
-        jr z,crn0
-        ld (de),a
-        inc hl
-        inc de
-        cp '"'
-        jr nz,crndata
-crndat1:
-        ld a,(hl)
-        or a
-        jr z,crnend
-        ld (de),a
-        inc hl
-        inc de
-        cp '"'
-        jr nz,crndat1
-        jr crndata
-crnmiss:
-        ld a,(de)
-        inc de
-        bit 7,a
-        jr z,crnmiss
         pop hl
-        inc c
-        jr crnkw
-crnnokw:
-        pop de
-        ld a,(hl)
-        call toupper
-crncopy:
-        ld (de),a
-        inc hl
-        inc de
-        jr crn0
-crnstr: ld (de),a
-        inc hl
-        inc de
-crnstr1:
-        ld a,(hl)
-        or a
-        jr z,crnend
-        ld (de),a
-        inc hl
-        inc de
-        cp '"'
-        jr nz,crnstr1
+        res 0,c
         jp crn0
-crnrem: ld a,(hl)
-        ld (de),a
-        inc hl
-        inc de
-        or a
-        jr nz,crnrem
-        ret
-crnend: ld (de),a
-        ret
-
+crnln2: ld h,b
+        ld l,c
+        pop bc
+        pop de
+        jr crnln9
 ; Character tests on A.
 toupper:
         cp 'a'
@@ -602,7 +531,7 @@ isend:  or a
 ; Run statements from DE until the end of a direct line or of the program.
 rl0:    inc de
 runloop:
-        ld hl,TEMPSTR
+        ld hl,(TSBASE)
         ld (TSP),hl
 runnext:                        ; (the scratch area already free)
         ld a,(BRKFLG)
@@ -630,13 +559,10 @@ rlend:  ld hl,(LINEPTR)
         ld a,h
         or l
         ret z                   ; direct line done
+        ld a,(hl)
         inc hl
-        inc hl
-        ld c,(hl)
-        ld b,0
-        dec hl
-        dec hl
-        add hl,bc
+        ld h,(hl)
+        ld l,a
         call setline
 
 ; Continue at the line record HL; at the end marker the program ends.
@@ -645,14 +571,13 @@ rlend:  ld hl,(LINEPTR)
 setline:
         ld a,(hl)
         inc hl
-        and (hl)
-        inc a
+        or (hl)
         jp z,progend
         dec hl
         ld (LINEPTR),hl
-        inc hl
-        inc hl
-        inc hl
+        ld de,4
+        ex de,hl
+        add hl,de
         ex de,hl
         pop af                  ; a jump: on with the statement loop
         jp runloop
@@ -664,69 +589,69 @@ stmt:   cp 0x80
         jr nz,stmt1
         inc de
         jp stnext
-stmt1:
-        cp T_LASTST+1
-        jp nc,dskstmt
-        inc de
+stmt1:  inc de
+        ld hl,stmttab
         sub 0x80
-        add a,a
-        ld l,a
-        ld h,0
-        ld bc,stmttab
-        add hl,bc
-        ld a,(hl)
-        inc hl
-        ld h,(hl)
-        ld l,a
-        jp (hl)
+        cp T_LASTST-0x7F
+        jp c,jptab
+        sub T_CLS-0x80
+        cp T_LASTKW-T_CLS+1
+        ld hl,stmtx
+        jp c,jptab
+        jp e_syntax
 
 stmttab:
-        dw stend, stfor, stnext, stinput, stif, stgoto, stgosub, streturn
-        dw strem, ststop, stprint, stlet, stlist, strun, stnew, stcls
-        dw stpoke, stout, stcall, stdim, stcolor, stbeep, stsound, stcsave
-        dw stcload, stlprint, stllist, stdata, stread, strestore, stcont
+        dw stend, stfor, stnext, stdata, stinput, stdim, stread, stlet
+        dw stgoto, strun, stif, strestore, stgosub, streturn, strem, ststop
+        dw ston, stlprint, stdef, stpoke, stprint, stcont, stlist, stllist
+        dw stclear, strenum, stauto, stload, stsave, stcload, stcsave, stcall
+        dw stinit, stsound, stplay, sttx, stgr, stscreen, stdisplay, ststore
+        dw stscroll, stpage, stdata, stsete, stet, steg, stcursor, stdata
+        dw stdata, stnew
+stmtx:  dw stcls, stout, stcolor, stbeep, e_syntax, e_syntax, e_syntax, e_syntax
+        dw stdir, stsavem, stloadm, stkill, stdefchr, stlocate, stsize, stplot
+        dw stunplot, stline
 
 ; --- Errors ----------------------------------------------------------------
 
+; Each entry passes over the next ones (as ld bc,nn) to the last.
 e_syntax:   ld a,1
-            jr error
+            db 0x01
 e_div0:     ld a,2
-            jr error
+            db 0x01
 e_noline:   ld a,3
-            jr error
+            db 0x01
 e_return:   ld a,4
-            jr error
+            db 0x01
 e_next:     ld a,5
-            jr error
+            db 0x01
 e_memory:   ld a,6
-            jr error
+            db 0x01
 e_subscr:   ld a,7
-            jr error
+            db 0x01
 e_type:     ld a,8
-            jr error
+            db 0x01
 e_illegal:  ld a,9
-            jr error
+            db 0x01
 e_strlong:  ld a,10
-            jr error
+            db 0x01
 e_overflow: ld a,11
-            jr error
+            db 0x01
 e_tape:     ld a,12
-            jr error
+            db 0x01
 e_nest:     ld a,13
-            jr error
+            db 0x01
 e_redim:    ld a,14
-            jr error
+            db 0x01
 e_toolong:  ld a,15
-            jr error
+            db 0x01
 e_data:     ld a,17
-            jr error
+            db 0x01
 e_cont:     ld a,18
-            jr error
+            db 0x01
 e_nofn:     ld a,19
-            jr error
+            db 0x01
 e_direct:   ld a,20
-            jr error
-e_vars:     ld a,21
             jr error
 ; A break between two statements (DELTA, STOP) can be continued from DE;
 ; one in the middle of a statement cannot.
@@ -778,6 +703,8 @@ err3:   call prtz
         call prtin
         db " in ",0
         ld hl,(LINEPTR)
+        inc hl
+        inc hl
         ld a,(hl)
         inc hl
         ld h,(hl)

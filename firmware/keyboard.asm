@@ -133,14 +133,8 @@ kbat:   ld a,d
 
 ; The word of token A + 0x80 in kwtab: its first letter now, the others at
 ; the next calls.
-kbword: ld hl,kwtab
-        jr z,kbw2
-        ld b,a
-kbw1:   bit 7,(hl)
-        inc hl
-        jr z,kbw1
-        djnz kbw1
-kbw2:   ld a,0xFF               ; no repeat
+kbword: call kwfind
+        ld a,0xFF               ; no repeat
         ld (REPCNT),a
         ld a,(hl)
         inc hl

@@ -20,4 +20,3 @@ errmsgs:
         db "Can't continue",0           ; 18
         db "Undefined function",0       ; 19
         db "Illegal direct",0           ; 20
-        db "Too many variables",0       ; 21

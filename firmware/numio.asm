@@ -110,9 +110,13 @@ fin4:   ld a,b
         ld c,0
         cp '+'
         jr z,fin5
+        cp T_ADD                ; (in the program's text, a token)
+        jr z,fin5
+        cp T_SUB
+        jr z,fin5m
         cp '-'
         jr nz,fin5a
-        inc c
+fin5m:  inc c
 fin5:   inc de
 fin5a:  ld b,0
 fin6:   ld a,(de)
@@ -283,7 +287,7 @@ fpwx1:  push hl
         jp fdiv
 
 ; FAC as text, the way PRINT and STR$ show it, at NUMBUF (zero-terminated);
-; HL = NUMBUF. Whole numbers below 2^24 show every digit; others six
+; HL = NUMBUF. First the sign's place: a space or '-'. Whole numbers below 2^24 show every digit; others six
 ; significant digits without trailing zeros, and from 1E+06 up or below
 ; .01 with an exponent. FAC is lost. Preserves BC, DE.
 fout:   push de
@@ -295,10 +299,11 @@ fout:   push de
         jp z,foutw
         ld a,(FAC+2)
         or a
+        ld a,' '
         jp p,fout1
         ld a,'-'
-        call fput
-fout1:  ld hl,FTMP
+fout1:  call fput
+        ld hl,FTMP
         call fsave
         call ftrunc
         jr c,fout3
@@ -471,12 +476,13 @@ foutw2: pop bc
 foutw:  ld hl,(FAC)
         ld de,NUMBUF
         bit 7,h
+        ld a,' '
         jr z,foutw1
         call neghl
         ld a,'-'
-        ld (de),a
+foutw1: ld (de),a
         inc de
-foutw1: call fmtat
+        call fmtat
         jr foutw2
 
 fput:   push hl

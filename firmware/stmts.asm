@@ -31,12 +31,13 @@ stcls:  jp cls
 
 ; LET v = expr, v$ = string, v(i) = expr.
 ; The variable's place is looked up in VCACHE here (varref, inline).
-stlet:  VFIND stlet3
+stlet:  call vfind
+        jr nz,stlet3
         and 1
         jr nz,stlet4
 stlet2: push hl                 ; a number
         SKIPSP
-        cp '='
+        cp T_EQ
         jp nz,e_syntax
         inc de
         xor a
@@ -61,8 +62,8 @@ stlet3: call varref
         jr stlet5
 stlet4: dec l                   ; a string
 stlet5: push hl
-        SKIPSP
-        cp '='
+        call skipsp
+        cp T_EQ
         jp nz,e_syntax
         inc de
         call strexpr
@@ -92,7 +93,9 @@ pr1:    cp ';'
         jr z,prspc
         call eval
         jr nz,pr2
-        call prtnum
+        call prtnum             ; a number: a space after it
+        ld a,' '
+        call putc
         jr pr3
 pr2:    ld b,(hl)
         inc hl
@@ -111,7 +114,7 @@ prsemi: inc de
 
 ; TAB(n): spaces up to column n (none if already there or beyond).
 prtab:  inc de
-        call parexpr
+        call tokarg
         call outcol
         ld b,a
         ld a,l
@@ -120,7 +123,7 @@ prtab:  inc de
         jr prspc1
 ; SPC(n): n spaces.
 prspc:  inc de
-        call parexpr
+        call tokarg
         ld a,h
         or a
         jp nz,e_illegal
@@ -132,6 +135,12 @@ prspc2: ld a,' '
         call putc
         djnz prspc2
         jr pr3
+
+; The argument of TAB( and SPC(, whose tokens hold the '(' -> HL.
+tokarg: call expr
+        call expect
+        db ')'
+        ret
 
 tabzone:
         ld a,' '
@@ -249,8 +258,14 @@ stin5b: inc hl
         ld (IPTR),hl
         call skipsp
         cp ','
-        ret nz
-        inc de
+        jr z,stin6
+        ld a,h                  ; answers left over
+        or l
+        ret z
+        call prtin
+        db "?Extra ignored",0x0D,0
+        ret
+stin6:  inc de
         jp stin1
 
 ; IF expr THEN statement | THEN line | GOTO line. False: the rest of the
@@ -265,6 +280,8 @@ stif:   call numexpr
         jp nz,e_syntax
         inc de
         call skipsp
+        cp LNUM
+        jr z,stgoto
         call isdigit
         jr c,stgoto
         jp stmt
@@ -277,7 +294,11 @@ stif2:  ld a,(de)
         inc de
         cp T_ELSE
         jr z,stif3
-        cp '"'
+        cp LNUM
+        jr nz,stif2b
+        inc de
+        inc de
+stif2b: cp '"'
         jr nz,stif2
 stif2a: ld a,(de)
         or a
@@ -287,11 +308,13 @@ stif2a: ld a,(de)
         jr nz,stif2a
         jr stif2
 stif3:  call skipsp
+        cp LNUM
+        jr z,stgoto
         call isdigit
         jr c,stgoto
         jp stmt
 
-stgoto: call expr
+stgoto: call getlnum
 gotohl: ld b,h
         ld c,l
         call findline
@@ -299,12 +322,12 @@ gotohl: ld b,h
         jp setline
 
 stgosub:
-        call expr
-; GOSUB line HL, back to DE.
+        call getlnum
+; GOSUB line HL, back to DE: an entry of the control stack.
 gosubhl:
         push hl
-        ld hl,(GOSP)
-        ld bc,GOSMAX
+        ld hl,(CTLSP)
+        ld bc,CTLMAX-4
         or a
         sbc hl,bc
         jp nc,e_nest
@@ -318,17 +341,24 @@ gosubhl:
         inc hl
         ld (hl),d
         inc hl
-        ld (GOSP),hl
+        ld (hl),TAG_GOSUB
+        inc hl
+        ld (CTLSP),hl
         pop hl
         jr gotohl
 
+; RETURN: the loops opened since the GOSUB are dropped with its entry.
 streturn:
-        ld hl,(GOSP)
-        ld bc,GOSTK
-        or a
-        sbc hl,bc
-        jp z,e_return
+        ld hl,(CTLSP)
+stret1: dec hl
+        ld a,(hl)
+        cp TAG_FOR
+        jr nz,stret2
+        ld bc,1-FORENT
         add hl,bc
+        jr stret1
+stret2: cp TAG_GOSUB
+        jp nz,e_return
         dec hl
         ld d,(hl)
         dec hl
@@ -337,28 +367,7 @@ streturn:
         ld b,(hl)
         dec hl
         ld c,(hl)
-        ld (GOSP),hl
-        push bc                 ; the loops the subroutine opened are closed
-        push de
-        ld c,l                  ; C = the caller's level
-        ld hl,(FORSP)
-stret1: ld a,l
-        cp FORSTK&0xFF
-        jr z,stret3
-        ld de,5-FORENT
-        add hl,de
-        ld a,(hl)
-        and 0xFE
-        cp c
-        jr z,stret2
-        ld de,-5
-        add hl,de
-        jr stret1
-stret2: ld de,FORENT-5
-        add hl,de
-stret3: ld (FORSP),hl
-        pop de
-        pop bc
+        ld (CTLSP),hl
 ; Back into line record BC (0: direct line) with DE already set.
 resume: ld (LINEPTR),bc
         ret
@@ -369,7 +378,7 @@ stfor:  call varref
         jp nz,e_type
         push hl
         call expect
-        db '='
+        db T_EQ
         call numexpr
         pop hl
         push hl
@@ -393,44 +402,33 @@ stfor1: pop hl                  ; ARG = limit, FAC = step
         pop hl
         ld (ARG+2),hl
         pop bc                  ; variable
-        ld hl,FORSTK+3          ; a loop open on v in this subroutine is replaced
-stfor2: push hl
-        push de
-        ld de,(FORSP)
-        or a
-        sbc hl,de
-        pop de
-        pop hl
-        jr nc,stfor4
+        ld hl,(CTLSP)           ; a loop of v open in this subroutine is dropped
+stfor2: dec hl                  ; with the loops inside it
         ld a,(hl)
+        cp TAG_FOR
+        jr nz,stfor4
+        push de
+        ld de,3-FORENT+1
+        add hl,de
+        ld a,(hl)
+        inc hl
         cp c
         jr nz,stfor3
-        inc hl
         ld a,(hl)
-        dec hl
         cp b
         jr nz,stfor3
-        inc hl
-        inc hl
-        ld a,(GOSP)
-        xor (hl)
-        and 0xFE
-        dec hl
-        dec hl
-        jr nz,stfor3
-        dec hl
-        dec hl
-        dec hl
-        ld (FORSP),hl
+        ld de,-4
+        add hl,de
+        ld (CTLSP),hl
+        pop de
         jr stfor4
-stfor3: push bc
-        ld bc,FORENT
-        add hl,bc
-        pop bc
+stfor3: ld de,-4
+        add hl,de
+        pop de
         jr stfor2
-stfor4: ld hl,(FORSP)
+stfor4: ld hl,(CTLSP)
         push bc
-        ld bc,FORMAX
+        ld bc,CTLMAX-FORENT+1
         or a
         sbc hl,bc
         jp nc,e_nest
@@ -452,10 +450,7 @@ stfor4: ld hl,(FORSP)
         or b
         jr z,stfor4a
         ld a,1
-stfor4a: ld b,a                 ; bits 7-1: the subroutine level (GOSP)
-        ld a,(GOSP)
-        or b
-        ld (hl),a
+stfor4a: ld (hl),a
         inc hl
         push de
         ex de,hl
@@ -481,15 +476,17 @@ stfor5: ld (hl),e
         inc hl
         ld (hl),d
         inc hl
+        ld (hl),TAG_FOR
+        inc hl
         pop de
-        ld (FORSP),hl
+        ld (CTLSP),hl
         ret
 
 ; NEXT naming its variable at a new place: the loop of that variable,
 ; the loops inside it closed.
 stnxn0: dec hl
 stnxn:  push de                 ; where the name may start
-        SKIPSP
+        call skipsp
         cp 'A'
         jr c,stnx9              ; no name: the innermost loop
         cp 'Z'+1
@@ -512,19 +509,18 @@ stnx1:  ld a,(hl)
         dec hl
         cp b
         jr z,stnx3
-stnx2:  push bc                 ; an outer loop
-        ld bc,-FORENT
+stnx2:  push bc                 ; an outer loop, in this subroutine
+        ld bc,-4
         add hl,bc
-        push hl
-        ld bc,FORSTK+3
-        or a
-        sbc hl,bc
-        pop hl
-        jp c,e_next
+        ld a,(hl)
+        cp TAG_FOR
+        jp nz,e_next
+        ld bc,4-FORENT
+        add hl,bc
         push hl
         ld bc,FORENT-3
         add hl,bc
-        ld (FORSP),hl           ; the loops inside it are closed
+        ld (CTLSP),hl           ; the loops inside it are closed
         pop hl
         pop bc
         jr stnx1
@@ -556,15 +552,15 @@ stnx9:  pop bc
 ; NEXT [v [, w ...]]: v += step; back after the FOR unless past the limit.
 ; An entry of the FOR stack: where the name after the NEXT of this loop was
 ; last found (from the end of the keyword) and its length, the variable, the
-; low byte of GOSP when it was opened with bit 0 clear when step and limit
-; are whole numbers, the step, the limit, the line and
-; the text after the FOR. With the variable, its step and its limit all
+; a byte with bit 0 clear when step and limit are whole numbers, the step,
+; the limit, the line, the text after the FOR and the tag. With the variable, its step and its limit all
 ; whole numbers, the quick way in 16 bits.
-stnext: ld hl,(FORSP)
-        ld a,l
-        cp FORSTK&0xFF          ; (the entries never bring a page round)
-        jp z,e_next
-        ld bc,-FORENT
+stnext: ld hl,(CTLSP)
+        dec hl
+        ld a,(hl)
+        cp TAG_FOR
+        jp nz,e_next
+        ld bc,1-FORENT
         add hl,bc               ; the innermost loop
         ld a,(hl)               ; the text that named it last time?
         cp e
@@ -651,7 +647,7 @@ stnxd:  ld a,c                  ; counting down: done when v - limit < 0
         ld a,b
         sbc a,d
         jr stnxc
-stnxf:  ld hl,(FORSP)           ; in floating point
+stnxf:  ld hl,(CTLSP)           ; in floating point
         ld bc,6-FORENT
         add hl,bc               ; the step
         push hl
@@ -686,10 +682,10 @@ stnxf1: dec a
 stnxf2: ld bc,6
         add hl,bc
         jr stnx8
-stnx6:  ld hl,(FORSP)
+stnx6:  ld hl,(CTLSP)
         ld bc,-FORENT
         add hl,bc
-        ld (FORSP),hl
+        ld (CTLSP),hl
         pop de
         call skipsp             ; NEXT I,J: the next loop out
         cp ','
@@ -728,11 +724,11 @@ stlist: ld bc,0
         ld c,l
         ld (LISTHI),hl
         call skipsp
-        cp '-'
+        cp T_SUB
         jr nz,stls3
         ld hl,0xFFFF
         ld (LISTHI),hl
-stls1:  cp '-'
+stls1:  cp T_SUB
         jp nz,e_syntax
         inc de
         call skipsp
@@ -745,14 +741,17 @@ stls3:  push de
 stls4:  ld a,(BRKFLG)
         or a
         jp nz,dobreak
+        ld a,(hl)
+        inc hl
+        or (hl)
+        jr z,stls5              ; the end link
+        inc hl
         ld e,(hl)
         inc hl
         ld d,(hl)
         dec hl
-        ld a,e
-        and d
-        inc a
-        jr z,stls5
+        dec hl
+        dec hl
         push hl
         ld hl,(LISTHI)
         or a
@@ -767,27 +766,37 @@ stls5:  pop de
 ; Print the line record at HL; HL = the next record.
 listline:
         push de
-        ld e,(hl)
-        inc hl
-        ld d,(hl)
         inc hl
         inc hl
-        push hl
-        ex de,hl
-        call prtuns
+        call lstnum
         ld a,' '
         call putc
-        pop hl
 lstl1:  ld a,(hl)
         inc hl
         or a
         jr z,lstl3
+        cp LNUM
+        jr z,lstln
         cp 0x80
         jr c,lstl2
+        cp T_LASTKW+1
+        jr nc,lstl2
         call prtkw
+        jr lstl1
+lstln:  call lstnum
         jr lstl1
 lstl2:  call putc
         jr lstl1
+; Print the number at HL, HL after it.
+lstnum: ld e,(hl)
+        inc hl
+        ld d,(hl)
+        inc hl
+        push hl
+        ex de,hl
+        call prtuns
+        pop hl
+        ret
 lstl3:  call crlf
         pop de
         ret
@@ -795,18 +804,8 @@ lstl3:  call crlf
 ; Print the keyword of token A.
 prtkw:  push hl
         push bc
-        ld hl,kwtab
         sub 0x80
-        ld b,a
-prtkw1: ld a,b
-        or a
-        jr z,prtkw3
-prtkw2: ld a,(hl)
-        inc hl
-        bit 7,a
-        jr z,prtkw2
-        dec b
-        jr prtkw1
+        call kwfind
 prtkw3: ld a,(hl)
         inc hl
         ld c,a
@@ -853,23 +852,11 @@ stdim:  ld a,1
         call varref
         xor a
         ld (DIMMODE),a
-        SKIPSP
+        call skipsp
         cp ','
         ret nz
         inc de
         jr stdim
-
-; The statements from T_ON on, reached from dskstmt (A = token - T_DIR).
-stmt2:  sub T_ON-T_DIR
-        jp c,e_syntax
-        cp T_CLEAR-T_ON
-        jr z,stclear
-        cp T_LASTST2-T_ON+1
-        jp nc,dlstmt
-        inc de
-        ld hl,st2tab
-        jp jptab
-st2tab: dw ston, stdefchr, stdef, stlocate, stsize, stplot, stunplot, stline
 
 ; CLEAR [n [, top]]: the variables cleared, as by RUN. n, the string space
 ; of other BASICs, is read and not used: the string heap takes what the
@@ -877,12 +864,11 @@ st2tab: dw ston, stdefchr, stdef, stlocate, stsize, stplot, stunplot, stline
 ; now on (the memory above it is kept for machine code): the processor
 ; stack moves below it with what it holds.
 stclear:
-        inc de
-        SKIPSP
+        call skipsp
         call isend
         jp z,clrvars
         call expr               ; n
-        SKIPSP
+        call skipsp
         cp ','
         jp nz,clrvars
         inc de
@@ -893,8 +879,8 @@ stclear:
         or a
         sbc hl,de
         jp c,e_illegal
-        ld hl,(PROGEND)         ; the stack's reserve and 256 bytes for strings
-        ld bc,STKRES+256+2
+        ld hl,(PROGEND)         ; the stack's reserve, the scratch strings and
+        ld bc,STKRES+TSSIZE+256+4 ; 256 bytes for strings
         add hl,bc
         ex de,hl
         or a
@@ -902,39 +888,13 @@ stclear:
         jp c,e_memory
         add hl,de
         inc hl
-        ld (TMP2),hl            ; the new top of the stack
-        ld de,(STKTOP)
-        ld (TMP1),de
-        ld (STKTOP),hl
-        ld hl,0
-        add hl,sp
-        ex de,hl                ; DE = SP, HL = the old top
-        or a
-        sbc hl,de
-        ld b,h
-        ld c,l                  ; BC = the bytes the stack holds
-        ld hl,(TMP2)
-        sbc hl,bc
-        ld (TMP3),hl            ; the new stack pointer
-        ex de,hl                ; HL = SP, DE = the new SP
-        di
-        ld a,d
-        cp h
-        jr c,stclr1
-        jr nz,stclr2
-        ld a,e
-        cp l
-        jr c,stclr1
-stclr2: ld hl,(TMP1)            ; up: from the top down
-        dec hl
-        ld de,(TMP2)
-        dec de
-        lddr
-        jr stclr3
-stclr1: ldir                    ; down: from the bottom up
-stclr3: ld sp,(TMP3)
-        ei
+        ld (STKTOP),hl          ; the new top of the stack
         pop de
+        pop bc                  ; all that the stack holds: the return into
+        pop af                  ; the statement loop, and the loop's into
+        ld sp,hl                ; the command loop
+        push af
+        push bc
         jp clrvars
 
 ; ON n GOTO|GOSUB line, line ...: the n-th line; with fewer lines (or n 0)
@@ -944,7 +904,7 @@ ston:   call expr
         or a
         jp nz,e_illegal
         ld c,l
-        SKIPSP
+        call skipsp
         ld b,a
         cp T_GOTO
         jr z,ston1
@@ -953,13 +913,12 @@ ston:   call expr
 ston1:  inc de
         ld hl,0                 ; the line found
 ston2:  push hl
-        SKIPSP
-        call getnum
+        call getlnum
         dec c
         jr nz,ston3
         ex (sp),hl
 ston3:  pop hl
-        SKIPSP
+        call skipsp
         cp ','
         jr nz,ston4
         inc de
@@ -993,7 +952,7 @@ stdef:  ld hl,(LINEPTR)
         call expect
         db ')'
         call expect
-        db '='
+        db T_EQ
         pop bc
         pop hl
         ld (hl),e
@@ -1052,7 +1011,7 @@ stsound:
         ld b,h
         ld c,l
         pop hl
-        SKIPSP
+        call skipsp
         cp ','
         jp z,snd3
 
@@ -1175,9 +1134,20 @@ stdata1:
         jr nz,stdata1
         jr stdata
 
+; RESTORE [line]: the next READ takes the first DATA item from the start
+; of the program, or of that line on (DATAPTR on the 0 before the line).
 strestore:
         ld hl,0
-        ld (DATAPTR),hl
+        call skipsp
+        call isend
+        jr z,strs1
+        call getlnum
+        ld b,h
+        ld c,l
+        call findline
+        jp nz,e_noline
+        dec hl
+strs1:  ld (DATAPTR),hl
         ret
 
 ; READ v [, v ...]: the next DATA items of the program, in order.
@@ -1266,18 +1236,23 @@ nxd4:   ld a,(hl)               ; look for the next DATA in the line
         or a
         jr z,nxd5
         inc hl
+        cp LNUM
+        jr z,nxd4a
         cp T_DATA
         jr nz,nxd4
         ld (DATAPTR),hl
         jr nxd1
+nxd4a:  inc hl
+        inc hl
+        jr nxd4
 nxd5:   inc hl                  ; next line record
         jr nxd3a
 nxd3:   ld hl,PROGBASE
 nxd3a:  ld a,(hl)
         inc hl
-        and (hl)
-        inc a
+        or (hl)
         jp z,e_data
+        inc hl
         inc hl
         inc hl
         jr nxd4

@@ -17,7 +17,7 @@ protect:
         add hl,bc
         inc hl
         ld (TSP),hl
-        ld bc,TEMPEND-256
+        ld bc,(TSLIM)
         or a
         sbc hl,bc
         pop bc
@@ -394,6 +394,6 @@ sgc9:   ld hl,(GCDST)
 
 ; HL = the top of the string heap (the stack's reserve above it).
 strtop: ld hl,(STKTOP)
-        ld bc,0-STKRES
+        ld bc,0-STKRES-TSSIZE
         add hl,bc
         ret

@@ -34,6 +34,15 @@ leader1:
         pop af
         ret
 
+; (Part of the tokeniser, in the room the fixed addresses leave.)
+crnnok: ld a,(hl)
+        call toupper
+crncopy:
+        ld (de),a
+        inc hl
+        inc de
+        jp crn0
+
         defs 0x3AA9-$
         ; 0x3AA9: write the byte in A.
 wrbyte: nop
@@ -76,6 +85,16 @@ wdelay1:
         pop bc
         ret
 
+; PAGE: output past the bottom row goes on at the top row instead of
+; scrolling; SCROLL: scrolling again.
+stpage: ld a,1
+        db 0xFE                 ; (cp n: passes the xor)
+stscroll:
+        xor a
+        ld (PAGEFL),a
+        ret
+
+
         defs 0x3AF3-$
         ; 0x3AF3: motor on, wait for a leader (256 bits 1 in a row).
         ; Carry set when no signal comes.
@@ -95,7 +114,51 @@ sync1:  call rbit
         and a
 sync2:  pop de
         pop bc
+        jr syncr
+; (The rest of CLOAD, in the room the fixed addresses leave.)
+; BC bytes from tape to HL: Z when their sum is the header's.
+cldata: ld de,0
+cldd1:  ld a,b
+        or c
+        jr z,cldd2
+        call rdb
+        ld (hl),a
+        add a,e
+        ld e,a
+        jr nc,cldd1a
+        inc d
+cldd1a: inc hl
+        dec bc
+        jr cldd1
+cldd2:  ld hl,(HDR+20)
+        or a
+        sbc hl,de
+        ret
+
+
+
+; The word of token A at DE on; A = its last character.
+kwcopy: sub 0x80
+        call kwfind
+kwc2:   ld a,(hl)
+        inc hl
+        ld c,a
+        and 0x7F
+        ld (de),a
+        inc de
+        bit 7,c
+        jr z,kwc2
+        ret
+
+
+; Found and the block's name.
+found:  call prtin
+        db "Found ",0
+        jp prthname
+
+
         defs 0x3B47-$
+syncr:
         ret
 
         ; 0x3B48: read a byte into A, carry clear; carry set on time-out.
@@ -127,7 +190,23 @@ rdbyte3:
 rdbyte4:
         pop de
         pop bc
+        jr rdbytr
+; Another block: skip its data, look further.
+cldskip:
+        call prtin
+        db "Skip ",0
+        call prthname
+        ld bc,(HDR+18)
+cldsk1: ld a,b
+        or c
+        jp z,cld0
+        call rdb
+        dec bc
+        jr cldsk1
+
+
         defs 0x3B8D-$
+rdbytr:
         ret
 
 ; One bit: A = 1 or 0, carry clear; carry set when the line stays low for

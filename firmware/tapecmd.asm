@@ -1,81 +1,62 @@
-; CSAVE and CLOAD. A program block on tape (offsets from its first byte):
+; CSAVE and CLOAD. A block on tape (offsets from its first byte):
 ;   0-9   ten 0xD3
-;   10    type, 0x20 = BASIC program
+;   10    type: 0x20 BASIC program, 'M' memory
 ;   11-16 name, padded with 0; 17 = 0
-;   18-19 start address, 20-21 length, 22-23 16-bit sum of the data bytes
-;   24-30 0; 31 = 8-bit sum of bytes 10-30
-;   32-41 ten 0xD6
-;   then the data (the program records and the end marker), the 16-bit sum
-;   again, and a 0xFF trailer byte.
-; HDR holds bytes 10-31.
+;   18-22 the line a program runs from once loaded, in ASCII digits padded
+;         with 0 (all 0: it does not run); 23 protection, 24-25 0
+;   26-27 start address (PROGBASE for a program), 28-29 length, 30-31
+;         16-bit sum of the data bytes
+;   32-41 ten 0xD6, then the data (a program: its lines and the end link),
+;   then ten 0.
+; HDR holds bytes 10-31. Blocks of earlier versions of this BASIC (the sum
+; of bytes 10-30 in 31, bytes 24-30 0) are recognised and converted.
 
 TYPEBAS: equ 0x20
+TYPEMEM: equ 'M'
 
-; Optional "name" -> TNAME (6 characters in upper case, padded with 0).
-getname:
-        ld hl,TNAME
-        ld b,8
-getnm1: ld (hl),0
-        inc hl
-        djnz getnm1
-        call skipsp
-        call isend
-        ret z
-        call strexpr
-        ld a,(hl)
-        inc hl
-        cp 7
-        jr c,getnm2
-        ld a,6
-getnm2: or a
-        ret z
-        push de
-        ld de,TNAME
-        ld b,a
-getnm3: ld a,(hl)               ; names are kept in upper case
-        call toupper
-        ld (de),a
-        inc hl
-        inc de
-        djnz getnm3
-        pop de
-        ret
-
+; CSAVE "name" saves the program; CSAVE "name",start,length a block of
+; memory.
 stcsave:
         call getname
-        push de
         ld hl,HDR
         ld b,22
 stcs1:  ld (hl),0
         inc hl
         djnz stcs1
-        ld a,TYPEBAS
-        ld (HDR),a
         ld hl,TNAME
+        push de
         ld de,HDR+1
         ld bc,6
         ldir
-        ld hl,PROGBASE
-        ld (HDR+8),hl
+        pop de
+        call skipsp
+        cp ','
+        jr nz,stcs2
+        inc de
+        call expr
+        ld (HDR+16),hl
+        call expect
+        db ','
+        call expr
+        ld (HDR+18),hl
+        ld a,TYPEMEM
+        jr stcs3
+stcs2:  ld hl,PROGBASE
+        ld (HDR+16),hl
         ld hl,(PROGEND)
         inc hl
         inc hl
-        ld de,PROGBASE
+        ld bc,PROGBASE
         or a
-        sbc hl,de
-        ld (HDR+10),hl
-        ld b,h
-        ld c,l
-        ld hl,PROGBASE
+        sbc hl,bc
+        ld (HDR+18),hl
+        ld a,TYPEBAS
+stcs3:  ld (HDR),a
+        push de
+        ld hl,(HDR+16)
+        ld bc,(HDR+18)
         call sum16
-        ld (HDR+12),hl
-        ld hl,HDR
-        ld b,21
-        xor a
-stcs2:  add a,(hl)
-        inc hl
-        djnz stcs2
-        ld (hl),a
+        ld (HDR+20),hl
         ld a,0x02               ; motor on
         out (0xAF),a
         call leader
@@ -88,14 +69,12 @@ stcs2:  add a,(hl)
         ld a,0xD6
         ld b,10
         call wrrep
-        ld hl,PROGBASE
-        ld bc,(HDR+10)
+        ld hl,(HDR+16)
+        ld bc,(HDR+18)
         call wrblk
-        ld hl,(HDR+12)
-        ld a,l
-        call wrbyte
-        ld a,h
-        call wrbyte
+        xor a
+        ld b,9
+        call wrrep
         call wrtrail
         xor a
         out (0xAF),a
@@ -103,7 +82,7 @@ stcs2:  add a,(hl)
         ret
 
 wrtrail:
-        ld a,0xFF
+        xor a                   ; the tenth 0
         jp trjump
 
 ; Trailer: the byte in A, then 1 bits.
@@ -183,10 +162,22 @@ rdbdrop:
         ld (LDDATA),a
         jp donew
 
+; CLOAD ["name"][,address]: the named block, or the first. A program takes
+; the place of the one in memory and runs from the block's line if it names
+; one; a memory block goes where it was saved from, or to address.
 stcload:
         xor a
         ld (LDDATA),a
         call getname
+        ld hl,0
+        ld (CLADR),hl
+        call skipsp
+        cp ','
+        jr nz,cld00
+        inc de
+        call expr
+        ld (CLADR),hl
+cld00:  push de
         ld a,0x02
         out (0xAF),a
         call sync
@@ -211,23 +202,38 @@ cld3:   call rdb
         ld (hl),a
         inc hl
         djnz cld3
-        ld hl,HDR
-        ld b,21
-        xor a
-cld4:   add a,(hl)
-        inc hl
-        djnz cld4
-        cp (hl)
-        jr nz,cld0              ; not a header
         ld b,10
 cld5:   call rdb
         cp 0xD6
         jr nz,cld0
         djnz cld5
-        ld a,(HDR)
-        cp TYPEBAS
-        jp nz,cldskip
-        ld a,(TNAME)
+        ld hl,HDR+14            ; an earlier version's block?
+        ld b,7
+        xor a
+cldo1:  or (hl)
+        inc hl
+        djnz cldo1
+        ld c,a
+        ld hl,HDR
+        ld b,21
+        xor a
+cldo2:  add a,(hl)
+        inc hl
+        djnz cldo2
+        sub (hl)
+        or c
+        ld (OLDFRM),a           ; 0: an old one, its fields moved to their places
+        jr nz,cld6a
+        ld hl,HDR+8
+        ld de,HDR+16
+        ld bc,6
+        ldir
+        ld hl,HDR+8
+        ld b,8
+cldo3:  ld (hl),a
+        inc hl
+        djnz cldo3
+cld6a:  ld a,(TNAME)
         or a
         jr z,cld7
         ld hl,TNAME
@@ -239,84 +245,68 @@ cld6:   ld a,(de)
         inc hl
         inc de
         djnz cld6
-cld7:   call prtin
-        db "Found ",0
-        call prthname
-        ld hl,(HDR+10)          ; it must fit below the stack reserve
-        ld a,h
+cld7:   ld a,(HDR)
+        cp TYPEMEM
+        jp z,cldmem
+        cp TYPEBAS
+        jp nz,cldskip
+        call found
+        ld bc,(HDR+18)          ; an old one is read to the top of memory first
+        ld hl,PROGBASE
+        ld a,(OLDFRM)
         or a
-        jr nz,cld7a
-        ld a,l
-        cp 2
-        jp c,e_tape
-cld7a:  ld de,PROGBASE
-        add hl,de
-        ex de,hl
-        ld hl,(STKTOP)
-        ld bc,0-STKRES
+        jr nz,cld7b
+        call strtop
+        ld bc,(HDR+18)
+        or a
+        sbc hl,bc
+        jp c,e_memory
+cld7b:  ld (CLADR),hl
+        push hl
         add hl,bc
+        ex de,hl
+        call strtop
         or a
         sbc hl,de
+        pop hl
         jp c,e_memory
         ld a,1
         ld (LDDATA),a
-        ld hl,PROGBASE
-        ld bc,(HDR+10)
-        ld de,0
-cld8:   ld a,b
-        or c
-        jr z,cld9
-        call rdb
-        ld (hl),a
-        add a,e
-        ld e,a
-        jr nc,cld8a
-        inc d
-cld8a:  inc hl
-        dec bc
-        jr cld8
-cld9:   call rdb
-        ld l,a
-        call rdb
-        ld h,a
-        or a
-        sbc hl,de
-        jr nz,cldbad
-        ld hl,(HDR+12)
-        sbc hl,de
+        ld bc,(HDR+18)
+        call cldata
         jr nz,cldbad
         xor a
         ld (LDDATA),a
-        ld hl,(HDR+10)
-        ld de,PROGBASE-2
+        ld a,(OLDFRM)
+        or a
+        jp z,cldold
+        ld hl,(HDR+18)          ; it must end with the end link, where its
+        ld de,PROGBASE-2        ; lines lead
         add hl,de
-        ld (PROGEND),hl
         ld a,(hl)
         inc hl
-        and (hl)
-        inc a
+        or (hl)
         jr nz,cldbad
-        xor a
+        dec hl
+        push hl
+        call relink
+        pop de
+        ld hl,(PROGEND)
+        or a
+        sbc hl,de
+        jr nz,cldbad
+cldend: xor a
         out (0xAF),a
         call clrvars
-        jp ready
+        pop de
+        ld de,HDR+8             ; its line, if it names one
+        ld a,(de)
+        or a
+        jp z,ready
+        call getnum
+        jp gotohl
 cldbad: call donew
         jp e_tape
-
-; Another program: skip its data and checksum, look further.
-cldskip:
-        call prtin
-        db "Skip ",0
-        call prthname
-        ld bc,(HDR+10)
-        inc bc
-        inc bc
-cldsk1: call rdb
-        dec bc
-        ld a,b
-        or c
-        jr nz,cldsk1
-        jp cld0
 
 ; Name of the block in HDR, then a new line.
 prthname:

@@ -573,6 +573,10 @@ la touche VG5000 de code %02xh (%s) ne sera plus émulée.</translation>
 <context>
     <name>Reasons</name>
     <message>
+        <source>another program has been writing it for over 5 seconds</source>
+        <translation>un autre programme l&apos;écrit depuis plus de 5 secondes</translation>
+    </message>
+    <message>
         <source>cannot format the empty SD image</source>
         <translation>impossible de formater l&apos;image SD vide</translation>
     </message>
@@ -791,6 +795,10 @@ la touche VG5000 de code %02xh (%s) ne sera plus émulée.</translation>
 <context>
     <name>morvix::MainWindow</name>
     <message>
+        <source>No program was found on the tape %1: it holds no block that a VG5000 writes. It is mounted all the same.</source>
+        <translation>Aucun programme n&apos;a été trouvé sur la cassette %1 : elle ne contient aucun bloc écrit par un VG5000. Elle est chargée quand même.</translation>
+    </message>
+    <message>
         <source>The SD image is mounted, but the RB7130 SD card interface that reads it is not fitted: MORVIX BASIC answers &quot;No disk interface&quot;.
 
 Tick &quot;RB7130 (SD Card)&quot; in Options &gt; Settings..., then make a File &gt; Hard reset.</source>
@@ -915,6 +923,14 @@ Cochez &quot;RB7130 (SD Card)&quot; dans Options &gt; Paramètres..., puis faite
 </context>
 <context>
     <name>morvix::MappingDialog</name>
+    <message>
+        <source>This map drives the positional keyboard. The symbolic keyboard is in use: your keys type what your layout prints on them, whatever the map says.</source>
+        <translation>Cette configuration s&apos;applique au clavier positionnel. Le clavier symbolique est en service : vos touches tapent ce que votre disposition y inscrit, quelle que soit la configuration.</translation>
+    </message>
+    <message>
+        <source>Use the positional keyboard</source>
+        <translation>Passer au clavier positionnel</translation>
+    </message>
     <message>
         <source>The default map will be lost at the next start: morvix.key could not be deleted.</source>
         <translation>Les valeurs par défaut seront perdues au prochain démarrage : morvix.key n&apos;a pas pu être supprimé.</translation>

@@ -573,6 +573,10 @@ con codice %02xh (%s) non sarà più emulato.</translation>
 <context>
     <name>Reasons</name>
     <message>
+        <source>another program has been writing it for over 5 seconds</source>
+        <translation>un altro programma lo sta scrivendo da più di 5 secondi</translation>
+    </message>
+    <message>
         <source>cannot format the empty SD image</source>
         <translation>impossibile formattare l&apos;immagine SD vuota</translation>
     </message>
@@ -791,6 +795,10 @@ con codice %02xh (%s) non sarà più emulato.</translation>
 <context>
     <name>morvix::MainWindow</name>
     <message>
+        <source>No program was found on the tape %1: it holds no block that a VG5000 writes. It is mounted all the same.</source>
+        <translation>Nessun programma trovato sulla cassetta %1: non contiene alcun blocco scritto da un VG5000. È caricata comunque.</translation>
+    </message>
+    <message>
         <source>The SD image is mounted, but the RB7130 SD card interface that reads it is not fitted: MORVIX BASIC answers &quot;No disk interface&quot;.
 
 Tick &quot;RB7130 (SD Card)&quot; in Options &gt; Settings..., then make a File &gt; Hard reset.</source>
@@ -915,6 +923,14 @@ Spuntate &quot;RB7130 (SD Card)&quot; in Opzioni &gt; Impostazioni..., poi fate 
 </context>
 <context>
     <name>morvix::MappingDialog</name>
+    <message>
+        <source>This map drives the positional keyboard. The symbolic keyboard is in use: your keys type what your layout prints on them, whatever the map says.</source>
+        <translation>Questa mappatura vale per la tastiera posizionale. È in uso la tastiera simbolica: i tasti scrivono ciò che la disposizione vi riporta, qualunque sia la mappatura.</translation>
+    </message>
+    <message>
+        <source>Use the positional keyboard</source>
+        <translation>Usa la tastiera posizionale</translation>
+    </message>
     <message>
         <source>The default map will be lost at the next start: morvix.key could not be deleted.</source>
         <translation>I valori predefiniti andranno persi al prossimo avvio: impossibile eliminare morvix.key.</translation>

@@ -242,18 +242,29 @@ int16_t soundValue(int level, int silence) {
 void resample(Core& c, const uint8_t* levels, int count) {
     const Settings& s = c.m->settings;
     const int silence = sampleLevel(0, s.soundVolume, s.cpuKhz);
-    c.audio.clear();
-    for (int i = 0; i < count; ++i) {
-        int16_t now = soundValue(levels[i], silence);
-        while (c.resamplePhase < 12) {
-            int16_t v = int16_t((c.previousSample * (12 - c.resamplePhase) + now * c.resamplePhase) / 12);
-            c.audio.push_back(v);
-            c.audio.push_back(v);
-            c.resamplePhase += 5;
-        }
-        c.resamplePhase -= 12;
-        c.previousSample = now;
+    if (c.previousSample == 0 && std::all_of(levels, levels + count, [&](uint8_t l) { return l == silence; })) {
+        // Most frames are silent: the zeros the loop below would give, the
+        // outputs being the k with phase + 5k < 12 x count.
+        const int outputs = (12 * count - c.resamplePhase + 4) / 5;
+        c.resamplePhase += 5 * outputs - 12 * count;
+        c.audio.assign(size_t(outputs) * 2, 0);
+        return;
     }
+    c.audio.resize(size_t(count) * 6 + 6);  // at most three out for each in, two channels
+    int16_t* out = c.audio.data();
+    for (int i = 0; i < count; ++i) {
+        const int now = soundValue(levels[i], silence);
+        const int before = c.previousSample;
+        int phase = c.resamplePhase;
+        for (; phase < 12; phase += 5) {
+            const int16_t v = int16_t((before * (12 - phase) + now * phase) / 12);
+            *out++ = v;
+            *out++ = v;
+        }
+        c.resamplePhase = phase - 12;
+        c.previousSample = int16_t(now);
+    }
+    c.audio.resize(size_t(out - c.audio.data()));
 }
 
 void silence(Core& c, int count) {
@@ -473,6 +484,10 @@ void coreRun(Core& c) {
     if (c.fe->inputPoll) c.fe->inputPoll();
     readJoysticks(c);
     followOptions(c);
+    // Fast-forward is the desktop's warp: a key held for many emulated
+    // seconds is one press, not a key repeat.
+    bool fastForward = false;
+    m.keys.warp = c.fe->environment(RETRO_ENVIRONMENT_GET_FASTFORWARDING, &fastForward) && fastForward;
 
     if (c.bootFrames > 0 && --c.bootFrames == 0 && !c.startText.empty()) {
         beginTyping(m, c.feeder);

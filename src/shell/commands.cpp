@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "peripherals/cassette.h"
+#include "peripherals/tape_listing.h"
 #include "persistence/read_file.h"
 #include "peripherals/sd_card.h"
 #include "persistence/screenshot.h"
@@ -105,8 +106,7 @@ void MainWindow::loadTapeCommand() {
     std::string chosen;
     if (chooseFile(fileTape, choice, m.exeFolder, sharedName_, m.settings.language) == 0) chosen = choice.tapePath;
     // Either way the tape in use comes out: written back, or the user decides.
-    if (keepDirtyTape(DirtyTapeFor::unload) && loadTape(m, true, chosen))
-        rememberRecentFile(RecentKind::tape, m.settings.tapePath);
+    if (keepDirtyTape(DirtyTapeFor::unload) && loadTape(m, true, chosen)) tapeMounted();
 }
 
 void MainWindow::unloadTapeCommand() {
@@ -133,13 +133,36 @@ void MainWindow::sdImageMounted() {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            QMessageBox box(QMessageBox::Information, qtText(rowWarningTitle, m_->settings.language),
+            MessageBox box(QMessageBox::Information, qtText(rowWarningTitle, m_->settings.language),
                             tr("The SD image is mounted, but the RB7130 SD card interface that reads "
                                "it is not fitted: MORVIX BASIC answers \"No disk interface\".\n\n"
                                "Tick \"RB7130 (SD Card)\" in Options > Settings..., then make a "
                                "File > Hard reset."),
                             QMessageBox::Ok, this);
             box.setObjectName("morvixSdNotFittedBox");
+            box.exec();
+        },
+        Qt::QueuedConnection);
+}
+
+// A file with bytes in it but no block the VG5000 writes is most likely not
+// a tape at all (a text renamed .k7): mounted as asked, with a word of it.
+// A new, empty tape is what the user asked for.
+void MainWindow::tapeMounted() {
+    Machine& m = *m_;
+    rememberRecentFile(RecentKind::tape, m.settings.tapePath);
+    const TapeImage& t = m.tape.media;
+    if (t.tapeLength <= 0 || !tapeListing(t).empty()) return;
+    const QString path = fromUtf8(inQuotes(m.settings.tapePath));
+    QMetaObject::invokeMethod(
+        this,
+        [this, path] {
+            MessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m_->settings.language),
+                            tr("No program was found on the tape %1: it holds no block that a VG5000 "
+                               "writes. It is mounted all the same.")
+                                .arg(path),
+                            QMessageBox::Ok, this);
+            box.setObjectName("morvixNoProgramOnTapeBox");
             box.exec();
         },
         Qt::QueuedConnection);
@@ -153,6 +176,8 @@ void MainWindow::openKeyboardMapping() {
     if (!mapping_) {
         mapping_ = new MappingDialog(*m_, this);
         mapping_->onClosed = [this] { refreshMenuStates(); };
+        mapping_->symbolicInUse = [this] { return desktop_.symbolicKeyboard.value_or(false); };
+        mapping_->usePositional = [this] { setSymbolicKeyboard(false); };
     }
     mapping_->showMapping();
 }
@@ -179,8 +204,11 @@ bool MainWindow::mountFile(const QString& path) {
     if (!QFileInfo::exists(path)) {
         std::string why = std::string("cannot open ") + (sd ? "SD image " : "tape file ") + inQuotes(full) + ": " +
                           std::strerror(ENOENT);
+        // Told with its own reason: the next file named may be mounted (and
+        // the medium's last reason replaced) before the box shows.
         (sd ? m_->sd.lastError : m_->tape.lastError) = why;
-        postNotification(*m_, sd ? int(noteSdOpenError) : int(noteTapeOpenError));
+        const int code = sd ? int(noteSdOpenError) : int(noteTapeOpenError);
+        QMetaObject::invokeMethod(this, [this, code, why] { showNotification(code, &why); }, Qt::QueuedConnection);
         return false;
     }
     if (!(sd ? keepDirtySd(DirtyTapeFor::unload) : keepDirtyTape(DirtyTapeFor::unload))) return false;
@@ -189,14 +217,14 @@ bool MainWindow::mountFile(const QString& path) {
     if (mounted && sd)
         sdImageMounted();
     else if (mounted)
-        rememberRecentFile(RecentKind::tape, m_->settings.tapePath);
+        tapeMounted();
     return mounted;
 }
 
 bool MainWindow::openFile(const QString& path) {
     if (isTextFile(path)) return typeFile(path);
     if (isTapeFile(path) || isSdFile(path) || isSnapshotFile(path)) return mountFile(path);
-    QMessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m_->settings.language),
+    MessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m_->settings.language),
                     tr("Cannot use %1: MORVIX opens .k7 tapes, .sd images, .mrx snapshots and .bas or .txt listings.")
                         .arg(fromUtf8(inQuotes(utf8(QFileInfo(path).absoluteFilePath())))),
                     QMessageBox::Ok);
@@ -353,7 +381,7 @@ bool MainWindow::keepDirtyMedium(const DirtyMedium& medium, DirtyTapeFor purpose
         }
         const bool changed = medium.changedOutside();
         const DirtyBoxTexts t = dirtyBoxTexts(purpose == DirtyTapeFor::exit, purpose == DirtyTapeFor::restore);
-        QMessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, language),
+        MessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, language),
                         tr(changed ? medium.changedText : medium.text),
                         QMessageBox::NoButton);
         box.setObjectName(changed ? QString(medium.boxName) + "Changed" : QString(medium.boxName));

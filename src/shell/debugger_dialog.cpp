@@ -24,6 +24,7 @@
 
 #include "machine/debug_view.h"
 #include "shell/file_dialogs.h"
+#include "shell/languages.h"
 #include "shell/main_window.h"
 #include "shell/message_boxes.h"
 #include "shell/texts.h"
@@ -96,8 +97,8 @@ void fillList(QListWidget* list, const std::vector<std::string>& lines, bool upp
     list->setUpdatesEnabled(true);
 }
 
-void messageBox(QMessageBox::Icon icon, const QString& title, const QString& text) {
-    QMessageBox box(icon, title, text, QMessageBox::Ok);
+void messageBox(QWidget* owner, QMessageBox::Icon icon, const QString& title, const QString& text) {
+    MessageBox box(icon, title, text, QMessageBox::Ok, owner);
     box.setObjectName("morvixMessageBox");
     box.exec();
 }
@@ -482,10 +483,10 @@ void DebuggerDialog::loadBinaryClicked() {
     refreshClicked();
     refreshDisassembly();
     if (!load.loaded) {
-        messageBox(QMessageBox::Warning, qtText(rowWarningTitle, language_),
+        messageBox(this, QMessageBox::Warning, qtText(rowWarningTitle, language_),
                    tr("The file could not be loaded:\n%1").arg(fromUtf8(load.error)));
     } else if (load.truncated) {
-        messageBox(QMessageBox::Information, "MORVIX - Info",
+        messageBox(this, QMessageBox::Information, "MORVIX - Info",
                    tr("Only the first 65536 bytes of this file were loaded (it is larger than the address "
                       "space):\n%1").arg(fromUtf8(fileName_)));
     }
@@ -505,9 +506,9 @@ void DebuggerDialog::traceClicked() {
     std::string path = utf8(QDir::current().absoluteFilePath(traceFileName));
     std::string error;
     if (writeTraceFile(m_, path, error))
-        messageBox(QMessageBox::Information, "MORVIX - Info", "TRACE: " + fromUtf8(path));
+        messageBox(this, QMessageBox::Information, "MORVIX - Info", "TRACE: " + fromUtf8(path));
     else
-        messageBox(QMessageBox::Warning, qtText(rowWarningTitle, language_), "TRACE: " + fromUtf8(error));
+        messageBox(this, QMessageBox::Warning, qtText(rowWarningTitle, language_), "TRACE: " + fromUtf8(error));
 }
 
 // --- Copies ------------------------------------------------------------------------

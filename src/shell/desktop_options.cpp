@@ -138,6 +138,7 @@ void MainWindow::setSymbolicKeyboard(bool on) {
     releaseSymbolicKeys(*m_, symbolicKeys_);
     desktop_.symbolicKeyboard = on;
     refreshDesktopMenus();
+    if (mapping_) mapping_->refreshModeNote();
 }
 
 void MainWindow::setPictureFit(PictureFit fit) {
@@ -171,7 +172,7 @@ void MainWindow::openRecentFile(const RecentFile& file) {
         dropRecentFile(desktop_.recent, file.path);
         refreshDesktopMenus();
         const int lang = m_->settings.language;
-        QMessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, lang),
+        MessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, lang),
                         tr("This file no longer exists; it has been taken off the list:"),
                         QMessageBox::Ok);
         box.setObjectName("morvixRecentGone");

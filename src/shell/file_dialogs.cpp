@@ -47,7 +47,7 @@ QString saveTitle(int kind, int language) {
 bool confirmCreate(const QString& path, int language) {
     QString name = QFileInfo(path).fileName();
     QString question = text(language, QT_TRANSLATE_NOOP("FileDialogs", "%1\nThis file does not exist.\nCreate it?")).arg(name);
-    QMessageBox box(QMessageBox::Question, qtText(rowConfirmTitle, language), question,
+    MessageBox box(QMessageBox::Question, qtText(rowConfirmTitle, language), question,
                     QMessageBox::Yes | QMessageBox::No);
     box.setObjectName("morvixCreatePrompt");
     return box.exec() == QMessageBox::Yes;
@@ -58,7 +58,7 @@ bool confirmCreate(const QString& path, int language) {
 bool confirmReplace(const QString& path, int language) {
     QString name = QFileInfo(path).fileName();
     QString question = text(language, QT_TRANSLATE_NOOP("FileDialogs", "%1\nThis file already exists.\nReplace it?")).arg(name);
-    QMessageBox box(QMessageBox::Warning, qtText(rowConfirmTitle, language), question,
+    MessageBox box(QMessageBox::Warning, qtText(rowConfirmTitle, language), question,
                     QMessageBox::Yes | QMessageBox::No);
     box.setObjectName("morvixReplacePrompt");
     box.setDefaultButton(QMessageBox::No);

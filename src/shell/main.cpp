@@ -118,21 +118,15 @@ int main(int argc, char** argv) {
     }
     morvix::MainWindow window;
 
-    // Ctrl+C in a terminal or a session's SIGTERM closes the window the
-    // normal way, so the settings and a changed tape are still saved.
+    // Ctrl+C in a terminal or a session's SIGTERM closes the window, so the
+    // settings and a changed tape are still saved, and asks nothing.
     std::unique_ptr<QSocketNotifier> notifier;
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) == 0) {
         notifier = std::make_unique<QSocketNotifier>(signalPipe[1], QSocketNotifier::Read);
         QObject::connect(notifier.get(), &QSocketNotifier::activated, [&window] {
             char c;
             [[maybe_unused]] ssize_t n = read(signalPipe[1], &c, 1);
-            // Boxes and dialogs first (each is cancelled), then the window,
-            // once their loops have returned.
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) dialog->reject();
-            QTimer::singleShot(0, &window, [&window] {
-                if (window.close() || window.isClosed()) QApplication::quit();
-            });
+            window.closeForSignal();
         });
         std::signal(SIGTERM, onTerminate);
         std::signal(SIGINT, onTerminate);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QAction>
 #include <QKeyEvent>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "host/audio_samples.h"
@@ -29,12 +31,14 @@
 #include "peripherals/cassette.h"
 #include "peripherals/printer.h"
 #include "peripherals/sd_card.h"
+#include "persistence/read_file.h"
 #include "persistence/replace_file.h"
 #include "persistence/settings_file.h"
 #include "shell/about_dialog.h"
 #include "shell/debugger_dialog.h"
 #include "shell/languages.h"
 #include "shell/mapping_dialog.h"
+#include "shell/medium_recovery.h"
 #include "shell/message_boxes.h"
 #include "shell/screen_overlay.h"
 #include "shell/status_bar.h"
@@ -47,7 +51,7 @@ MainWindow::MainWindow() : m_(makeMachine()) {
     setWindowIcon(QIcon(":/morvix/morvix.png"));
     setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
-    placeBoxesOver(this);
+    setBoxOwner(this);
     followLanguage(&m_->settings.language);
 
     screen_ = new QtScreen(this);
@@ -125,7 +129,11 @@ void MainWindow::start(const QStringList& files) {
     loadFirmware();
     hardReset(*m_);
     refreshMenuStates();
-    for (const QString& file : files) openFile(file);
+    showRecoveryNote();
+    for (const QString& file : files) {
+        if (signalled_ || closed_) break;  // the boxes of the files left would come with no window
+        openFile(file);
+    }
 }
 
 // Genuine images in the firmware folders take the place of ours; a file of
@@ -133,7 +141,8 @@ void MainWindow::start(const QStringList& files) {
 void MainWindow::loadFirmware() {
     FirmwareReport report = loadFirmwareFiles(*m_, firmwareFolders());
     for (const std::string& message : report.messages) {
-        QMessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m_->settings.language), fromUtf8(message),
+        if (signalled_) break;
+        MessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m_->settings.language), fromUtf8(message),
                         QMessageBox::Ok);
         box.setObjectName("morvixFirmwareBox");
         box.exec();
@@ -145,6 +154,9 @@ void MainWindow::startSettings() {
     m.exeFolder = workingFolder();
     defaultSettings(m.settings);
     std::string ini = m.exeFolder + settingsFileName;
+    if (struct stat st {}; ::stat(ini.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        std::fprintf(stderr, "morvix: %s: not a regular file; the settings are neither read from it nor written to it\n",
+                     ini.c_str());
     if (!loadSettingsFile(ini, m.settings)) {
         defaultSettings(m.settings);
         // A first start speaks the user's language; later the settings decide.
@@ -245,24 +257,26 @@ void MainWindow::queueNotifications() {
     }
 }
 
-void MainWindow::showNotification(int code) {
+void MainWindow::showNotification(int code, const std::string* reason) {
+    if (signalled_) return;
     if (warningShowing_ || closed_) {
         if (code == notePrinterError) printerReported_ = false;  // told when no box is in the way
         return;
     }
     warningShowing_ = true;
-    // The reason of a tape failure (naming the file) goes behind the details
-    // button; that of an SD image is in the text, as the user has a file to
-    // mend or another to choose.
+    // The reason of a tape or SD image failure, naming the file, is in the
+    // text: the user has a file to mend or another to choose.
     const Machine& m = *m_;
     if (code == noteSdMemoryError)
         errorBox(code, m.settings.language, m.sd.lastError, ReasonShown::inText);
     else if (code == noteSdOpenError || code == noteSdWriteError)
-        notificationBox(code, m.settings.language, m.sd.lastError, ReasonShown::inText);
+        notificationBox(code, m.settings.language, reason ? *reason : m.sd.lastError, ReasonShown::inText);
+    else if (code == noteTapeOpenError)
+        notificationBox(code, m.settings.language, reason ? *reason : m.tape.lastError, ReasonShown::inText);
     else if (code == notePrinterError)
         notificationBox(code, m.settings.language, m.printer.lastError);
     else
-        notificationBox(code, m.settings.language, code == noteTapeOpenError ? m.tape.lastError : std::string());
+        notificationBox(code, m.settings.language);
     warningShowing_ = false;
     refreshStatusBar();
 }
@@ -297,6 +311,15 @@ void MainWindow::warpChanged(bool wasOn) {
 void MainWindow::machineFrame() {
     if (warp_.on() && !warp_.frameDue()) return;
     presentChanges();
+    noteTapeMovement();
+}
+
+void MainWindow::noteTapeMovement() {
+    const TapeImage& t = m_->tape.media;
+    const TapeSeen now{t.tapePosition, t.tapeLength, t.tapeLoaded};
+    if (now == tapeSeen_) return;
+    tapeSeen_ = now;
+    emit tapeMoved();
 }
 
 void MainWindow::presentFrame() { presentRows(allGridRows); }
@@ -611,6 +634,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
+    if (signalled_) {
+        keepMediaForSignal();
+        shutDown();
+        event->accept();
+        return;
+    }
     if (!keepDirtyTape() || !keepDirtySd()) {
         event->ignore();
         return;
@@ -633,6 +662,35 @@ void MainWindow::shutDown() {
     saveTapeIfDirty(m);
     saveSdImageIfDirty(m);
     timer_.stop();
+}
+
+void MainWindow::closeForSignal() {
+    signalled_ = true;
+    // Boxes and dialogs first (each is cancelled), then the window, once
+    // their loops have returned.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) dialog->reject();
+    QTimer::singleShot(0, this, [this] {
+        if (close() || isClosed()) QApplication::quit();
+    });
+}
+
+// No one is there to answer where a medium should go: nothing is lost, and
+// the program still ends.
+void MainWindow::keepMediaForSignal() {
+    for (const std::string& line : recoverUnsavedMedia(*m_, m_->exeFolder))
+        std::fprintf(stderr, "morvix: %s\n", line.c_str());
+}
+
+void MainWindow::showRecoveryNote() {
+    std::vector<std::string> files = takeRecoveryNote(m_->exeFolder);
+    if (files.empty()) return;
+    QString names;
+    for (const std::string& file : files) names += (names.isEmpty() ? "" : ", ") + fromUtf8(inQuotes(file));
+    setStatusNote(m_->settings.language == 1
+                      ? "Unsaved changes of the last session are in " + names
+                      : QString::fromUtf8("Les modifications non enregistr\u00e9es de la derni\u00e8re session sont "
+                                          "dans ") + names);
 }
 
 }  // namespace morvix

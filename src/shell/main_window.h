@@ -39,7 +39,7 @@ class ScreenOverlay;
 class StatusParts;
 
 class MainWindow : public QMainWindow {
-    Q_DECLARE_TR_FUNCTIONS(morvix::MainWindow)
+    Q_OBJECT
 
 public:
     MainWindow();
@@ -60,6 +60,10 @@ public:
     bool fullScreenMode() const { return fullScreen_; }
     bool warningShowing() const { return warningShowing_; }
     bool isClosed() const { return closed_; }
+    // SIGTERM, SIGINT, SIGHUP: every box and dialog is cancelled, those still
+    // to come are dropped, and the window closes without a question (a medium
+    // that cannot be written back goes to a recovery file).
+    void closeForSignal();
     uint64_t tickCount() const { return ticks_; }
     const Warp& warp() const { return warp_; }
     int tickInterval() const { return timer_.interval(); }
@@ -139,6 +143,11 @@ public:
     // Called once, when the first frame has been presented (benchmarks).
     std::function<void()> onFirstFrame;
 
+signals:
+    // The tape's position, length or mounting changed, seen at most once a
+    // presented frame.
+    void tapeMoved();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -157,6 +166,7 @@ private:
     void openAudio();
     void keyboardBackToPicture();
     void tick();
+    void noteTapeMovement();
     void fillAudioBuffer();
     void adjustTickRate();
     void machineFrame();
@@ -165,7 +175,8 @@ private:
     void setWarpKey(bool held);
     void warpChanged(bool wasOn);
     void queueNotifications();
-    void showNotification(int code);
+    // `reason`, when given, is the one told instead of the medium's last.
+    void showNotification(int code, const std::string* reason = nullptr);
     void buildShortcuts();
     bool shortcutKey(int key);
     int barsHeight() const;
@@ -181,6 +192,9 @@ private:
     // An image the user chose is mounted: it goes on the recent list, and
     // the user hears once if the interface that reads it is not fitted.
     void sdImageMounted();
+    // A tape the user chose is mounted: it goes on the recent list, and the
+    // user hears when no program is found on it.
+    void tapeMounted();
     void hardResetCommand();
     struct DirtyMedium;
     bool keepDirtyMedium(const DirtyMedium& medium, DirtyTapeFor purpose);
@@ -194,6 +208,8 @@ private:
     void openHelp();
     void feedTyping();
     void shutDown();
+    void keepMediaForSignal();
+    void showRecoveryNote();
     void loadDesktopSettings();
     void saveDesktopSettings();
     void buildDesktopMenus();
@@ -216,6 +232,11 @@ private:
     MainMenu menu_;
     QPointer<DebuggerDialog> debugger_;  // while the debugger window is open
     QTimer timer_;
+    struct TapeSeen {
+        int32_t position = -1, length = -1;
+        bool loaded = false;
+        bool operator==(const TapeSeen&) const = default;
+    } tapeSeen_;
     Warp warp_;
     std::string versionText_;
     std::string sharedName_;  // the file-name buffer of the screenshot and snapshot dialogs
@@ -241,6 +262,7 @@ private:
     bool printerReported_ = false;  // a printer failure is told once per run
     bool sdHintShown_ = false;      // "the interface is not fitted", once per run
     bool closed_ = false;
+    bool signalled_ = false;  // closing for a signal: no more boxes
     bool aboutAtStart_ = false;  // a first start shows the about box over the window
     bool firstFrameSeen_ = false;
     bool shown_ = false;  // the window has had its real size at least once

@@ -1,6 +1,7 @@
 #include "shell/mapping_dialog.h"
 
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -96,22 +97,42 @@ MappingDialog::MappingDialog(Machine& m, QWidget* owner)
     lines_[0]->setObjectName("line510");
     lines_[1]->setObjectName("line511");
 
-    auto* buttons = new QHBoxLayout;
-    defaults_ = new QPushButton(this);
-    cancel_ = new QPushButton(this);
-    ok_ = new QPushButton("OK", this);
+    modeNote_ = new QWidget(this);
+    modeNote_->setObjectName("symbolicNote");
+    auto* note = new QHBoxLayout(modeNote_);
+    note->setContentsMargins(0, 0, 0, 0);
+    modeText_ = new QLabel(modeNote_);
+    modeText_->setWordWrap(true);
+    modeText_->setStyleSheet("font-weight: bold;");
+    usePositional_ = new QPushButton(modeNote_);
+    usePositional_->setObjectName("usePositional");
+    usePositional_->setFocusPolicy(Qt::NoFocus);  // Space and Enter are keys to assign
+    note->addWidget(modeText_, 1);
+    note->addWidget(usePositional_);
+    connect(usePositional_, &QPushButton::clicked, this, [this] {
+        if (usePositional) usePositional();
+        refreshModeNote();
+    });
+    modeNote_->hide();
+    top->addWidget(modeNote_);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::RestoreDefaults | QDialogButtonBox::Cancel |
+                                         QDialogButtonBox::Ok, this);
+    defaults_ = buttons->button(QDialogButtonBox::RestoreDefaults);
+    cancel_ = buttons->button(QDialogButtonBox::Cancel);
+    ok_ = buttons->button(QDialogButtonBox::Ok);
+    ok_->setText("OK");
     defaults_->setObjectName("defaultValues");
     cancel_->setObjectName("cancel");
     ok_->setObjectName("ok");
-    buttons->addStretch(1);
     for (QPushButton* b : {defaults_, cancel_, ok_}) {
         b->setFocusPolicy(Qt::NoFocus);  // Space and Enter are keys to assign, not to push these
-        buttons->addWidget(b);
+        b->setAutoDefault(false);
     }
-    top->addLayout(buttons);
+    top->addWidget(buttons);
     connect(defaults_, &QPushButton::clicked, this, [this] { restoreDefaults(); });
-    connect(cancel_, &QPushButton::clicked, this, [this] { close(); });
-    connect(ok_, &QPushButton::clicked, this, [this] { acceptMap(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, [this] { close(); });
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { acceptMap(); });
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -164,10 +185,16 @@ void MappingDialog::setTexts() {
     for (int i = 0; i < 3; ++i) groups_[i]->setTitle(qtText(34 + i, lang));
     defaults_->setText(qtText(37, lang));
     cancel_->setText(qtText(38, lang));
+    modeText_->setText(tr("This map drives the positional keyboard. The symbolic keyboard is in use: "
+                          "your keys type what your layout prints on them, whatever the map says."));
+    usePositional_->setText(tr("Use the positional keyboard"));
 }
+
+void MappingDialog::refreshModeNote() { modeNote_->setVisible(symbolicInUse && symbolicInUse()); }
 
 void MappingDialog::showMapping() {
     setTexts();
+    refreshModeNote();
     releaseHighlight();
     clearDisplay();
     open_ = true;
@@ -233,7 +260,7 @@ void MappingDialog::assign(int32_t word) {
         QString text = translated(lang, "Messages", messageSource(39));
         text.replace("%02x", hexText(vgKeyCode[j], 2));
         text.replace("%s", fromUtf8(cp1252ToUtf8(vgKeyName[j])));
-        QMessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, lang), text,
+        MessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, lang), text,
                         QMessageBox::Ok | QMessageBox::Cancel, this);
         box.setObjectName("morvixKeyInUseBox");
         if (box.exec() != QMessageBox::Ok) return;
@@ -280,7 +307,7 @@ void MappingDialog::acceptMap() {
 }
 
 void MappingDialog::warn(const QString& text, const QString& reason) {
-    QMessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m_.settings.language), text, QMessageBox::Ok, this);
+    MessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m_.settings.language), text, QMessageBox::Ok, this);
     box.setObjectName("morvixKeyMapFileBox");
     box.setInformativeText(reason);
     box.exec();

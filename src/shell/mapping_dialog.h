@@ -32,6 +32,11 @@ public:
     void showMapping();
     // Called when the window closes (OK, Cancel, the close box).
     std::function<void()> onClosed;
+    // The map drives the positional keyboard only: while the symbolic one is
+    // in use the window says so and offers to switch.
+    std::function<bool()> symbolicInUse;
+    std::function<void()> usePositional;
+    void refreshModeNote();
 
     bool isOpen() const { return open_; }
     int selectedKey() const { return selected_; }
@@ -72,6 +77,9 @@ private:
     QPushButton* defaults_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* ok_ = nullptr;
+    QWidget* modeNote_ = nullptr;
+    QLabel* modeText_ = nullptr;
+    QPushButton* usePositional_ = nullptr;
 };
 
 }  // namespace morvix

@@ -25,47 +25,19 @@ QString qtText(int row, int language, const std::string& argument) {
 
 namespace {
 
+QPointer<QWidget>& boxOwner() {
+    static QPointer<QWidget> owner;
+    return owner;
+}
+
 int runBox(QMessageBox::Icon icon, const QString& title, const QString& text,
            QMessageBox::StandardButtons buttons, bool onTop, const QString& detail = {}) {
-    QMessageBox box(icon, title, text, buttons);
+    MessageBox box(icon, title, text, buttons);
     if (!detail.isEmpty()) box.setDetailedText(detail);
     if (onTop) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box.setObjectName("morvixMessageBox");
-    widenForTitle(box);
     return box.exec();
 }
-
-// Boxes have no owner window, so the window system would put them in the
-// middle of the screen or at its corner, away from the program.
-class BoxPlacer : public QObject {
-public:
-    explicit BoxPlacer(QWidget* mainWindow) : QObject(mainWindow), main_(mainWindow) {}
-
-    bool eventFilter(QObject* object, QEvent* event) override {
-        if (event->type() != QEvent::Show && event->type() != QEvent::Resize) return false;
-        auto* dialog = qobject_cast<QDialog*>(object);
-        auto* box = qobject_cast<QMessageBox*>(object);
-        if (!dialog || !dialog->isWindow() || (!box && dialog->objectName() != "morvixabout")) return false;
-        if (event->type() == QEvent::Show) {
-            if (box) widenForTitle(*box);
-            if (!main_ || !main_->isVisible() || dialog->property("morvixPlaced").toBool()) return false;
-            // A message box takes its final size while it is shown: it is
-            // centred again until then.
-            dialog->setProperty("morvixPlaced", true);
-            dialog->setProperty("morvixPlacing", true);
-            QMetaObject::invokeMethod(
-                dialog, [dialog] { dialog->setProperty("morvixPlacing", false); }, Qt::QueuedConnection);
-        } else if (!dialog->property("morvixPlacing").toBool() || !main_) {
-            return false;
-        }
-        QPoint centre = main_->frameGeometry().center();
-        dialog->move(centre.x() - dialog->width() / 2, centre.y() - dialog->height() / 2);
-        return false;
-    }
-
-private:
-    QPointer<QWidget> main_;
-};
 
 }  // namespace
 
@@ -80,7 +52,16 @@ void widenForTitle(QMessageBox& box) {
     }
 }
 
-void placeBoxesOver(QWidget* mainWindow) { qApp->installEventFilter(new BoxPlacer(mainWindow)); }
+void setBoxOwner(QWidget* mainWindow) { boxOwner() = mainWindow; }
+
+MessageBox::MessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons,
+                       QWidget* owner)
+    : QMessageBox(icon, title, text, buttons, owner ? owner : boxOwner().data()) {}
+
+void MessageBox::showEvent(QShowEvent* event) {
+    widenForTitle(*this);
+    QMessageBox::showEvent(event);
+}
 
 void notificationBox(int row, int language, const std::string& reason, ReasonShown shown) {
     const std::string detail = reasonText(reason, language);

@@ -1,14 +1,26 @@
-// The four kinds of message box. None has an owner window; the texts come
-// from the bilingual table in the language given.
+// The four kinds of message box, over the main window; the texts come from
+// the table of messages in the language given.
 #pragma once
+
+#include <QMessageBox>
 
 #include <string>
 
-class QMessageBox;
 class QString;
 class QWidget;
 
 namespace morvix {
+
+// A message box owned by `owner`, or by the main window when none is given
+// (setBoxOwner), so that Qt centres it there; wide enough for its title.
+class MessageBox : public QMessageBox {
+public:
+    MessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons = NoButton,
+               QWidget* owner = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
 
 QString qtText(int row, int language, const std::string& argument = {});
 QString fromUtf8(const std::string& text);
@@ -30,9 +42,8 @@ bool confirmationBox(int row, int language);
 void informationBox(int titleRow, int language, const std::string& text);
 // Widens a box enough to show its whole title (once per box).
 void widenForTitle(QMessageBox& box);
-// From now on, every message box and the about box open centred over
-// `mainWindow` while it is shown, and wide enough for their titles.
-void placeBoxesOver(QWidget* mainWindow);
+// The window that owns the boxes from now on.
+void setBoxOwner(QWidget* mainWindow);
 // A fixed box with no translation.
 void plainErrorBox(const char* title, const char* text);
 // A plain box titled "Erreur" / "Error" with the row's text, and `detail`

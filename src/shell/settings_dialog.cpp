@@ -1,6 +1,7 @@
 #include "shell/settings_dialog.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -8,7 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
+#include <QIntValidator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -61,12 +62,26 @@ unsigned numberIn(const QLineEdit* edit) {
     return ok ? v : 0;
 }
 
-QLineEdit* numberBox(const char* name, int digits) {
+// Takes what may still become a number of the range (a number below it
+// while typed: Apply raises it); refuses what never can, which Qt's own
+// leaves to the user when it has the top's number of digits.
+class RangeValidator : public QIntValidator {
+public:
+    using QIntValidator::QIntValidator;
+    State validate(QString& input, int& pos) const override {
+        State state = QIntValidator::validate(input, pos);
+        bool ok = false;
+        if (state == Intermediate && input.toLongLong(&ok) > top() && ok) return Invalid;
+        return state;
+    }
+};
+
+QLineEdit* numberBox(const char* name, int digits, int least, int most) {
     auto* edit = new QLineEdit;
     edit->setObjectName(name);
     edit->setAlignment(Qt::AlignRight);
     edit->setMaxLength(digits);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
+    edit->setValidator(new RangeValidator(least, most, edit));
     edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QString(digits + 1, '0')) + 12);
     return edit;
 }
@@ -81,13 +96,6 @@ QPushButton* smallButton(const QString& text, const char* name, QWidget* owner, 
     return b;
 }
 
-QPushButton* wideButton(const char* name, QWidget* owner, std::function<void()> action) {
-    auto* b = new QPushButton;
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    QObject::connect(b, &QPushButton::clicked, owner, std::move(action));
-    return b;
-}
 
 template <size_t N>
 QGroupBox* radioGroup(QRadioButton* (&buttons)[N], const char* const (&names)[N], const char* const (&texts)[N]) {
@@ -186,7 +194,7 @@ SettingsDialog::SettingsDialog(MainWindow& window) : QDialog(&window), window_(w
 
     frequencyBox_ = new QGroupBox;
     auto* frequencyLayout = new QHBoxLayout(frequencyBox_);
-    frequency_ = numberBox("frequency", 5);
+    frequency_ = numberBox("frequency", 5, minKhz, maxKhz);
     frequencyLayout->addWidget(frequency_);
     frequencyLayout->addWidget(new QLabel("kHz"));
     frequencyLayout->addStretch(1);
@@ -205,8 +213,8 @@ SettingsDialog::SettingsDialog(MainWindow& window) : QDialog(&window), window_(w
 
     zoomBox_ = new QGroupBox;
     auto* zoomLayout = new QGridLayout(zoomBox_);
-    zoomWidth_ = numberBox("zoomWidth", 3);
-    zoomHeight_ = numberBox("zoomHeight", 3);
+    zoomWidth_ = numberBox("zoomWidth", 3, minZoom, maxZoom);
+    zoomHeight_ = numberBox("zoomHeight", 3, minZoom, maxZoom);
     for (int i = 0; i < 4; ++i) {
         zoomLabels_[i] = new QLabel;
         zoomLayout->addWidget(zoomLabels_[i], i / 2, i % 2 == 0 ? 0 : 2);
@@ -246,21 +254,25 @@ SettingsDialog::SettingsDialog(MainWindow& window) : QDialog(&window), window_(w
     }));
     volumeLayout->addStretch(1);
 
-    cancel_ = wideButton("cancel", this, [this] { reject(); });
-    defaults_ = wideButton("restoreDefaults", this, [this] { restoreDefaults(); });
-    apply_ = wideButton("apply", this, [this] { apply(); });
-    ok_ = wideButton("ok", this, [this] {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel | QDialogButtonBox::RestoreDefaults |
+                                         QDialogButtonBox::Apply | QDialogButtonBox::Ok);
+    cancel_ = buttons->button(QDialogButtonBox::Cancel);
+    defaults_ = buttons->button(QDialogButtonBox::RestoreDefaults);
+    apply_ = buttons->button(QDialogButtonBox::Apply);
+    ok_ = buttons->button(QDialogButtonBox::Ok);
+    cancel_->setObjectName("cancel");
+    defaults_->setObjectName("restoreDefaults");
+    apply_->setObjectName("apply");
+    ok_->setObjectName("ok");
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         apply();
         accept();
     });
-    ok_->setAutoDefault(true);
+    connect(defaults_, &QPushButton::clicked, this, [this] { restoreDefaults(); });
+    connect(apply_, &QPushButton::clicked, this, [this] { apply(); });
+    for (QPushButton* b : {cancel_, defaults_, apply_}) b->setAutoDefault(false);  // Enter stays with OK
     ok_->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cancel_);
-    buttons->addWidget(defaults_);
-    buttons->addStretch(1);
-    buttons->addWidget(apply_);
-    buttons->addWidget(ok_);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(languageBox_, 0, 0);
@@ -271,7 +283,7 @@ SettingsDialog::SettingsDialog(MainWindow& window) : QDialog(&window), window_(w
     grid->addWidget(zoomBox_, 1, 2, 1, 2);
     grid->addWidget(frequencyBox_, 2, 0, 1, 2);
     grid->addWidget(volumeBox_, 2, 2, 1, 2);
-    grid->addLayout(buttons, 3, 0, 1, 4);
+    grid->addWidget(buttons, 3, 0, 1, 4);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
     // Opening: the zoom as the window really is, then every control from the settings.

@@ -6,7 +6,9 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QStyledItemDelegate>
+#include <QStylePainter>
 
 #include <algorithm>
 
@@ -53,6 +55,34 @@ public:
         qsizetype tab = line.indexOf('\t');
         return tab < 0 ? line : line.left(tab).leftJustified(15) + line.mid(tab + 1);
     }
+};
+
+// The write switch is the record key itself: a click anywhere on its face
+// toggles it; its check box shows where the key's picture has it.
+class KeyFaceSwitch : public QCheckBox {
+public:
+    KeyFaceSwitch(QWidget* parent, QRect box) : QCheckBox(parent), box_(box) {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    bool hitButton(const QPoint& at) const override { return rect().contains(at); }
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter p(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.rect = box_;
+        p.drawPrimitive(QStyle::PE_IndicatorCheckBox, option);
+        if (hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = rect().adjusted(2, 2, -2, -2);
+            p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
+    }
+
+private:
+    QRect box_;  // in the switch's own coordinates
 };
 
 }  // namespace
@@ -110,9 +140,11 @@ TapeUnitDialog::TapeUnitDialog(MainWindow& window) : QDialog(&window), window_(w
     actualSpeed_->setPalette(light);
     place(actualSpeed_, RecorderPlaces::actualSpeed);
 
-    writeEnabled_ = new QCheckBox(this);
+    const QRect key = RecorderPlaces::recordKey, box = RecorderPlaces::writeEnabled;
+    writeEnabled_ = new KeyFaceSwitch(this, QRect(int((box.x() - key.x()) * scale_), int((box.y() - key.y()) * scale_),
+                                                  int(box.width() * scale_), int(box.height() * scale_)));
     writeEnabled_->setObjectName("writeEnabled");
-    place(writeEnabled_, RecorderPlaces::writeEnabled);
+    place(writeEnabled_, key);
 
     // The switches belong to the tape: a click sets it, then the status bar follows.
     connect(writeEnabled_, &QCheckBox::clicked, this, [this](bool on) {
@@ -150,16 +182,15 @@ TapeUnitDialog::TapeUnitDialog(MainWindow& window) : QDialog(&window), window_(w
     unload_->setAutoDefault(false);
 
     connect(this, &QDialog::finished, this, [this] { window_.forgetToolWindow(this); });
-    // A short recording ends before the next 512-byte step reports it.
-    watch_.setInterval(250);
-    connect(&watch_, &QTimer::timeout, this, [this] {
+    // Between the 512-byte steps the core reports too: a short recording
+    // ends before the next one.
+    connect(&window_, &MainWindow::tapeMoved, this, [this] {
         const TapeImage& t = window_.machine().tape.media;
         if (t.tapePosition != shownPosition_ || t.tapeLength != listed_.length || t.tapeLoaded != listed_.loaded) {
             refreshCounter();
             refreshListing();
         }
     });
-    watch_.start();
     setFixedSize(int(RecorderPlaces::width * scale_), int(RecorderPlaces::height * scale_));
     refresh();
 }

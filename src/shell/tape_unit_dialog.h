@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QTimer>
 
 #include <cstdint>
 #include <string>
@@ -57,7 +56,6 @@ private:
     } listed_;
     int reelTurns_ = 0;
     int32_t shownPosition_ = -1;
-    QTimer watch_;  // the tape also changes between the 512-byte steps
 };
 
 }  // namespace morvix

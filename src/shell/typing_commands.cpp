@@ -35,7 +35,7 @@ std::string utf8(const QString& s) {
 }
 
 void warningBox(int language, const QString& text) {
-    QMessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, language), text, QMessageBox::Ok);
+    MessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, language), text, QMessageBox::Ok);
     box.setObjectName("morvixTypingBox");
     box.exec();
 }

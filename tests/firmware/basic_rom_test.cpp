@@ -1,5 +1,6 @@
 // MORVIX BASIC run in the emulated machine: the assembled image from the
 // BASIC slots, the real Z80, EF9345, cassette traps and printer port.
+#include <cctype>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,13 +46,13 @@ std::string readFile(const std::string& path) {
 TEST(BasicRom, BootsInEveryRamSizeAndSlot) {
     struct Case { int ram; int slot; bool sd; const char* version; const char* freeBytes; const char* status; };
     const Case cases[] = {
-        {0, 1, false, "MORVIX BASIC 1.1", "12286 bytes free", "RAM 16K"},
-        {1, 1, false, "MORVIX BASIC 1.1", "28670 bytes free", "RAM 32K"},
-        {2, 1, false, "MORVIX BASIC 1.1", "45054 bytes free", "RAM 48K"},
-        {0, 0, false, "MORVIX BASIC 1.0", "12286 bytes free", "RAM 16K"},
+        {0, 1, false, "MORVIX BASIC 1.1", "12450 bytes free", "RAM 16K"},
+        {1, 1, false, "MORVIX BASIC 1.1", "28834 bytes free", "RAM 32K"},
+        {2, 1, false, "MORVIX BASIC 1.1", "45218 bytes free", "RAM 48K"},
+        {0, 0, false, "MORVIX BASIC 1.0", "12450 bytes free", "RAM 16K"},
         // With the SD interface all of the space is RAM but 0xE000-0xEFFF is
         // its ROM: the system stays below it.
-        {0, 1, true, "MORVIX BASIC 1.1", "36862 bytes free", "RAM 48K"},
+        {0, 1, true, "MORVIX BASIC 1.1", "37026 bytes free", "RAM 48K"},
     };
     for (const Case& c : cases) {
         Rom r(c.ram, c.slot, c.sd);
@@ -63,7 +64,7 @@ TEST(BasicRom, BootsInEveryRamSizeAndSlot) {
         r.type("PRINT FRE(0)");
         r.run(100);
         std::string fre = std::string(c.freeBytes).substr(0, 5);
-        EXPECT_TRUE(r.shows("PRINT FRE(0)\n" + fre + "\nReady")) << r.screen();
+        EXPECT_TRUE(r.shows("PRINT FRE(0)\n " + fre + "\nReady")) << r.screen();
         EXPECT_NE(r.serviceRow().find(c.version + 7), std::string::npos) << r.serviceRow();
         EXPECT_NE(r.serviceRow().find(c.status), std::string::npos) << r.serviceRow();
         // 40-column 24-bit code, service row and both halves of the bulk on,
@@ -78,70 +79,71 @@ TEST(BasicRom, BootsInEveryRamSizeAndSlot) {
 TEST(BasicRom, TypedProgramsGiveTheirOutput) {
     struct Case { const char* program; std::vector<std::string> expected; };
     const Case cases[] = {
-        {"10 FOR I=1 TO 3\n20 PRINT I;\"-\";I*I\n30 NEXT I\nRUN\n", {"1-1", "2-4", "3-9"}},
-        {"10 FOR I=10 TO 1 STEP -4:PRINT I;:NEXT:PRINT\nRUN\n", {"1062"}},
+        {"10 FOR I=1 TO 3\n20 PRINT I;\"-\";I*I\n30 NEXT I\nRUN\n", {" 1 - 1", " 2 - 4", " 3 - 9"}},
+        {"10 FOR I=10 TO 1 STEP -4:PRINT I;:NEXT:PRINT\nRUN\n", {" 10  6  2"}},
         {"10 GOSUB 100:PRINT \"BACK\":END\n100 PRINT \"SUB\":RETURN\nRUN\n", {"SUB", "BACK"}},
         {"10 A$=\"HELLO\":B$=A$+\" WORLD\"\n20 PRINT LEFT$(B$,2);MID$(B$,3,3);RIGHT$(B$,5);LEN(B$)\nRUN\n",
-         {"HELLOWORLD11"}},
-        {"PRINT STR$(-42)+\"!\";CHR$(65);ASC(\"B\");VAL(\"123\")+1\n", {"-42!A66124"}},
-        {"PRINT VAL(\" -12X\");\"/\";VAL(\"X\");\"/\";VAL(\"7E4\");\"/\";VAL(\"-.5\")\n", {"-12/0/70000/-.5"}},
+         {"HELLOWORLD 11"}},
+        {"PRINT STR$(-42)+\"!\";CHR$(65);ASC(\"B\");VAL(\"123\")+1\n", {"-42!A 66  124"}},
+        {"PRINT VAL(\" -12X\");\"/\";VAL(\"X\");\"/\";VAL(\"7E4\");\"/\";VAL(\"-.5\")\n", {"-12 / 0 / 70000 /-.5"}},
         {"PRINT 17 MOD 5;\" \";-17\\5;\" \";ABS(-3);\" \";SGN(-9);\" \";2*3+4*5;\" \";(2+3)*4\n",
-         {"2 -3 3 -1 26 20"}},
-        {"PRINT 3>2;1=2;\"A\"<\"B\";NOT 0;5 AND 3;5 OR 3\n", {"-10-1-117"}},
-        {"PRINT 1<2=-1;2>1>0;\"AB\"<\"ABC\";\"B\">\"ABC\";\"X\"=\"X\"\n", {"-10-1-1-1"}},
-        {"10 DIM B(5):B(3)=7:B(5)=B(3)*2\n20 PRINT B(3);B(5);B(0)\nRUN\n", {"7140"}},
+         {" 2  -3   3  -1   26   20"}},
+        {"PRINT 3>2;1=2;\"A\"<\"B\";NOT 0;5 AND 3;5 OR 3\n", {"-1  0 -1 -1  1  7"}},
+        {"PRINT 1<2=-1;2>1>0;\"AB\"<\"ABC\";\"B\">\"ABC\";\"X\"=\"X\"\n", {"-1  0 -1 -1 -1"}},
+        {"10 DIM B(5):B(3)=7:B(5)=B(3)*2\n20 PRINT B(3);B(5);B(0)\nRUN\n", {" 7  14  0"}},
         {"10 X=5\n20 IF X>3 THEN PRINT \"BIG\":GOTO 40\n30 PRINT \"SMALL\"\n40 IF X<3 THEN 60\n50 PRINT \"END\"\n60 END\nRUN\n",
          {"BIG", "END"}},
-        {"POKE 30000,123:PRINT PEEK(30000);PEEK(&H7530)\n", {"123123"}},
+        {"POKE 30000,123:PRINT PEEK(30000);PEEK(&H7530)\n", {" 123  123"}},
         {"PRINT \"A\",\"B\"\n", {"A         B"}},
-        {"10 PRINT \"X\";\n20 PRINT 32767+1\nRUN\n", {"X32768"}},
-        {"POKE 30000,62:POKE 30001,7:POKE 30002,201:CALL 30000:PRINT \"BACK\";INP(128)\n", {"BACK255"}},
+        {"10 PRINT \"X\";\n20 PRINT 32767+1\nRUN\n", {"X 32768"}},
+        {"POKE 30000,62:POKE 30001,7:POKE 30002,201:CALL 30000:PRINT \"BACK\";INP(128)\n", {"BACK 255"}},
         {"10 DIM C(5):FOR I=1 TO 600:R=RND(6):C(R)=C(R)+1:NEXT\n20 FOR I=0 TO 5:IF C(I)<50 THEN PRINT \"FEW\";I\n"
          "30 NEXT:PRINT \"DONE\"\nRUN\n", {"DONE"}},
-        {"10 N=0:GOSUB 100:PRINT N:END\n100 N=N+1:IF N<20 THEN GOSUB 100\n110 RETURN\nRUN\n", {"20"}},
-        {"10 FOR I=1 TO 3:FOR J=1 TO 2:PRINT I*10+J;\" \";:NEXT J:NEXT I:PRINT\nRUN\n", {"11 12 21 22 31 32"}},
-        {"10 FOR I=32765 TO 32767:PRINT I;\" \";:NEXT:PRINT \"OUT\"\nRUN\n", {"32765 32766 32767 OUT"}},
+        {"10 N=0:GOSUB 100:PRINT N:END\n100 N=N+1:IF N<20 THEN GOSUB 100\n110 RETURN\nRUN\n", {" 20"}},
+        {"10 FOR I=1 TO 3:FOR J=1 TO 2:PRINT I*10+J;\" \";:NEXT J:NEXT I:PRINT\nRUN\n", {" 11   12   21   22   31   32"}},
+        {"10 FOR I=32765 TO 32767:PRINT I;\" \";:NEXT:PRINT \"OUT\"\nRUN\n", {" 32765   32766   32767  OUT"}},
         {"A$=\"abc\":B$=A$:A$=\"X\":PRINT B$;A$;MID$(\"HELLO\",2);MID$(\"HELLO\",9,1);\"|\"\n", {"abcXELLO|"}},
         {"10 FOR I=1 TO 4:IF I=2 THEN PRINT \"TWO\" ELSE PRINT I;:PRINT \"!\"\n20 NEXT\nRUN\n",
-         {"1!", "TWO", "3!", "4!"}},
+         {" 1 !", "TWO", " 3 !", " 4 !"}},
         {"10 IF 0 THEN 30 ELSE 40\n30 PRINT \"THEN\":END\n40 PRINT \"ELSE\"\nRUN\n", {"ELSE"}},
         {"10 IF 0 THEN PRINT \"E ELSE\" ELSE PRINT \"QUOTED\"\nRUN\n", {"QUOTED"}},
-        {"10 FOR I=1 TO 2:FOR J=1 TO 2:PRINT I;J;\" \";:NEXT J,I:PRINT\nRUN\n", {"11 12 21 22"}},
+        {"10 FOR I=1 TO 2:FOR J=1 TO 2:PRINT I;J;\" \";:NEXT J,I:PRINT\nRUN\n", {" 1  1   1  2   2  1   2  2"}},
         {"10 X1=3:X2=4:XY=5:SUM=X1*X2:NAME$=\"BOB\":DIM XS(3):XS(2)=XY\n"
-         "20 PRINT SU;\" \";XY;\" \";XS(2);\" \";NA$;X;\" \";X1+X2\nRUN\n", {"12 5 5 BOB0 7"}},
-        {"10 FOR CNT=1 TO 3:PRINT CN;:NEXT CNT:PRINT\nRUN\n", {"123"}},
+         "20 PRINT SU;\" \";XY;\" \";XS(2);\" \";NA$;X;\" \";X1+X2\nRUN\n", {" 12   5   5  BOB 0   7"}},
+        {"10 FOR CNT=1 TO 3:PRINT CN;:NEXT CNT:PRINT\nRUN\n", {" 1  2  3"}},
         {"PRINT \"A\";TAB(5);\"B\";SPC(3);\"C\";TAB(2);\"D\"\n", {"A    B   CD"}},
-        {"10 READ A,B$,C:PRINT A;B$;C\n20 DATA 5,\"X,Y\", -7\nRUN\n", {"5X,Y-7"}},
+        {"10 READ A,B$,C:PRINT A;B$;C\n20 DATA 5,\"X,Y\", -7\nRUN\n", {" 5 X,Y-7"}},
         {"10 FOR I=1 TO 3:READ N:S=S+N:NEXT:PRINT S:RESTORE:READ M:PRINT M\n20 DATA 1,2\n30 DATA 3:REM\nRUN\n",
-         {"6", "1"}},
+         {" 6", " 1"}},
         {"10 READ A$,B$:PRINT A$;\"/\";B$\n20 DATA hello,WORLD OR\nRUN\n", {"hello/WORLD OR"}},
-        {"10 DATA 1:PRINT \"AFTER\":READ X:PRINT X\nRUN\n", {"AFTER", "1"}},
-        {"10 I=I+1:IF I<3 THEN 10\n20 STOP:PRINT \"OK\";\n30 PRINT \"GO\";I\nRUN\nCONT\n", {"Break in 20", "OKGO3"}},
+        {"10 DATA 1:PRINT \"AFTER\":READ X:PRINT X\nRUN\n", {"AFTER", " 1"}},
+        {"10 I=I+1:IF I<3 THEN 10\n20 STOP:PRINT \"OK\";\n30 PRINT \"GO\";I\nRUN\nCONT\n", {"Break in 20", "OKGO 3"}},
         // Arrays of strings and of several dimensions, made by DIM or on first use.
         {"10 DIM N$(3),M(2,3),P(1,1,1):N$(1)=\"ANN\":N$(3)=N$(1)+\"E\":M(2,3)=6:M(1,2)=M(2,3)*2\n"
          "20 P(1,0,1)=-1:PRINT N$(3);N$(1);LEN(N$(0));M(1,2);M(2,3);M(0,0);P(1,0,1);P(0,1,1)\nRUN\n",
-         {"ANNEANN01260-10"}},
-        {"10 Q$(10)=\"END\":R(10,10)=5:PRINT Q$(10);R(10,10)+R(0,10)\nRUN\n", {"END5"}},
+         {"ANNEANN 0  12  6  0 -1  0"}},
+        {"10 Q$(10)=\"END\":R(10,10)=5:PRINT Q$(10);R(10,10)+R(0,10)\nRUN\n", {"END 5"}},
         {"10 FOR I=1 TO 3:FOR J=1 TO 2:T(I,J)=I*J:NEXT J,I:FOR J=2 TO 1 STEP -1:FOR I=1 TO 3:PRINT T(I,J);:NEXT:NEXT\n"
-         "20 PRINT\nRUN\n", {"246123"}},
+         "20 PRINT\nRUN\n", {" 2  4  6  1  2  3"}},
         // ON ... GOTO and GOSUB: the n-th line, none for 0 or too few.
         {"10 FOR I=0 TO 4:ON I GOTO 20,30,40:PRINT \"-\";:NEXT:END\n20 PRINT \"A\";:NEXT\n30 PRINT \"B\";:NEXT\n"
          "40 PRINT \"C\";:NEXT\nRUN\n", {"-ABC-"}},
         {"10 FOR I=1 TO 3:ON I GOSUB 100,200:PRINT I;:NEXT:PRINT\n20 END\n100 PRINT \"X\";:RETURN\n200 PRINT \"Y\";:RETURN\n"
-         "RUN\n", {"X1Y23"}},
+         "RUN\n", {"X 1 Y 2  3"}},
         // DEF FN: one argument, its own value kept; string functions too.
         {"10 DEF FNA(X)=X*X+1:DEF FNB$(N)=LEFT$(\"HELLO\",N):X=5\n20 PRINT FNA(3);FNB$(2);FNA(FNA(1));X\nRUN\n",
-         {"10HE55"}},
-        {"10 DEF FNR(D)=INT(D*100+.5)/100:PRINT FNR(3.14159);\" \";FNR(2/3)\nRUN\n", {"3.14 .67"}},
+         {" 10 HE 5  5"}},
+        {"10 DEF FNR(D)=INT(D*100+.5)/100:PRINT FNR(3.14159);\" \";FNR(2/3)\nRUN\n", {" 3.14   .67"}},
         // Numbers are read once per place in the text: a new line at the same
         // place, an edited line, many numbers in one loop read right.
         {"PRINT 1.5\nPRINT 2.5\n10 FOR I=1 TO 3:S=S+1.5+I*.25:NEXT:PRINT S\nRUN\n"
-         "10 FOR I=1 TO 3:S=S+2.5+I*.25:NEXT:PRINT S\nRUN\n", {"1.5", "2.5", "6", "9"}},
+         "10 FOR I=1 TO 3:S=S+2.5+I*.25:NEXT:PRINT S\nRUN\n", {" 1.5", " 2.5", " 6", " 9"}},
         {"10 FOR I=1 TO 2:PRINT 1;2;3;4;5;6;7;8;9;1.5;11;12;13;14;15;16;17;18:NEXT\nRUN\n",
-         {"1234567891.51112131415161718", "1234567891.51112131415161718"}},
+         {" 1  2  3  4  5  6  7  8  9  1.5  11  12", " 13  14  15  16  17  18",
+          " 1  2  3  4  5  6  7  8  9  1.5  11  12", " 13  14  15  16  17  18"}},
         // RND(1): fractions from 0 to below 1, spread over the range.
         {"10 FOR I=1 TO 200:X=RND(1):IF X<0 OR X>=1 THEN PRINT \"OUT\"\n20 IF X<>INT(X) THEN F=F+1\n"
-         "30 S=S+X:NEXT:PRINT F;S>80;S<120\nRUN\n", {"200-1-1"}},
+         "30 S=S+X:NEXT:PRINT F;S>80;S<120\nRUN\n", {" 200 -1 -1"}},
     };
     for (const Case& c : cases) {
         Rom r;
@@ -152,8 +154,8 @@ TEST(BasicRom, TypedProgramsGiveTheirOutput) {
     }
 }
 
-// Expressions and what PRINT shows for them: whole numbers as before (no
-// space before them), fractions without trailing zeros, an exponent for the
+// Expressions and what PRINT shows for them: the sign's place before a
+// number, fractions without trailing zeros, an exponent for the
 // very large and the very small, and the errors of the arithmetic.
 TEST(BasicRom, ExpressionsPrintTheirValues) {
     struct Case { const char* expression; const char* printed; };
@@ -184,7 +186,10 @@ TEST(BasicRom, ExpressionsPrintTheirValues) {
         std::string line = std::string("PRINT ") + c.expression;
         r.type(line);
         EXPECT_TRUE(r.runToPrompt(2000)) << line;
-        EXPECT_TRUE(r.shows(line + "\n" + c.printed + "\nReady")) << line << "\n" << r.screen();
+        // A number (or STR$ of one) has its sign's place: a space when positive.
+        std::string printed = c.printed;
+        if (std::isdigit(static_cast<unsigned char>(printed[0])) || printed[0] == '.') printed = " " + printed;
+        EXPECT_TRUE(r.shows(line + "\n" + printed + "\nReady")) << line << "\n" << r.screen();
     }
 }
 
@@ -195,27 +200,27 @@ TEST(BasicRom, ExpressionsPrintTheirValues) {
 TEST(BasicRom, LoopsAndWholeNumbersAtTheirLimits) {
     struct Case { const char* program; const char* printed; };
     const Case cases[] = {
-        {"FOR I=-3 TO 32767 STEP 16000:PRINT I;\" \";:NEXT:PRINT I", "-3 15997 31997 47997"},
-        {"FOR I=3 TO -32768 STEP -16000:PRINT I;\" \";:NEXT:PRINT I", "3 -15997 -31997 -47997"},
-        {"FOR I=-32000 TO 32000 STEP 30000:PRINT I;\" \";:NEXT:PRINT I", "-32000 -2000 28000 58000"},
-        {"FOR I=32000 TO -32000 STEP -30000:PRINT I;\" \";:NEXT:PRINT I", "32000 2000 -28000 -58000"},
-        {"FOR I=-2 TO 2:PRINT I;:NEXT:FOR I=2 TO -2 STEP -1:PRINT I;:NEXT", "-2-1012210-1-2"},
-        {"FOR I=-32766 TO -32768 STEP -1:PRINT I;\" \";:NEXT:PRINT I", "-32766 -32767 -32768 -32769"},
-        {"FOR I=1 TO 0:PRINT \"ONCE\";:NEXT:PRINT I", "ONCE2"},
-        {"FOR I=1 TO 3:I=I+.5:PRINT I;\" \";:NEXT:PRINT I", "1.5 3 4"},
-        {"FOR I=1 TO 2 STEP .5:PRINT I;\" \";:NEXT:PRINT I", "1 1.5 2 2.5"},
-        {"FOR I=1 TO 2.5:PRINT I;:NEXT:FOR J=5 TO 1 STEP -2:PRINT J;:NEXT J:PRINT I;J", "125313-1"},
-        {"A=32767:C=-32768:PRINT A+1;\" \";C-1;\" \";C+C;\" \";A-C", "32768 -32769 -65536 65535"},
-        {"A=32767:C=-32768:PRINT C-A;\" \";A+C;\" \";-C;\" \";A-A", "-65535 -1 32768 0"},
+        {"FOR I=-3 TO 32767 STEP 16000:PRINT I;\" \";:NEXT:PRINT I", "-3   15997   31997   47997"},
+        {"FOR I=3 TO -32768 STEP -16000:PRINT I;\" \";:NEXT:PRINT I", " 3  -15997  -31997  -47997"},
+        {"FOR I=-32000 TO 32000 STEP 30000:PRINT I;\" \";:NEXT:PRINT I", "-32000  -2000   28000   58000"},
+        {"FOR I=32000 TO -32000 STEP -30000:PRINT I;\" \";:NEXT:PRINT I", " 32000   2000  -28000  -58000"},
+        {"FOR I=-2 TO 2:PRINT I;:NEXT:FOR I=2 TO -2 STEP -1:PRINT I;:NEXT", "-2 -1  0  1  2  2  1  0 -1 -2"},
+        {"FOR I=-32766 TO -32768 STEP -1:PRINT I;\" \";:NEXT:PRINT I", "-32766  -32767  -32768  -32769"},
+        {"FOR I=1 TO 0:PRINT \"ONCE\";:NEXT:PRINT I", "ONCE 2"},
+        {"FOR I=1 TO 3:I=I+.5:PRINT I;\" \";:NEXT:PRINT I", " 1.5   3   4"},
+        {"FOR I=1 TO 2 STEP .5:PRINT I;\" \";:NEXT:PRINT I", " 1   1.5   2   2.5"},
+        {"FOR I=1 TO 2.5:PRINT I;:NEXT:FOR J=5 TO 1 STEP -2:PRINT J;:NEXT J:PRINT I;J", " 1  2  5  3  1  3 -1"},
+        {"A=32767:C=-32768:PRINT A+1;\" \";C-1;\" \";C+C;\" \";A-C", " 32768  -32769  -65536   65535"},
+        {"A=32767:C=-32768:PRINT C-A;\" \";A+C;\" \";-C;\" \";A-A", "-65535  -1   32768   0"},
         {"X=5:PRINT X-7;\" \";X-X;\" \";X+-9;\" \";1-X*2;\" \";X-1-1;\" \";(X-1)*(X+1);\" \";X+.5",
-         "-2 0 -4 -9 3 24 5.5"},
-        {"PRINT 200*100;\" \";100*200;\" \";255*255;\" \";-128*256", "20000 20000 65025 -32768"},
-        {"PRINT 256*-128;\" \";181*181;\" \";182*182", "-32768 32761 33124"},
-        {"PRINT 16384*5;\" \";4*20000;\" \";-3*20000;\" \";-6*-5461", "81920 80000 -60000 32766"},
+         "-2   0  -4  -9   3   24   5.5"},
+        {"PRINT 200*100;\" \";100*200;\" \";255*255;\" \";-128*256", " 20000   20000   65025  -32768"},
+        {"PRINT 256*-128;\" \";181*181;\" \";182*182", "-32768   32761   33124"},
+        {"PRINT 16384*5;\" \";4*20000;\" \";-3*20000;\" \";-6*-5461", " 81920   80000  -60000   32766"},
         {"PRINT 2*16384;\" \";-2*16384;\" \";300*300;\" \";0*-5;\" \";-1*-1;\" \";7*8;\" \";255*128",
-         "32768 -32768 90000 0 1 56 32640"},
+         " 32768  -32768   90000   0   1   56   32\n640"},
         {"A=3:PRINT 1+2;\" \";3.5;\" \";4E2;\" \";5.;\" \";0;\" \";9;\" \";A+1E1;\" \";A*2+1;\" \";2-A",
-         "3 3.5 400 5 0 9 13 7 -1"},
+         " 3   3.5   400   5   0   9   13   7  -1\n"},
     };
     for (const Case& c : cases) {
         Rom r;
@@ -231,7 +236,7 @@ TEST(BasicRom, LoopsAndWholeNumbersAtTheirLimits) {
            "20 IF A<>(I+.5)+(J-.5) OR B<>(I+.5)-(J+.5) OR C<>(I+.5)*J-.5*J THEN E=E+1\n"
            "30 NEXT:NEXT:PRINT \"ERRORS\";E\nRUN");
     EXPECT_TRUE(r.runToPrompt(120000)) << r.screen();
-    EXPECT_TRUE(r.shows("\nERRORS0\nReady")) << r.screen();
+    EXPECT_TRUE(r.shows("\nERRORS 0\nReady")) << r.screen();
 }
 
 TEST(BasicRom, ErrorsNameTheirLine) {
@@ -288,7 +293,7 @@ TEST(BasicRom, StringHeapKeepsEveryValueThroughCollections) {
            "30 E=0:FOR I=0 TO 30:IF A$(I)<>LEFT$(X$,(I*7+260) MOD 150)+STR$(I) THEN E=E+1\n"
            "40 NEXT:PRINT \"ERRORS\";E;\" FREE\";FRE(0)>8000\nRUN");
     EXPECT_TRUE(r.runToPrompt(60000)) << r.screen();
-    EXPECT_TRUE(r.shows("\nERRORS0 FREE-1\nReady")) << r.screen();
+    EXPECT_TRUE(r.shows("\nERRORS 0  FREE-1\nReady")) << r.screen();
 }
 
 TEST(BasicRom, InputReadsNumbersAndStrings) {
@@ -296,16 +301,16 @@ TEST(BasicRom, InputReadsNumbersAndStrings) {
     r.run(300);
     r.type("10 INPUT \"NAME\";N$\n20 INPUT A\n30 PRINT N$;A*2\nRUN\nbob\nx\n1E99\n2.25\n");
     r.run(500);
-    EXPECT_TRUE(r.shows("NAME? bob\n? x\nRedo\n? 1E99\nRedo\n? 2.25\nbob4.5\nReady")) << r.screen();
+    EXPECT_TRUE(r.shows("NAME? bob\n? x\nRedo\n? 1E99\nRedo\n? 2.25\nbob 4.5\nReady")) << r.screen();
     // Several answers on a line, separated by commas; too few: another line.
     r.type("NEW\n10 INPUT A,B$,C\n20 PRINT A;\"/\";B$;\"/\";C\nRUN\n-1,  two words,3\nRUN\n7\nW\n8,9");
     r.run(500);
-    EXPECT_TRUE(r.shows("? -1,  two words,3\n-1/two words/3\nReady")) << r.screen();
-    EXPECT_TRUE(r.shows("? 7\n? W\n? 8,9\n7/W/8\nReady")) << r.screen();
+    EXPECT_TRUE(r.shows("? -1,  two words,3\n-1 /two words/ 3\nReady")) << r.screen();
+    EXPECT_TRUE(r.shows("? 7\n? W\n? 8,9\n?Extra ignored\n 7 /W/ 8\nReady")) << r.screen();
     // RETURN alone: an empty string; for a number, asked again.
     r.type("NEW\n10 INPUT \"PRESS RETURN\";A$:PRINT \"OK [\";A$;\"]\"\n20 INPUT A:PRINT A\nRUN\n\n\n5\n");
     r.run(500);
-    EXPECT_TRUE(r.shows("PRESS RETURN?\nOK []\n?\nRedo\n? 5\n5\nReady")) << r.screen();
+    EXPECT_TRUE(r.shows("PRESS RETURN?\nOK []\n?\nRedo\n? 5\n 5\nReady")) << r.screen();
 }
 
 TEST(BasicRom, ListShowsRangesAndProgramEditing) {
@@ -499,7 +504,7 @@ TEST(BasicRom, LprintAndLlistReachThePrinterPort) {
         morvix::printerClose(*r.m);
         EXPECT_TRUE(r.shows("Ready")) << r.screen();
     }
-    EXPECT_EQ(readFile(path), "10 PRINT \"L\";1\r\nHI42      X\r\n\r\n");
+    EXPECT_EQ(readFile(path), "10 PRINT \"L\";1\r\nHI 42     X\r\n\r\n");
     std::remove(path.c_str());
 }
 
@@ -535,8 +540,8 @@ TEST(BasicRom, PrtKeyPrintsTheScreen) {
         for (int y = 0; y < 24; ++y) expected += r.row(y) + "\r\n";
     }
     EXPECT_EQ(readFile(path), expected);
-    EXPECT_NE(expected.find("\r\n37*37=1369\r\n  LAST\r\nReady\r\n"), std::string::npos) << expected;
-    EXPECT_EQ(expected.substr(0, 9), "17*17=289") << expected;
+    EXPECT_NE(expected.find("\r\n 37 * 37 = 1369\r\n  LAST\r\nReady\r\n"), std::string::npos) << expected;
+    EXPECT_EQ(expected.substr(0, 14), " 17 * 17 = 289") << expected;
     std::remove(path.c_str());
 }
 
@@ -612,12 +617,12 @@ TEST(BasicRom, ScrollingMovesEveryRowWithItsAttributes) {
     const uint8_t* vram = r.m->video.videoRam;
     auto cell = [&](int x, int y, int block) { return vram[(y + 8) * 64 + x + 2048 * block]; };
     for (int y = 0; y <= 16; ++y) {
-        std::string line = "LINE" + std::to_string(14 + y);
-        if (y == 3) line = "LINE1AT";
+        std::string line = "LINE " + std::to_string(14 + y);
+        if (y == 3) line = "LINE AT";
         if (y == 16) {
             EXPECT_EQ(cell(10, y, 0) & 0xC0, 0x40) << r.screen();  // the mosaic of PLOT 20,69
             EXPECT_EQ(cell(10, y, 1), 0x20);
-            EXPECT_EQ(r.row(y).substr(0, 6), line) << r.screen();
+            EXPECT_EQ(r.row(y).substr(0, 7), line) << r.screen();
             continue;
         }
         EXPECT_EQ(r.row(y), line) << r.screen();
@@ -632,7 +637,7 @@ TEST(BasicRom, ScrollingMovesEveryRowWithItsAttributes) {
     EXPECT_EQ(cell(11, 17, 1), 0x80);  // the user character
     EXPECT_EQ(cell(10, 17, 1), 0x00);
     for (int y = 18; y <= 23; ++y) {
-        EXPECT_EQ(r.row(y), y < 23 ? "LINE" + std::to_string(13 + y) : "") << r.screen();
+        EXPECT_EQ(r.row(y), y < 23 ? "LINE " + std::to_string(13 + y) : "") << r.screen();
         for (int x = 0; x < 40; ++x) {
             EXPECT_EQ(cell(x, y, 1), 0x00) << x << "," << y;
             EXPECT_EQ(cell(x, y, 2), 0x74) << x << "," << y;
@@ -645,7 +650,7 @@ TEST(BasicRom, ScrollingMovesEveryRowWithItsAttributes) {
     t.run(300);
     t.type("CLS:FOR I=1 TO 30:PRINT I:NEXT:PLOT 10,72:PRINT \"X\"");
     ASSERT_TRUE(t.runToPrompt(1000));
-    EXPECT_EQ(t.row(20), "30") << t.screen();
+    EXPECT_EQ(t.row(20), " 30") << t.screen();
     EXPECT_EQ(t.row(21), "X");
     EXPECT_EQ(t.m->video.videoRam[(21 + 8) * 64 + 5 + 2048], 0x00);
 }
@@ -845,7 +850,7 @@ TEST(BasicRom, ReferenceExampleRuns) {
         if (latest == more) lo = guess + 1; else hi = guess - 1;
         ASSERT_LE(lo, hi) << s;
     }
-    EXPECT_TRUE(r.shows("FOUND IN " + std::to_string(tries) + " TRIES")) << r.screen();
+    EXPECT_TRUE(r.shows("FOUND IN  " + std::to_string(tries) + "  TRIES")) << r.screen();
     EXPECT_TRUE(r.shows("AGAIN (Y/N)?")) << r.screen();
     // A lower-case answer (the symbolic keyboard without Caps Lock) plays again.
     r.type("y");
@@ -869,27 +874,23 @@ TEST(BasicRom, ArraysUseTheRamFound) {
         std::string n = std::to_string(c.size);
         r.type("DIM A(" + n + "):A(" + n + ")=-7:A(0)=9:PRINT A(" + n + ")+A(0)");
         EXPECT_TRUE(r.runToPrompt(2000));
-        EXPECT_EQ(r.shows("\n2\nReady"), c.fits) << c.ram << " " << n << "\n" << r.screen();
+        EXPECT_EQ(r.shows("\n 2\nReady"), c.fits) << c.ram << " " << n << "\n" << r.screen();
         EXPECT_EQ(r.shows("\nOut of memory\nReady"), !c.fits) << c.ram << " " << n << "\n" << r.screen();
     }
 }
 
-// 64 names fit in the variable table; the 65th is refused.
-TEST(BasicRom, VariableTableHoldsSixtyFourNames) {
-    for (int names : {64, 65}) {
-        Rom r;
-        r.run(300);
-        std::string program;
-        for (int i = 0; i < names; ++i) {
-            if (i % 8 == 0) program += std::to_string(10 + i / 8 * 10) + " ";
-            program += std::string(1, char('A' + i / 10)) + char('0' + i % 10) + "=" + std::to_string(i);
-            program += (i % 8 == 7 || i == names - 1) ? "\n" : ":";
-        }
-        r.type(program + "100 PRINT A0+G3\nRUN");
-        EXPECT_TRUE(r.runToPrompt(2000));
-        if (names == 64)
-            EXPECT_TRUE(r.shows("\n63\nReady")) << r.screen();
-        else
-            EXPECT_TRUE(r.shows("\nToo many variables in 90\nReady")) << r.screen();
+// The number of variable names is limited only by memory: 200 names, each
+// keeping its own value.
+TEST(BasicRom, VariableNamesAreLimitedOnlyByMemory) {
+    Rom r;
+    r.run(300);
+    std::string program;
+    for (int i = 0; i < 200; ++i) {
+        if (i % 8 == 0) program += std::to_string(10 + i / 8 * 10) + " ";
+        program += std::string(1, char('A' + i / 10)) + char('0' + i % 10) + "=" + std::to_string(i);
+        program += (i % 8 == 7 || i == 199) ? "\n" : ":";
     }
+    r.type(program + "900 PRINT A0+G3+T9\nRUN");
+    EXPECT_TRUE(r.runToPrompt(4000));
+    EXPECT_TRUE(r.shows("\n 262\nReady")) << r.screen();
 }

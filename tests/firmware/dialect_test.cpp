@@ -227,8 +227,11 @@ TEST(Dialect, PlayAndSoundDriveTheSoundLine) {
     EXPECT_NEAR(longestQuiet / 20.0, 200, 25);
     EXPECT_NEAR(rest.ms(), 400, 40);
     // Volume 0 is silence, as long.
+    // (Measured from where the same line with volume 7 starts to sound, so
+    // that the time the line takes to be read does not count.)
     Sound none = listen("SOUND 10,10,0:SOUND 10,1,1");
-    EXPECT_NEAR(none.first() / 20.0, 200, 40);
+    Sound heard = listen("SOUND 10,10,7:SOUND 10,1,1");
+    EXPECT_NEAR((none.first() - heard.first()) / 20.0, 200, 40);
     for (const char* bad : {"PLAY \"O7A\"", "SOUND 0,1,7", "SOUND 10,1,16", "PLAY 5"}) {
         Rom e = booted();
         e.type(bad);
@@ -246,14 +249,14 @@ TEST(Dialect, JoysticksAndKeyReadTheMachinesState) {
            "\"/\";KEY(0);\"    \";:GOTO 10\nRUN");
     struct Case { std::vector<int> keys; const char* shown; };
     const Case cases[] = {
-        {{}, "000/000/0"},
-        {{kEast0}, "100/000/0"},
-        {{kWest0, kNorth0}, "2552550/000/0"},
-        {{kSouth0, kButton0}, "011/000/0"},
-        {{kWest1, kNorth1, kButton2of1}, "000/2552551/0"},
-        {{kS}, "000/000/115"},  // KEY(0)=115 tests S
-        {{kS, kShift}, "000/000/83"},
-        {{kRet}, "000/000/13"},
+        {{}, " 0  0  0 / 0  0  0 / 0"},
+        {{kEast0}, " 1  0  0 / 0  0  0 / 0"},
+        {{kWest0, kNorth0}, " 255  255  0 / 0  0  0 / 0"},
+        {{kSouth0, kButton0}, " 0  1  1 / 0  0  0 / 0"},
+        {{kWest1, kNorth1, kButton2of1}, " 0  0  0 / 255  255  1 / 0"},
+        {{kS}, " 0  0  0 / 0  0  0 / 115"},  // KEY(0)=115 tests S
+        {{kS, kShift}, " 0  0  0 / 0  0  0 / 83"},
+        {{kRet}, " 0  0  0 / 0  0  0 / 13"},
     };
     for (const Case& c : cases) {
         for (int k : c.keys) morvix::vgKeyEvent(*r.m, k, 0);
@@ -271,16 +274,16 @@ TEST(Dialect, JoysticksAndKeyReadTheMachinesState) {
 TEST(Dialect, HexConstantsCallUsrAndLpos) {
     struct Case { const char* program; std::vector<std::string> expected; };
     const Case cases[] = {
-        {"PRINT &\"7FFF\";\" \";&\"ff\";\" \";&H10;\" \";&\"0\"+1\n", {"32767 255 16 1"}},
+        {"PRINT &\"7FFF\";\" \";&\"ff\";\" \";&H10;\" \";&\"0\"+1\n", {" 32767   255   16   1"}},
         {"IF &\"F3\"=243 THEN PRINT \"YES\"\n", {"YES"}},
-        {"FOR I=&\"7F00\" TO &\"7F01\":PRINT I;:NEXT\n", {"3251232513"}},
+        {"FOR I=&\"7F00\" TO &\"7F01\":PRINT I;:NEXT\n", {" 32512  32513"}},
         // LD A,7 : LD (30010),A : RET at 0x5880, called by its hexadecimal address.
         {"POKE 22656,62:POKE 22657,7:POKE 22658,50:POKE 22659,58:POKE 22660,117:POKE 22661,201:"
-         "CALL &\"5880\":PRINT PEEK(30010)\n", {"7"}},
+         "CALL &\"5880\":PRINT PEEK(30010)\n", {" 7"}},
         // LD HL,1234 : RET.
         {"POKE 30000,33:POKE 30001,210:POKE 30002,4:POKE 30003,201:PRINT USR(30000);USR(&\"7530\")\n",
-         {"12341234"}},
-        {"LPRINT \"ABC\";:PRINT LPOS(0);:LPRINT:PRINT LPOS(0)\n", {"30"}},
+         {" 1234  1234"}},
+        {"LPRINT \"ABC\";:PRINT LPOS(0);:LPRINT:PRINT LPOS(0)\n", {" 3  0"}},
         {"PRINT &\"\"\n", {"Syntax error"}},
         {"PRINT &\"12G\"\n", {"Syntax error"}},
         {"PRINT &\"10000\"\n", {"Overflow"}},
@@ -322,10 +325,10 @@ TEST(Dialect, PageScrollStoreAndScreenModes) {
     Rom r = booted();
     r.type("10 CLS:PAGE:FOR I=1 TO 26:PRINT I:NEXT:SCROLL:PRINT \"END\"\n20 GOTO 20\nRUN");
     r.run(1500);
-    EXPECT_EQ(r.row(0), "25") << r.screen();
-    EXPECT_EQ(r.row(1), "26");
+    EXPECT_EQ(r.row(0), " 25") << r.screen();
+    EXPECT_EQ(r.row(1), " 26");
     EXPECT_EQ(r.row(2), "END");
-    EXPECT_EQ(r.row(3), "4");
+    EXPECT_EQ(r.row(3), " 4");
     Rom s = booted();
     s.type("10 INIT 4,7:STORE:PRINT \"X\":GOSUB 90:PRINT \"X\":DISPLAY 5:GOSUB 90:PRINT \"X\":GOSUB 90\n"
            "20 SCREEN:GOSUB 90:END\n90 FOR I=1 TO 300:NEXT:RETURN\nRUN");
@@ -348,7 +351,30 @@ TEST(Dialect, PageScrollStoreAndScreenModes) {
 // The words that do nothing here read their arguments and go on.
 TEST(Dialect, DelimLpenDiskAndModemAreHarmless) {
     Rom r = booted();
-    r.type("10 DELIM 1,2:DISK \"A:\",3:PRINT LPEN(0);\"OK\":REM\n20 PRINT \"ON\"\nRUN");
+    r.type("10 DELIM 1,2:DISK \"A:\",3:PRINT LPEN(0);\"OK\":REM\n20 MODEM 1200:PRINT \"ON\"\nRUN");
     r.run(500);
-    EXPECT_EQ(r.missingRow({"0OK", "ON", "Ready"}), "") << r.screen();
+    EXPECT_EQ(r.missingRow({" 0 OK", "ON", "Ready"}), "") << r.screen();
+}
+
+// The forms a BASIC game of 2022 for the machine uses, typed as it lists
+// them (mixed case too), run through to the end without an error.
+TEST(Dialect, TheFormsOfAGameForTheMachineRun) {
+    Rom r = booted();
+    r.type("10 CLEAR 350:DIM S(160):INIT 0,0:TX 7,0,0:K=2\n"
+           "20 SETET 65,\"3C7EFFDBFFFF66C3C300\":SETEG 90,\"FF818181818181818181\"\n"
+           "30 ET 7,0,0:? \"A\";:ET 3,1,0:? \"A\";:EG K,0,0:? \"Z\";:EG K,0,7:? \"Z\";\n"
+           "40 CursorX 12:CURSORY 24:? \"SCORE\";:Gosub 100\n"
+           "50 PLAY\"T10O3AAAD50\":PLAY\"T20O1DDDA+50\":PLAY\"T10O1A4B4C4D4\":SOUND 15,1,7:SOUND 10,10,7\n"
+           "60 DISPLAY 5:X=STICKX(1)+STICKY(2)+ACTION(1):IF KEY(0)=115 THEN 60\n"
+           "70 TX 7,0,0:CURSORX 0:CURSORY 5:PRINT \"DONE\";X:END\n"
+           "100 RETURN\nRUN");
+    EXPECT_TRUE(r.runUntil("DONE 0", 8000)) << r.screen();
+    EXPECT_EQ(r.serviceRow().substr(12, 5), "SCORE") << r.serviceRow();
+    EXPECT_EQ(cell(r, 0, 0, 1), 0x80);  // ET: set 8
+    EXPECT_EQ(cell(r, 1, 0, 1), 0x82);  // and double height
+    EXPECT_EQ(cell(r, 2, 0, 1), 0xB0);  // EG: set 11
+    EXPECT_EQ(cell(r, 3, 0, 2), 0x27);  // green on white
+    r.type("LIST 40\n");
+    r.run(1000);
+    EXPECT_EQ(r.missingRow({"40 CURSORX 12:CURSORY 24:PRINT \"SCORE\";:", "GOSUB 100"}), "") << r.screen();
 }

@@ -122,6 +122,9 @@ protected:
         if (!call("fout")) return "error";
         std::string s;
         for (uint16_t a = at("NUMBUF"); readMemory(*r.m, a) && s.size() < 20; ++a) s += char(readMemory(*r.m, a));
+        // The text starts with the sign's place: a space, or '-'.
+        EXPECT_TRUE(!s.empty() && (s[0] == ' ' || s[0] == '-')) << s;
+        if (!s.empty() && s[0] == ' ') s.erase(0, 1);
         return s;
     }
     // Through atof, which also takes a sign, the way VAL, INPUT and READ do.

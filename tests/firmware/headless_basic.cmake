@@ -34,9 +34,9 @@ file(WRITE ${WORK}/squares.bas
 foreach(ram 16 32 48)
   run("squares ${ram}K" --ram ${ram} --type squares.bas --until-text END --timeout-ms 3000
       --screen-text screen${ram}.txt --printer printer${ram}.txt)
-  expect_file("screen ${ram}K" ${WORK}/screen${ram}.txt "RAM ${ram}K.*3\\*3=9 *\n4\\*4=16 *\nEND")
+  expect_file("screen ${ram}K" ${WORK}/screen${ram}.txt "RAM ${ram}K.* 3 \\* 3 = 9 *\n 4 \\* 4 = 16 *\nEND")
   file(READ ${WORK}/printer${ram}.txt printed HEX)
-  if(NOT printed STREQUAL "53554d360d0a")  # "SUM6" CR LF
+  if(NOT printed STREQUAL "53554d2036200d0a")  # "SUM 6 " CR LF
     message(FATAL_ERROR "printer ${ram}K: ${printed}")
   endif()
 endforeach()
@@ -46,7 +46,7 @@ file(WRITE ${WORK}/scroll.bas "10 FOR I=1 TO 40:PRINT \"ROW\";I:NEXT:PRINT \"EN\
 run("scroll" --type scroll.bas --until-text END --timeout-ms 5000 --screen-text scroll.txt)
 set(rows " MORVIX BASIC 1.1 +RAM 16K *\n")
 foreach(i RANGE 18 40)
-  string(APPEND rows "ROW${i} *\n")
+  string(APPEND rows "ROW ${i} *\n")
 endforeach()
 expect_file("scroll" ${WORK}/scroll.txt "^${rows}END *\n?$")
 
@@ -54,9 +54,9 @@ expect_file("scroll" ${WORK}/scroll.txt "^${rows}END *\n?$")
 # 270 bitmap of 32 bits, bottom-up, after a 54-byte header). The screenshot
 # is the last frame shown: the loop gives the plot a few frames before DONE.
 file(WRITE ${WORK}/numbers.bas
-"10 CLS:PRINT 1/3;\" \";SQR(2);\" \";2^10;\" \";-1E-7;\" \";32767+1\n20 PLOT 10,30:FOR I=1 TO 300:NEXT:PRINT \"DO\";\"NE\"\n30 GOTO 30\nRUN\n")
+"10 CLS:PRINT 1/3;SQR(2);2^10;-1E-7;32767+1\n20 PLOT 10,30:FOR I=1 TO 300:NEXT:PRINT \"DO\";\"NE\"\n30 GOTO 30\nRUN\n")
 run("numbers" --type numbers.bas --until-text DONE --timeout-ms 3000 --screen-text numbers.txt --screenshot numbers.bmp)
-expect_file("numbers" ${WORK}/numbers.txt "\n.333333 1.41421 1024 -1E-07 32768 *\nDONE")
+expect_file("numbers" ${WORK}/numbers.txt "\n \\.333333  1\\.41421  1024 -1E-07  32768 *\nDONE")
 function(pixel x y out)
   math(EXPR offset "54 + ((269 - ${y}) * 336 + ${x}) * 4")
   file(READ ${WORK}/numbers.bmp bgr OFFSET ${offset} LIMIT 3 HEX)
@@ -142,7 +142,7 @@ file(WRITE ${WORK}/disksave.bas "10 PRINT \"FROM DISK\"\nSAVE \"KEEP\"\nPRINT \"
 run("disk save" --sd-enabled --sd new.sd --type disksave.bas --run-ms 3000 --result-json disk.json)
 expect_file("disk save" ${WORK}/disk.json "\"filesWritten\": \\[\"[^\"]*new.sd\"\\]")
 run("disk list" --sd-list new.sd)
-if(NOT out MATCHES "^KEEP       PRG    19  4E00\n[0-9]+ KB free\n$")
+if(NOT out MATCHES "^KEEP       PRG    20  49FC\n[0-9]+ KB free\n$")
   message(FATAL_ERROR "disk list: ${out}")
 endif()
 file(WRITE ${WORK}/diskload.bas "LOAD \"KEEP\"\nRUN\n")

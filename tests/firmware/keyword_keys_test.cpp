@@ -36,7 +36,10 @@ TEST(KeywordKeys, CtrlWithAKeyTypesTheWordAboveIt) {
         r.run(300);
         ctrlTap(r, k);
         r.run(100);
-        EXPECT_EQ(cursorRow(r), word) << morvix::vgKeyName[k] << "\n" << r.screen();
+        // TAB( and SPC( are tokens with their parenthesis.
+        std::string typed = word;
+        if (typed == "TAB" || typed == "SPC") typed += "(";
+        EXPECT_EQ(cursorRow(r), typed) << morvix::vgKeyName[k] << "\n" << r.screen();
     }
     EXPECT_EQ(words, 47);
 
@@ -52,7 +55,7 @@ TEST(KeywordKeys, CtrlWithAKeyTypesTheWordAboveIt) {
     EXPECT_EQ(cursorRow(r), "PRINT P") << r.screen();
     r.tap(kRet);
     r.run(100);
-    EXPECT_TRUE(r.shows("PRINT P\n0\nReady")) << r.screen();
+    EXPECT_TRUE(r.shows("PRINT P\n 0\nReady")) << r.screen();
 }
 
 // A program reading INKEY$ gets the word's letters one after the other.

@@ -75,7 +75,7 @@ TEST_F(DiskBasic, SaveResetLoadListRunInSixteenAndFortyEightKb) {
         enter(*r, "SAVE \"squares\"");
         uint16_t end = r->word(0x400C);
         std::vector<uint8_t> memory;
-        for (uint16_t a = 0x4E00; a < end + 2; ++a) memory.push_back(readMemory(*r->m, a));
+        for (uint16_t a = 0x49FC; a < end + 2; ++a) memory.push_back(readMemory(*r->m, a));
         enter(*r, "DIR");
         EXPECT_TRUE(r->shows("DIR\nSQUARES    PRG    " + std::to_string(memory.size()) + "\n")) << r->screen();
         EXPECT_TRUE(r->shows("\n251 KB free\nReady")) << r->screen();
@@ -86,7 +86,7 @@ TEST_F(DiskBasic, SaveResetLoadListRunInSixteenAndFortyEightKb) {
         enter(*r, "CLS:LIST");
         EXPECT_TRUE(r->shows(std::string(program) + "Ready")) << r->screen();
         enter(*r, "RUN");
-        EXPECT_TRUE(r->shows("RUN\n1 4 9 16 DONE\nReady")) << r->screen();
+        EXPECT_TRUE(r->shows("RUN\n 1   4   9   16  DONE\nReady")) << r->screen();
 
         // The host sees the same bytes in the file.
         disk::Entry e;
@@ -94,7 +94,7 @@ TEST_F(DiskBasic, SaveResetLoadListRunInSixteenAndFortyEightKb) {
         ASSERT_TRUE(disk::readFile(readImage(), "SQUARES", e, data));
         EXPECT_EQ(data, memory);
         EXPECT_EQ(e.type, disk::typeProgram);
-        EXPECT_EQ(e.address, 0x4E00);
+        EXPECT_EQ(e.address, 0x49FC);
     }
 }
 
@@ -204,7 +204,7 @@ TEST_F(DiskBasic, EscapeInTheMiddleOfATransferLeavesTheDiskUsable) {
         enter(*r, "CLS:DIR");
         EXPECT_EQ(r->screen().substr(0, 21), "BIG        BIN  8000\n") << r->screen();
         enter(*r, "LOADM \"BIG\",&H9000:PRINT PEEK(&H9000+7999)");
-        EXPECT_TRUE(r->shows("\n5\nReady")) << r->screen();
+        EXPECT_TRUE(r->shows("\n 5\nReady")) << r->screen();
     }
 }
 

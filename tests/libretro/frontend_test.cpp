@@ -135,7 +135,10 @@ TEST_F(LibretroCore, SoundComesAtTheStandardRateAndSilenceIsSilent) {
         EXPECT_TRUE(std::all_of(f.audio.begin(), f.audio.end(), [](int16_t s) { return s == 0; }))
             << "BASIC at its prompt is silent, frame " << i;
     }
-    EXPECT_NEAR(double(total) / frames, 48000.0 / 50.0, 48000.0 / 50.0 * 0.001);
+    // 48000 a second of the machine's time: its frame is 31 row periods of
+    // 4000 x 20 / 31 cycles at 4000 kHz.
+    const double frameSeconds = 31.0 * (4000 * 20 / 31) / 4000e3;
+    EXPECT_NEAR(double(total) / frames, 48000.0 * frameSeconds, 0.01);
 
     // A 1 kHz tone: twenty periods in each 20 ms frame.
     writeText(dir_ / "tone.bas", "10 SOUND 1000,100:GOTO 10\n");
@@ -392,6 +395,52 @@ TEST_F(LibretroCore, KeyboardTypesPositionallyOrSymbolically) {
         }
         f.runFrames(10);
         EXPECT_EQ(f.peek(20000), 42);
+    }
+}
+
+// A key held down for six emulated seconds: BASIC repeats it, unless the
+// frontend is fast-forwarding, where it is one press as in the desktop's warp.
+TEST_F(LibretroCore, HeldKeyRepeatsExceptInFastForward) {
+    for (bool fastForward : {false, true}) {
+        SCOPED_TRACE(fastForward ? "fast-forward" : "real time");
+        TestFrontend f(dir_);
+        ASSERT_TRUE(f.ok());
+        f.options["morvix_keyboard"] = "symbolic";
+        f.start();
+        ASSERT_TRUE(f.load(""));
+        f.runFrames(60);
+        auto type = [&](const std::string& text) {
+            for (char ch : text) {
+                unsigned code = ch == '\r'  ? unsigned(RETROK_RETURN)
+                                : ch == '"' ? unsigned(RETROK_QUOTE)
+                                : ch == '$' ? unsigned(RETROK_1 + 3)
+                                : ch == '=' ? unsigned(RETROK_EQUALS)
+                                : ch == ',' ? unsigned(RETROK_COMMA)
+                                : ch == '(' ? unsigned(RETROK_1 + 8)
+                                : ch == ')' ? unsigned(RETROK_0)
+                                : ch == ':' ? unsigned(RETROK_SEMICOLON)
+                                : ch == ' ' ? unsigned(RETROK_SPACE)
+                                : ch >= 'A' && ch <= 'Z' ? unsigned(RETROK_a + (ch - 'A'))
+                                                        : unsigned(RETROK_0 + (ch - '0'));
+                f.key(code, true, uint32_t(ch));
+                f.runFrames(3);
+                f.key(code, false);
+                f.runFrames(2);
+            }
+        };
+        type("A$=\"");
+        f.fastForward = fastForward;
+        f.key(RETROK_a + ('x' - 'a'), true, 'X');
+        f.runFrames(300);
+        f.key(RETROK_a + ('x' - 'a'), false);
+        f.fastForward = false;
+        type("\":POKE 20000,LEN(A$)\r");
+        f.runFrames(10);
+        if (fastForward) {
+            EXPECT_EQ(f.peek(20000), 1);
+        } else {
+            EXPECT_GT(f.peek(20000), 20);
+        }
     }
 }
 

@@ -61,6 +61,7 @@ public:
     std::map<std::string, std::string> options;  // what GET_VARIABLE answers
     std::map<std::string, std::string> declaredDefaults;
     bool optionsUpdated = false;
+    bool fastForward = false;
     unsigned language = RETRO_LANGUAGE_ENGLISH;
     int pixelFormat = -1;
     std::vector<std::string> logLines, messages;
@@ -251,6 +252,7 @@ private:
                 f.diskSet = true;
                 return true;
             case RETRO_ENVIRONMENT_SET_SUPPORT_NO_GAME: return true;
+            case RETRO_ENVIRONMENT_GET_FASTFORWARDING: *static_cast<bool*>(data) = f.fastForward; return true;
             default: return false;
         }
     }

@@ -223,7 +223,7 @@ void expectBasicAnswers(Machine& m, const char* what) {
     for (int tick = 0; tick < 100 && f.state != 0; ++tick) feedKeyboardText(m, f, 4'000'000, 40'000'000);
     runMs(m, 200);
     bool answered = false;
-    for (const std::string& row : screenText(m.video)) answered |= row.rfind("42", 1) == 0;
+    for (const std::string& row : screenText(m.video)) answered |= row.rfind(" 42", 0) == 0;
     EXPECT_TRUE(answered) << what;
 }
 

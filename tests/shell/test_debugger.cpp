@@ -253,6 +253,10 @@ TEST_F(EnglishDebugger, TheWindowSaysWhileTheMachineRunsSlowedDown) {
     EXPECT_TRUE(note->isVisible());
     ASSERT_TRUE(waitForStop());
     EXPECT_FALSE(note->isVisible());
+    // In the program's language.
+    m().settings.language = 0;
+    window.setLanguageTexts();
+    EXPECT_TRUE(note->text().contains("ralenti")) << note->text().toStdString();
 }
 
 TEST_F(Debugger, SubroutineJumpStepsOverACallAndSingleStepsElsewhere) {

@@ -13,6 +13,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "host/qt_screen.h"
@@ -80,6 +82,50 @@ TEST(DesktopSettings, RoundTripAndWhatIsRefused) {
     back = loadDesktopSettings(dir.file("huge.ini"), &problem);
     EXPECT_NE(problem.find("huge.ini"), std::string::npos);
     EXPECT_TRUE(back.recent.empty());
+}
+
+// Saving never reads what the old file holds: a damaged one is simply
+// replaced (no failure reported for it), and a pipe is refused at once.
+TEST(DesktopSettings, SavingReplacesADamagedFileAndRefusesAPipe) {
+    ScratchFolder dir;
+    std::vector<uint8_t> noise(3000);
+    uint32_t x = 7;
+    for (uint8_t& v : noise) v = uint8_t((x = x * 1103515245 + 12345) >> 16);
+    test::writeBytes(dir.file("d.ini"), noise);
+    DesktopSettings s;
+    s.audioBuffers = 5;
+    std::string why;
+    EXPECT_TRUE(saveDesktopSettings(dir.file("d.ini"), s, &why)) << why;
+    EXPECT_EQ(loadDesktopSettings(dir.file("d.ini")).audioBuffers, 5);
+    ASSERT_EQ(::mkfifo(dir.file("pipe.ini").c_str(), 0600), 0);
+    EXPECT_FALSE(saveDesktopSettings(dir.file("pipe.ini"), s, &why));
+    EXPECT_EQ(why, "not a regular file");
+    EXPECT_TRUE(fs::is_fifo(dir.file("pipe.ini")));
+}
+
+// What a run ended by a signal saved in recovery files is said once, in
+// the status bar of the next start.
+TEST(DesktopOptions, TheNextStartNamesTheRecoveryFilesOfTheLastRun) {
+    ScratchFolder dir;
+    BoxWatcher boxes;
+    Settings english;
+    english.language = 1;
+    ASSERT_TRUE(saveSettingsFile(dir.file("morvix.ini"), english));
+    const std::string saved = dir.file("game-recovered-20270103-204512.k7");
+    const std::string line = saved + "\n";
+    test::writeBytes(dir.file("morvix-recovered.txt"), std::vector<uint8_t>(line.begin(), line.end()));
+    {
+        MainWindow w;
+        w.start();
+        EXPECT_EQ(w.statusParts()->partText(3),
+                  QString::fromStdString("Unsaved changes of the last session are in '" + saved + "'"));
+        closeWindow(w);
+    }
+    EXPECT_FALSE(fs::exists(dir.file("morvix-recovered.txt")));
+    MainWindow w;
+    w.start();
+    EXPECT_EQ(w.statusParts()->partText(3), "");
+    closeWindow(w);
 }
 
 TEST(DesktopOptions, RecentFilesAreRememberedOpenedAndDroppedWhenGone) {

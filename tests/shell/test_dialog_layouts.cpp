@@ -105,6 +105,7 @@ TEST(DialogLayouts, NothingIsCutOrOverlappingInEitherLanguage) {
         EXPECT_EQ(tooLargeForSmallScreen(w.helpWindow()), "");
         w.helpWindow()->reject();
 
+        w.setSymbolicKeyboard(true);  // with its note on the positional keyboard
         w.command(cmdKeyboardMapping);
         ASSERT_NE(w.mappingDialog(), nullptr);
         EXPECT_EQ(test::layoutFaults(w.mappingDialog(), "keyboard-mapping" + suffix), "");

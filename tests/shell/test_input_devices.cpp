@@ -2,10 +2,14 @@
 // virtual SDL joystick), the keyboard mapping dialog with native scan codes,
 // the graphic keyboard under the mouse, and the key pictures they share.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -222,6 +226,34 @@ TEST_F(Mapping, APcKeyInUseMovesToTheSelectedKeyOnceConfirmed) {
     EXPECT_EQ(machine().keys.keyMap[22], 0x01E);
 }
 
+// The symbolic keyboard types by character and never reads the map: the
+// dialog says so while it is in use, and switches to the positional one.
+TEST_F(Mapping, WhileTheSymbolicKeyboardIsInUseTheDialogSaysSoAndSwitchesToThePositionalOne) {
+    window.setSymbolicKeyboard(true);
+    MappingDialog* d = open();
+    auto* note = d->findChild<QWidget*>("symbolicNote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    const QStringList texts = [&] {
+        QStringList out;
+        for (QLabel* l : note->findChildren<QLabel*>()) out << l->text();
+        return out;
+    }();
+    EXPECT_TRUE(texts.join(' ').contains("clavier positionnel")) << texts.join(' ').toStdString();
+    button(d, "usePositional")->click();
+    EXPECT_FALSE(window.desktopSettings().symbolicKeyboard.value_or(true));
+    EXPECT_FALSE(note->isVisible());
+    // The menu's toggle, while the dialog is open.
+    window.setSymbolicKeyboard(true);
+    EXPECT_TRUE(note->isVisible());
+    window.setSymbolicKeyboard(false);
+    EXPECT_FALSE(note->isVisible());
+    // Positional: the map is what the keys follow; nothing to say.
+    d->close();
+    open();
+    EXPECT_FALSE(note->isVisible());
+}
+
 TEST_F(Mapping, EveryKeyIsTakenByItsScanCodeEscapeAndTabIncluded) {
     MappingDialog* d = open();
     struct Case {
@@ -314,6 +346,18 @@ TEST_F(Mapping, AMapThatCannotBeWrittenIsSaidAndTheDialogStays) {
     button(d, "ok")->click();
     EXPECT_EQ(boxes.count("morvixKeyMapFileBox"), 1);
     EXPECT_TRUE(d->isVisible());
+    // A pipe of that name is refused, read or not: a key map is a file.
+    std::filesystem::remove_all(dir.file("morvix.key"));
+    ASSERT_EQ(::mkfifo(dir.file("morvix.key").c_str(), 0600), 0);
+    int reader = ::open(dir.file("morvix.key").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    boxes.seen.clear();
+    button(d, "ok")->click();
+    EXPECT_EQ(boxes.count("morvixKeyMapFileBox"), 1);
+    EXPECT_TRUE(d->isVisible());
+    char byte;
+    EXPECT_EQ(::read(reader, &byte, 1), 0);  // nothing went into it
+    ::close(reader);
 }
 
 TEST_F(Mapping, OneInstanceGreyingSettingsAndItselfWhileOpen) {

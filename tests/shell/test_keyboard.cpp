@@ -363,7 +363,7 @@ TEST_F(Keys, TypedKeysReachTheBasicAndTheScreen) {
     auto typed = std::find_if(rows.begin(), rows.end(), [](const std::string& r) { return r.rfind("PRINT 2+3", 0) == 0; });
     ASSERT_NE(typed, rows.end()) << "the typed line is not on the screen";
     ASSERT_NE(typed + 1, rows.end());
-    EXPECT_EQ(typed[1].substr(0, typed[1].find_last_not_of(' ') + 1), "5") << typed[1];
+    EXPECT_EQ(typed[1].substr(0, typed[1].find_last_not_of(' ') + 1), " 5") << typed[1];
 }
 
 // Keys as a tool types them (xdotool type, a remote desktop): each release

@@ -397,7 +397,7 @@ TEST(MainWindow, TheFourKindsOfBoxHaveTheirTitlesIconsAndButtons) {
     EXPECT_EQ(boxes.seen[0].text, "Red\u00e9marrage n\u00e9cessaire - Voulez-vous continuer ?");
     EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Warning);
     EXPECT_TRUE(boxes.seen[0].onTop);
-    EXPECT_FALSE(boxes.seen[0].hasParent);
+    EXPECT_TRUE(boxes.seen[0].hasParent);  // over the main window, as Qt places a box it owns
 
     // Notification: warning icon, on top.
     boxes.answer = nullptr;
@@ -470,6 +470,57 @@ TEST(MainWindow, StatusBarShowsMachineAndTapeAndTheMenuFollowsTheTape) {
     EXPECT_EQ(parts->partText(1), "");
     EXPECT_FALSE(w.mainMenu().item(cmdUnloadTape)->isEnabled());
     closeWindow(w);
+}
+
+// What a box about a tape says, in each language: the file and the reason in
+// its text, as for an SD image; a file with no block on it (a text renamed
+// .k7) is mounted with a word that it holds no program; a new empty tape or
+// a real one with none.
+TEST(MainWindow, TapeBoxesNameTheFileAndTheReasonAndAFileWithoutProgramsIsMountedWithAWarning) {
+    struct Case {
+        int language;
+        const char* reason;
+        const char* noProgram;
+    };
+    for (Case c : {Case{1, "No such file or directory", "No program was found"},
+                   Case{0, "aucun fichier ou dossier de ce nom", "Aucun programme"}}) {
+        ScratchFolder dir;
+        Settings s;
+        s.language = c.language;
+        writeBytes(dir.file("morvix.ini"), encodeSettings(s));
+        const std::string text = "10 PRINT \"HELLO\"\n20 GOTO 10\n";
+        writeBytes(dir.file("listing.k7"), std::vector<uint8_t>(text.begin(), text.end()));
+        writeBytes(dir.file("new.k7"), {});
+        std::vector<uint8_t> tape(60, 0);  // one block header
+        std::fill(tape.begin(), tape.begin() + 10, 0xD3);
+        tape[10] = 0x20;
+        std::copy_n("HELLO", 5, tape.begin() + 11);
+        std::fill(tape.begin() + 32, tape.begin() + 42, 0xD6);
+        writeBytes(dir.file("real.k7"), tape);
+        BoxWatcher boxes;
+        MainWindow w;
+        // The second file is mounted before the first one's box shows: the box
+        // keeps the first one's reason all the same.
+        w.start({"nope.k7", "listing.k7"});
+        ASSERT_TRUE(test::waitFor([&] { return boxes.seen.size() == 2; }, 3000));
+        // One over the other: either may be seen first.
+        const bool noProgramFirst = boxes.seen.front().objectName == "morvixNoProgramOnTapeBox";
+        const test::SeenBox& error = boxes.seen[noProgramFirst ? 1 : 0];
+        const test::SeenBox& noProgram = boxes.seen[noProgramFirst ? 0 : 1];
+        EXPECT_TRUE(error.text.contains(QString::fromStdString(dir.file("nope.k7")))) << error.text.toStdString();
+        EXPECT_TRUE(error.text.contains(QString::fromUtf8(c.reason))) << error.text.toStdString();
+        EXPECT_EQ(noProgram.objectName, "morvixNoProgramOnTapeBox");
+        EXPECT_TRUE(noProgram.text.contains(QString::fromStdString(dir.file("listing.k7"))));
+        EXPECT_TRUE(noProgram.text.startsWith(QString::fromUtf8(c.noProgram))) << noProgram.text.toStdString();
+        EXPECT_TRUE(w.machine().tape.media.tapeLoaded);
+        EXPECT_EQ(w.machine().settings.tapePath, dir.file("listing.k7"));
+
+        ASSERT_TRUE(w.openFile(QString::fromStdString(dir.file("new.k7"))));
+        ASSERT_TRUE(w.openFile(QString::fromStdString(dir.file("real.k7"))));
+        waitMs(100);
+        EXPECT_EQ(boxes.seen.size(), 2u);
+        closeWindow(w);
+    }
 }
 
 TEST(MainWindow, ATapeNamedOnTheCommandLineIsMountedAndRemembered) {

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "dialog_test_support.h"
 #include "host/qt_screen.h"
@@ -265,13 +266,19 @@ TEST_F(SettingsDialogTest, OutOfRangeNumbersAreClampedWhenApplied) {
         EXPECT_EQ(m.settings.zoomWidthPercent, c.percent) << c.zoom;
         EXPECT_EQ(m.settings.zoomHeightPercent, c.percent) << c.zoom;
     }
-    // The boxes take digits only, and no more than their range needs.
+    // The boxes take digits only, and no number their range cannot reach
+    // (a smaller one may still grow while typed).
     SettingsDialog d(window);
-    QLineEdit* frequency = control<QLineEdit>(d, "frequency");
-    frequency->clear();
-    QTest::keyClicks(frequency, "12a3456");
-    EXPECT_EQ(frequency->text(), "12345");
-    EXPECT_EQ(control<QLineEdit>(d, "zoomWidth")->maxLength(), 3);
+    const std::tuple<const char*, const char*, const char*> typed[] = {
+        {"frequency", "12a3456", "12345"}, {"frequency", "50000", "5000"}, {"frequency", "-7", "7"},
+        {"zoomWidth", "1234", "123"},      {"zoomHeight", "5x", "5"},
+    };
+    for (const auto& [box, keys, shown] : typed) {
+        QLineEdit* edit = control<QLineEdit>(d, box);
+        edit->clear();
+        QTest::keyClicks(edit, keys);
+        EXPECT_EQ(edit->text().toStdString(), shown) << box << " " << keys;
+    }
 }
 
 TEST_F(SettingsDialogTest, UntickingWriteEnabledAndOkMarksTheTapeReadOnly) {

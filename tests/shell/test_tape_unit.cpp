@@ -8,11 +8,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTest>
 
 #include "dialog_test_support.h"
 #include "peripherals/cassette.h"
 #include "persistence/settings_file.h"
 #include "shell/main_window.h"
+#include "shell/recorder_picture.h"
 #include "shell/status_bar.h"
 #include "shell/tape_unit_dialog.h"
 #include "shell_test_support.h"
@@ -157,6 +159,29 @@ TEST_F(TapeUnit, TheSwitchesSetTheTapeAndFollowIt) {
     EXPECT_FALSE(speed->isChecked());
 }
 
+// The write switch is the whole face of the record key, not only its box.
+TEST_F(TapeUnit, AClickAnywhereOnTheRecordKeyTogglesTheWriteSwitch) {
+    mount("switch.k7", std::vector<uint8_t>(600, 0));
+    Settings& s = window.machine().settings;
+    auto* write = unit()->findChild<QCheckBox*>("writeEnabled");
+    const double scale = double(unit()->width()) / RecorderPlaces::width;
+    const QRect key = RecorderPlaces::recordKey;
+    auto onDialog = [&](int x, int y) { return QPoint(int(x * scale + 0.5), int(y * scale + 0.5)); };
+    // Corners and middle of the key's face, away from its check box.
+    const QPoint spots[] = {onDialog(key.left() + 4, key.top() + 4), onDialog(key.right() - 4, key.top() + 4),
+                            onDialog(key.left() + 4, key.bottom() - 4), onDialog(key.right() - 4, key.bottom() - 4),
+                            onDialog(key.center().x() + 12, key.center().y())};
+    bool protectedNow = true;
+    for (QPoint at : spots) {
+        QWidget* under = unit()->childAt(at);
+        ASSERT_EQ(under, write) << at.x() << "," << at.y();
+        QTest::mouseClick(write, Qt::LeftButton, {}, write->mapFrom(unit(), at));
+        protectedNow = !protectedNow;
+        EXPECT_EQ(s.tapeWriteProtected, protectedNow) << at.x() << "," << at.y();
+        EXPECT_EQ(write->isChecked(), !protectedNow);
+    }
+}
+
 TEST_F(TapeUnit, LoadAndUnloadGoThroughTheFileDialogAndTheMenuFollows) {
     test::writeBytes(dir.file("side-b.k7"), header("SIDEB"));
     boxes.answer = [&](QDialog* d) {
@@ -205,7 +230,7 @@ TEST_F(TapeUnit, ACsaveIsListedAndTheCounterFollowsACload) {
 
     click("windToStart");
     ASSERT_TRUE(typed("NEW\nCLOAD \"HELLO\"\n"));
-    ASSERT_TRUE(test::waitFor([&] { return t.tapePosition >= length - 1; }));
+    ASSERT_TRUE(test::waitFor([&] { return t.tapePosition >= length - 10; }));  // (the ten 0 after the data are not read)
     // Only the transfer itself refreshes the window while it goes on.
     EXPECT_EQ(counter(), QString::asprintf("%04d", t.tapePosition / 512));
     EXPECT_GE(counter().toInt(), 21);

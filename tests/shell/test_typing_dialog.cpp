@@ -147,7 +147,7 @@ TEST_F(Typing, ClipboardAndFilesAreConvertedToTheMachinesCharacters) {
     window.typeText("10 REM \xE9\xE0\n");
     ASSERT_TRUE(test::waitFor([this] { return window.typingDialog() == nullptr; }));
     // The BASIC stores the line once it has run on the RETURN typed last.
-    const uint8_t* program = window.machine().mem.ram + (0x4E00 - 0x4000);
+    const uint8_t* program = window.machine().mem.ram + (0x49FC - 0x4000);
     const uint8_t accents[] = {0x12, 0x17};
     EXPECT_TRUE(test::waitFor(
         [&] { return std::search(program, program + 256, accents, accents + 2) != program + 256; }, 5000));

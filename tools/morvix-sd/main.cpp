@@ -49,7 +49,7 @@ const char* helpText() {
            "                                  copy a host file onto the disk; NAME defaults to the\n"
            "                                  host file's name without extension; type block at\n"
            "                                  0x8000 unless told (a program is a MORVIX BASIC\n"
-           "                                  program as SAVE writes it, at 0x4E00)\n"
+           "                                  program as SAVE writes it, at 0x49FC)\n"
            "  get FILE.sd NAME HOSTFILE       copy a file from the disk to the host (- : standard output)\n"
            "  del FILE.sd NAME                delete a file\n"
            "  import FILE.sd TAPE.k7          copy every block of a tape onto the disk; a name already\n"
@@ -133,13 +133,16 @@ int writeLockedImage(const WriterLock& lock, const std::string& path, const std:
 // A MORVIX BASIC program as SAVE writes it: line records (number, length,
 // text, 0) up to the end marker 0xFFFF, which ends the file.
 bool isProgram(const std::vector<uint8_t>& data) {
+    // Lines of link (the next line's address, the text at 0x49FC), number,
+    // text and 0, up to a link of 0 at the very end.
     size_t at = 0;
     while (at + 2 <= data.size()) {
-        if (data[at] == 0xFF && data[at + 1] == 0xFF) return at + 2 == data.size();
-        if (at + 3 > data.size()) return false;
-        size_t length = data[at + 2];
-        if (length < 4 || at + length > data.size() || data[at + length - 1] != 0) return false;
-        at += length;
+        size_t link = data[at] | data[at + 1] << 8;
+        if (link == 0) return at + 2 == data.size();
+        if (link < 0x49FC) return false;
+        size_t next = link - 0x49FC;
+        if (next < at + 5 || next + 2 > data.size() || data[next - 1] != 0) return false;
+        at = next;
     }
     return false;
 }
@@ -216,7 +219,7 @@ int cmdPut(const std::vector<std::string>& args) {
     bool program = type == "program";
     if (program && !isProgram(data))
         return failWith(exitRefused, inQuotes(hostPath) + " is not a MORVIX BASIC program as SAVE writes it");
-    if (!haveAddress) address = program ? 0x4E00 : 0x8000;
+    if (!haveAddress) address = program ? 0x49FC : 0x8000;
     if (address + data.size() > loadableEnd)
         return failWith(exitRefused,
                         inQuotes(hostPath) + ": " + std::to_string(data.size()) + " bytes at " + hex4(address) +

@@ -1,0 +1,46 @@
+; CLOAD: memory blocks, and the data of every block.
+
+cldmem: call found
+        ld hl,(CLADR)
+        ld a,h
+        or l
+        jr nz,cldm1
+        ld hl,(HDR+16)
+cldm1:  ld bc,(HDR+18)
+        call cldata
+        jp nz,e_tape
+        xor a
+        out (0xAF),a
+        pop de
+        ret
+
+; Optional "name" -> TNAME (6 characters in upper case, padded with 0).
+getname:
+        ld hl,TNAME
+        ld b,8
+getnm1: ld (hl),0
+        inc hl
+        djnz getnm1
+        call skipsp
+        call isend
+        ret z
+        call strexpr
+        ld a,(hl)
+        inc hl
+        cp 7
+        jr c,getnm2
+        ld a,6
+getnm2: or a
+        ret z
+        push de
+        ld de,TNAME
+        ld b,a
+getnm3: ld a,(hl)               ; names are kept in upper case
+        call toupper
+        ld (de),a
+        inc hl
+        inc de
+        djnz getnm3
+        pop de
+        ret
+
