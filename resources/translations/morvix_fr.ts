@@ -573,6 +573,10 @@ la touche VG5000 de code %02xh (%s) ne sera plus émulée.</translation>
 <context>
     <name>Reasons</name>
     <message>
+        <source>another program has been writing it for over 5 seconds</source>
+        <translation>un autre programme l&apos;écrit depuis plus de 5 secondes</translation>
+    </message>
+    <message>
         <source>cannot format the empty SD image</source>
         <translation>impossible de formater l&apos;image SD vide</translation>
     </message>

@@ -573,6 +573,10 @@ con codice %02xh (%s) non sarà più emulato.</translation>
 <context>
     <name>Reasons</name>
     <message>
+        <source>another program has been writing it for over 5 seconds</source>
+        <translation>un altro programma lo sta scrivendo da più di 5 secondi</translation>
+    </message>
+    <message>
         <source>cannot format the empty SD image</source>
         <translation>impossibile formattare l&apos;immagine SD vuota</translation>
     </message>

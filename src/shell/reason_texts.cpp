@@ -15,6 +15,7 @@ namespace {
 // The phrases the core's reasons are made of, longer ones first: a phrase
 // is replaced before any shorter one inside it.
 const char* const phrases[] = {
+    QT_TRANSLATE_NOOP("Reasons", "another program has been writing it for over 5 seconds"),
     QT_TRANSLATE_NOOP("Reasons", "cannot format the empty SD image"),
     QT_TRANSLATE_NOOP("Reasons", " back to check it before writing"),
     QT_TRANSLATE_NOOP("Reasons", " was changed by another program after it was mounted; it is not overwritten"),

@@ -1,57 +1,65 @@
 #include "shell/status_bar.h"
 
 #include <QFontMetrics>
-#include <QLabel>
+#include <QHBoxLayout>
 
 #include <algorithm>
 
 namespace morvix {
 
+StatusPart::StatusPart(int width, QWidget* parent) : QLabel(parent), width_(width) {
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(QFrame::Sunken);
+    setTextFormat(Qt::PlainText);
+}
+
+void StatusPart::setWholeText(const QString& text) {
+    text_ = text;
+    setToolTip(text);
+    fit();
+}
+
+QSize StatusPart::sizeHint() const { return {width_, QLabel::sizeHint().height()}; }
+
+// Nothing below: the layout shrinks every part in proportion to its room.
+QSize StatusPart::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().height()}; }
+
+void StatusPart::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    fit();
+}
+
+// A text wider than its part gets a smaller font rather than losing its
+// end; where even that is not enough, its end gives way to "...".
+void StatusPart::fit() {
+    QFont font = parentWidget() ? parentWidget()->font() : this->font();
+    int room = width() - 8;
+    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(text_) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    setFont(font);
+    setText(QFontMetrics(font).elidedText(text_, Qt::ElideRight, std::max(room, 0)));
+}
+
 StatusParts::StatusParts(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    int left = 0;
     for (int i = 0; i < 4; ++i) {
-        parts_[i] = new QLabel(this);
-        parts_[i]->setFrameShape(QFrame::Panel);
-        parts_[i]->setFrameShadow(QFrame::Sunken);
+        const int width = i < 3 ? edges[i] - left : 0;
+        parts_[i] = new StatusPart(width, this);
         parts_[i]->setObjectName(QString("statusPart%1").arg(i));
-        parts_[i]->setTextFormat(Qt::PlainText);
+        parts_[i]->setSizePolicy(i < 3 ? QSizePolicy::Preferred : QSizePolicy::Expanding, QSizePolicy::Preferred);
+        layout->addWidget(parts_[i], i < 3 ? 0 : 1);  // the fourth runs to the edge
+        left = i < 3 ? edges[i] : left;
     }
     setMinimumWidth(0);
 }
 
 void StatusParts::setPartText(int part, const QString& text) {
-    if (part < 0 || part >= 4) return;
-    texts_[part] = text;
-    parts_[part]->setToolTip(text);
-    fitText(part);
+    if (part >= 0 && part < 4) parts_[part]->setWholeText(text);
 }
 
-// A text wider than its part gets a smaller font rather than losing its
-// end; where even that is not enough, its end gives way to "...".
-void StatusParts::fitText(int part) {
-    QLabel* label = parts_[part];
-    const QString& text = texts_[part];
-    QFont font = this->font();
-    int room = label->width() - 8;
-    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(text) > room)
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    label->setFont(font);
-    label->setText(QFontMetrics(font).elidedText(text, Qt::ElideRight, std::max(room, 0)));
-}
-
-QString StatusParts::partText(int part) const { return part >= 0 && part < 4 ? texts_[part] : QString(); }
-
-QSize StatusParts::sizeHint() const { return {edges[2], parts_[0]->sizeHint().height()}; }
-
-void StatusParts::resizeEvent(QResizeEvent*) {
-    const int full = edges[2];
-    const int shown = std::min(width(), full);
-    int left = 0;
-    for (int i = 0; i < 4; ++i) {
-        int right = i < 3 ? edges[i] * shown / full : std::max(width(), shown);
-        parts_[i]->setGeometry(left, 0, right - left, height());
-        left = right;
-        fitText(i);
-    }
-}
+QString StatusParts::partText(int part) const { return part >= 0 && part < 4 ? parts_[part]->wholeText() : QString(); }
 
 }  // namespace morvix

@@ -2,6 +2,9 @@
 // virtual SDL joystick), the keyboard mapping dialog with native scan codes,
 // the graphic keyboard under the mouse, and the key pictures they share.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -343,6 +346,18 @@ TEST_F(Mapping, AMapThatCannotBeWrittenIsSaidAndTheDialogStays) {
     button(d, "ok")->click();
     EXPECT_EQ(boxes.count("morvixKeyMapFileBox"), 1);
     EXPECT_TRUE(d->isVisible());
+    // A pipe of that name is refused, read or not: a key map is a file.
+    std::filesystem::remove_all(dir.file("morvix.key"));
+    ASSERT_EQ(::mkfifo(dir.file("morvix.key").c_str(), 0600), 0);
+    int reader = ::open(dir.file("morvix.key").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    boxes.seen.clear();
+    button(d, "ok")->click();
+    EXPECT_EQ(boxes.count("morvixKeyMapFileBox"), 1);
+    EXPECT_TRUE(d->isVisible());
+    char byte;
+    EXPECT_EQ(::read(reader, &byte, 1), 0);  // nothing went into it
+    ::close(reader);
 }
 
 TEST_F(Mapping, OneInstanceGreyingSettingsAndItselfWhileOpen) {

@@ -12,6 +12,7 @@
 #include "peripherals/cassette.h"
 #include "peripherals/sd_card.h"
 #include "shell/languages.h"
+#include "persistence/replace_file.h"
 #include "shell/reason_texts.h"
 #include "shell/shell_logic.h"
 #include "shell/texts.h"
@@ -108,6 +109,9 @@ TEST(Texts, ReasonsFromTheCoreAreShownInFrenchWithTheirPathsKept) {
         {sdReason, "impossible d'ouvrir l'image SD '" + dir.path() + "': ce n'est pas un fichier ordinaire"},
         {"cannot write SD image '/tmp/full/a.sd': No space left on device",
          "impossible d'\u00e9crire l'image SD '/tmp/full/a.sd': plus de place sur le p\u00e9riph\u00e9rique"},
+        {"cannot write tape file '/t.k7': " + writeErrorText(writeLockBusy),
+         "impossible d'\u00e9crire le fichier cassette '/t.k7': un autre programme l'\u00e9crit depuis plus de 5 "
+         "secondes"},
         {"something new: 'x'", "something new: 'x'"},  // not in the table: as it came
     };
     for (const Case& c : cases) {
