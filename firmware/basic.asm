@@ -106,8 +106,6 @@ stscreen:
         ld a,0x08
 stscr1: ld b,0x87
         jp vind
-frzrow: ld a,0xF5               ; MVT main -> auxiliary, one row
-        jp vmovey
 
         defs 0x02EE-$
 keyret: ret

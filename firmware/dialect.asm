@@ -81,17 +81,25 @@ ststore:
         ld a,0x28               ; ROR: the page at 8192
         jp stscr1
 stdisplay: call expr
-; The 25 rows copied, all three bytes of their cells, into the page at 8192.
+; The rows copied, all three bytes of their cells, into the page at 8192
+; (rows 1-7, which the pointers do not reach, copy rows 0 and 1 again).
 frzcopy:
         call vcol0
         ld bc,0x2000
-        call frzrow
-        ld bc,0x2808
-frz1:   call frzrow
+frz1:   ld a,0xF5               ; MVT main -> auxiliary, one row
+        call vmovey
         inc b
         inc c
         ld a,c
         cp 32
         jr c,frz1
         ret
+
+; The editor's start: the live screen, and the line typed on the bottom row
+; rather than in the service row (INPUT after CURSORY 24).
+glstart:
+        ld a,(CURY)
+        cp 24
+        call z,svcnl
+        jp stscreen
 

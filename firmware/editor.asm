@@ -302,7 +302,7 @@ getkey: call keyscan
 ; is not part of the answer), trailing spaces removed. Returns HL = INBUF.
 ; Preserves DE.
 getline:
-        call stscreen           ; the live screen while a line is typed
+        call glstart            ; the live screen while a line is typed
         call wrapnow
         push de
         ld a,1

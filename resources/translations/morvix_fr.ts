@@ -827,62 +827,6 @@ Cochez &quot;RB7130 (SD Card)&quot; dans Options &gt; Paramètres..., puis faite
         <translation>Impossible d&apos;utiliser %1 : MORVIX ouvre les cassettes .k7, les images .sd, les instantanés .mrx et les listings .bas ou .txt.</translation>
     </message>
     <message>
-        <source>Quit without saving</source>
-        <translation>Quitter sans enregistrer</translation>
-    </message>
-    <message>
-        <source>Do not quit</source>
-        <translation>Ne pas quitter</translation>
-    </message>
-    <message>
-        <source>Restore without saving</source>
-        <translation>Restaurer sans enregistrer</translation>
-    </message>
-    <message>
-        <source>Do not restore</source>
-        <translation>Ne pas restaurer</translation>
-    </message>
-    <message>
-        <source>Discard the changes</source>
-        <translation>Abandonner les modifications</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Annuler</translation>
-    </message>
-    <message>
-        <source>Overwrite the file</source>
-        <translation>Écraser le fichier</translation>
-    </message>
-    <message>
-        <source>Save elsewhere...</source>
-        <translation>Enregistrer ailleurs...</translation>
-    </message>
-    <message>
-        <source>The tape has changed and could not be written back:</source>
-        <translation>La cassette a été modifiée et n&apos;a pas pu être enregistrée :</translation>
-    </message>
-    <message>
-        <source>The tape file was changed by another program after it was loaded; writing the emulated tape back over it would lose that change:</source>
-        <translation>Le fichier de la cassette a été modifié par un autre programme après son chargement ; y réécrire la cassette émulée perdrait cette modification :</translation>
-    </message>
-    <message>
-        <source>Keep the file, drop the tape&apos;s changes</source>
-        <translation>Garder le fichier, abandonner les modifications de la cassette</translation>
-    </message>
-    <message>
-        <source>The SD image has changed and could not be written back:</source>
-        <translation>L&apos;image SD a été modifiée et n&apos;a pas pu être enregistrée :</translation>
-    </message>
-    <message>
-        <source>The SD image file was changed by another program after it was mounted; writing the emulated card back over it would lose that change:</source>
-        <translation>Le fichier de l&apos;image SD a été modifié par un autre programme après son montage ; y réécrire la carte émulée perdrait cette modification :</translation>
-    </message>
-    <message>
-        <source>Keep the file, drop the card&apos;s changes</source>
-        <translation>Garder le fichier, abandonner les modifications de la carte</translation>
-    </message>
-    <message>
         <source>Recent files</source>
         <translation>Fichiers récents</translation>
     </message>
@@ -954,6 +898,65 @@ Cochez &quot;RB7130 (SD Card)&quot; dans Options &gt; Paramètres..., puis faite
     <message>
         <source>The keyboard map could not be saved in morvix.key.</source>
         <translation>La configuration du clavier n&apos;a pas pu être enregistrée dans morvix.key.</translation>
+    </message>
+</context>
+<context>
+    <name>morvix::UnsavedMedia</name>
+    <message>
+        <source>Quit without saving</source>
+        <translation>Quitter sans enregistrer</translation>
+    </message>
+    <message>
+        <source>Do not quit</source>
+        <translation>Ne pas quitter</translation>
+    </message>
+    <message>
+        <source>Restore without saving</source>
+        <translation>Restaurer sans enregistrer</translation>
+    </message>
+    <message>
+        <source>Do not restore</source>
+        <translation>Ne pas restaurer</translation>
+    </message>
+    <message>
+        <source>Discard the changes</source>
+        <translation>Abandonner les modifications</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Overwrite the file</source>
+        <translation>Écraser le fichier</translation>
+    </message>
+    <message>
+        <source>Save elsewhere...</source>
+        <translation>Enregistrer ailleurs...</translation>
+    </message>
+    <message>
+        <source>The tape has changed and could not be written back:</source>
+        <translation>La cassette a été modifiée et n&apos;a pas pu être enregistrée :</translation>
+    </message>
+    <message>
+        <source>The tape file was changed by another program after it was loaded; writing the emulated tape back over it would lose that change:</source>
+        <translation>Le fichier de la cassette a été modifié par un autre programme après son chargement ; y réécrire la cassette émulée perdrait cette modification :</translation>
+    </message>
+    <message>
+        <source>Keep the file, drop the tape&apos;s changes</source>
+        <translation>Garder le fichier, abandonner les modifications de la cassette</translation>
+    </message>
+    <message>
+        <source>The SD image has changed and could not be written back:</source>
+        <translation>L&apos;image SD a été modifiée et n&apos;a pas pu être enregistrée :</translation>
+    </message>
+    <message>
+        <source>The SD image file was changed by another program after it was mounted; writing the emulated card back over it would lose that change:</source>
+        <translation>Le fichier de l&apos;image SD a été modifié par un autre programme après son montage ; y réécrire la carte émulée perdrait cette modification :</translation>
+    </message>
+    <message>
+        <source>Keep the file, drop the card&apos;s changes</source>
+        <translation>Garder le fichier, abandonner les modifications de la carte</translation>
     </message>
 </context>
 </TS>

@@ -827,62 +827,6 @@ Spuntate &quot;RB7130 (SD Card)&quot; in Opzioni &gt; Impostazioni..., poi fate 
         <translation>Impossibile usare %1: MORVIX apre le cassette .k7, le immagini .sd, gli stati salvati .mrx e i listati .bas o .txt.</translation>
     </message>
     <message>
-        <source>Quit without saving</source>
-        <translation>Esci senza salvare</translation>
-    </message>
-    <message>
-        <source>Do not quit</source>
-        <translation>Non uscire</translation>
-    </message>
-    <message>
-        <source>Restore without saving</source>
-        <translation>Ripristina senza salvare</translation>
-    </message>
-    <message>
-        <source>Do not restore</source>
-        <translation>Non ripristinare</translation>
-    </message>
-    <message>
-        <source>Discard the changes</source>
-        <translation>Abbandona le modifiche</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Annulla</translation>
-    </message>
-    <message>
-        <source>Overwrite the file</source>
-        <translation>Sovrascrivi il file</translation>
-    </message>
-    <message>
-        <source>Save elsewhere...</source>
-        <translation>Salva altrove...</translation>
-    </message>
-    <message>
-        <source>The tape has changed and could not be written back:</source>
-        <translation>La cassetta è stata modificata e non è stato possibile salvarla:</translation>
-    </message>
-    <message>
-        <source>The tape file was changed by another program after it was loaded; writing the emulated tape back over it would lose that change:</source>
-        <translation>Il file della cassetta è stato modificato da un altro programma dopo il caricamento; riscriverci la cassetta emulata farebbe perdere quella modifica:</translation>
-    </message>
-    <message>
-        <source>Keep the file, drop the tape&apos;s changes</source>
-        <translation>Tieni il file, abbandona le modifiche della cassetta</translation>
-    </message>
-    <message>
-        <source>The SD image has changed and could not be written back:</source>
-        <translation>L&apos;immagine SD è stata modificata e non è stato possibile salvarla:</translation>
-    </message>
-    <message>
-        <source>The SD image file was changed by another program after it was mounted; writing the emulated card back over it would lose that change:</source>
-        <translation>Il file dell&apos;immagine SD è stato modificato da un altro programma dopo il montaggio; riscriverci la scheda emulata farebbe perdere quella modifica:</translation>
-    </message>
-    <message>
-        <source>Keep the file, drop the card&apos;s changes</source>
-        <translation>Tieni il file, abbandona le modifiche della scheda</translation>
-    </message>
-    <message>
         <source>Recent files</source>
         <translation>File recenti</translation>
     </message>
@@ -954,6 +898,65 @@ Spuntate &quot;RB7130 (SD Card)&quot; in Opzioni &gt; Impostazioni..., poi fate 
     <message>
         <source>The keyboard map could not be saved in morvix.key.</source>
         <translation>Impossibile salvare la configurazione della tastiera in morvix.key.</translation>
+    </message>
+</context>
+<context>
+    <name>morvix::UnsavedMedia</name>
+    <message>
+        <source>Quit without saving</source>
+        <translation>Esci senza salvare</translation>
+    </message>
+    <message>
+        <source>Do not quit</source>
+        <translation>Non uscire</translation>
+    </message>
+    <message>
+        <source>Restore without saving</source>
+        <translation>Ripristina senza salvare</translation>
+    </message>
+    <message>
+        <source>Do not restore</source>
+        <translation>Non ripristinare</translation>
+    </message>
+    <message>
+        <source>Discard the changes</source>
+        <translation>Abbandona le modifiche</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Overwrite the file</source>
+        <translation>Sovrascrivi il file</translation>
+    </message>
+    <message>
+        <source>Save elsewhere...</source>
+        <translation>Salva altrove...</translation>
+    </message>
+    <message>
+        <source>The tape has changed and could not be written back:</source>
+        <translation>La cassetta è stata modificata e non è stato possibile salvarla:</translation>
+    </message>
+    <message>
+        <source>The tape file was changed by another program after it was loaded; writing the emulated tape back over it would lose that change:</source>
+        <translation>Il file della cassetta è stato modificato da un altro programma dopo il caricamento; riscriverci la cassetta emulata farebbe perdere quella modifica:</translation>
+    </message>
+    <message>
+        <source>Keep the file, drop the tape&apos;s changes</source>
+        <translation>Tieni il file, abbandona le modifiche della cassetta</translation>
+    </message>
+    <message>
+        <source>The SD image has changed and could not be written back:</source>
+        <translation>L&apos;immagine SD è stata modificata e non è stato possibile salvarla:</translation>
+    </message>
+    <message>
+        <source>The SD image file was changed by another program after it was mounted; writing the emulated card back over it would lose that change:</source>
+        <translation>Il file dell&apos;immagine SD è stato modificato da un altro programma dopo il montaggio; riscriverci la scheda emulata farebbe perdere quella modifica:</translation>
+    </message>
+    <message>
+        <source>Keep the file, drop the card&apos;s changes</source>
+        <translation>Tieni il file, abbandona le modifiche della scheda</translation>
     </message>
 </context>
 </TS>

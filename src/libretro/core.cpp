@@ -223,13 +223,12 @@ bool readPlaylist(Core& c, const std::string& path, std::string& why) {
     return true;
 }
 
-bool checkTapeFile(Core& c, const std::string& path, std::string& why) {
+bool checkTapeFile(const std::string& path, std::string& why) {
     std::vector<uint8_t> bytes;
     std::string reason;
     TapeFileResult r = readTapeFile(path, bytes, reason);
     if (r == TapeFileResult::ok) return true;
     why = r == TapeFileResult::missing ? inQuotes(path) + ": " + std::strerror(ENOENT) : reason;
-    (void)c;
     return false;
 }
 
@@ -402,6 +401,9 @@ void coreInit(Core& c, Frontend& fe) {
 void coreDeinit(Core& c) { coreUnload(c); }
 
 bool coreLoad(Core& c, const retro_game_info* game) {
+    // A frontend that loads again without unloading first: the media of the
+    // machine it replaces are written back all the same.
+    if (c.m) writeBackMedia(c);
     c.m = makeMachine();
     c.frameWidth = 0;
     coreInit(c, *c.fe);
@@ -416,14 +418,14 @@ bool coreLoad(Core& c, const retro_game_info* game) {
         std::string why;
         c.contentPath = path;
         if (ext == "k7") {
-            if (!checkTapeFile(c, path, why)) return refuse(c, why);
+            if (!checkTapeFile(path, why)) return refuse(c, why);
             c.tapes = {path};
             c.content = ContentKind::tape;
         } else if (ext == "m3u") {
             if (!readPlaylist(c, path, why)) return refuse(c, why);
             if (c.initialTapeIndex < c.tapes.size() && c.tapes[c.initialTapeIndex] == c.initialTapePath)
                 c.tapeIndex = c.initialTapeIndex;
-            if (!checkTapeFile(c, c.tapes[c.tapeIndex], why)) return refuse(c, inQuotes(path) + ": " + why);
+            if (!checkTapeFile(c.tapes[c.tapeIndex], why)) return refuse(c, inQuotes(path) + ": " + why);
             c.content = ContentKind::tape;
         } else if (ext == "sd") {
             std::vector<uint8_t> bytes;
@@ -510,7 +512,9 @@ void coreRun(Core& c) {
         // states are taken, so a restored state renders every row again.
         const uint64_t frames = m.sched.frameCount;
         int count = 0;
-        while (count < int(c.levels.size())) {
+        // Bounded for a machine that presents nothing (a tape holding it
+        // still): a frame's worth of sound, a little more.
+        while (count < samplesPerFrame + samplesPerFrame / 8) {
             produceSamples(m, &c.levels[size_t(count)], 1);
             ++count;
             if (m.sched.frameCount != frames) break;

@@ -67,7 +67,7 @@ struct Core {
 
     std::vector<uint32_t> frame = std::vector<uint32_t>(size_t(maxFrameWidth) * frameHeight, 0);
     unsigned frameWidth = 0;  // none taken yet
-    std::vector<uint8_t> levels = std::vector<uint8_t>(2 * samplesPerFrame);
+    std::vector<uint8_t> levels = std::vector<uint8_t>(2 * samplesPerFrame);  // this frame's samples
     std::vector<int16_t> audio;
     int resamplePhase = 0;  // in twelfths of an input sample
     int16_t previousSample = 0;

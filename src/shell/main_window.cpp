@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QAction>
 #include <QKeyEvent>
 #include <QLayout>
@@ -54,6 +55,12 @@ MainWindow::MainWindow() : m_(makeMachine()) {
     setFocusPolicy(Qt::StrongFocus);
     setBoxOwner(this);
     followLanguage(&m_->settings.language);
+    unsaved_ = std::make_unique<UnsavedMedia>(
+        *m_, [this](RecentKind kind, const std::string& failed, const std::string& now) {
+            // The file that failed leaves Recent files, even when it still exists.
+            dropRecentFile(desktop_.recent, failed);
+            rememberRecentFile(kind, now);
+        });
 
     screen_ = new QtScreen(this);
     screen_->setObjectName("morvixScreen");
@@ -701,12 +708,12 @@ void MainWindow::keepMediaForSignal() {
 void MainWindow::showRecoveryNote() {
     std::vector<std::string> files = takeRecoveryNote(m_->exeFolder);
     if (files.empty()) return;
+    // The part is narrow: the names alone, which are in the data folder.
     QString names;
-    for (const std::string& file : files) names += (names.isEmpty() ? "" : ", ") + fromUtf8(inQuotes(file));
-    setStatusNote(m_->settings.language == 1
-                      ? "Unsaved changes of the last session are in " + names
-                      : QString::fromUtf8("Les modifications non enregistr\u00e9es de la derni\u00e8re session sont "
-                                          "dans ") + names);
+    for (const std::string& file : files)
+        names += (names.isEmpty() ? "" : ", ") + QFileInfo(fromUtf8(file)).fileName();
+    setStatusNote(m_->settings.language == 1 ? "Changes kept in " + names
+                                             : QString::fromUtf8("Modifications gard\u00e9es dans ") + names);
 }
 
 }  // namespace morvix

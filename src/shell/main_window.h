@@ -26,6 +26,7 @@
 #include "shell/shell_logic.h"
 #include "shell/tape_unit_dialog.h"
 #include "shell/typing_dialog.h"
+#include "shell/unsaved_media.h"
 #include "shell/warp.h"
 
 class QAction;
@@ -184,7 +185,7 @@ private:
     void loadTapeCommand();
     // What the changed medium is written back for: the program ends, a
     // snapshot replaces the machine, or the medium is dropped or read again.
-    enum class DirtyTapeFor { exit, restore, unload };
+    using DirtyTapeFor = UnsavedMedia::Purpose;
     bool keepDirtyTape(DirtyTapeFor purpose = DirtyTapeFor::exit);
     bool keepDirtySd(DirtyTapeFor purpose = DirtyTapeFor::exit);
     void unloadSdCommand();
@@ -196,8 +197,6 @@ private:
     // user hears when no program is found on it.
     void tapeMounted();
     void hardResetCommand();
-    struct DirtyMedium;
-    bool keepDirtyMedium(const DirtyMedium& medium, DirtyTapeFor purpose);
     void loadSdCommand();
     bool restoreCheckedSnapshot(std::vector<uint8_t>& bytes);
     void openKeyboardMapping();
@@ -235,6 +234,7 @@ private:
     StatusParts* status_ = nullptr;
     MainMenu menu_;
     QPointer<DebuggerDialog> debugger_;  // while the debugger window is open
+    std::unique_ptr<UnsavedMedia> unsaved_;
     QTimer timer_;
     struct TapeSeen {
         int32_t position = -1, length = -1;

@@ -148,6 +148,13 @@ TEST(Dialect, CursorxAndCursoryPlaceText) {
     EXPECT_TRUE(s.shows("\nNEXT\nReady\n")) << s.screen();
     EXPECT_FALSE(s.shows("TOP")) << s.screen();  // scrolled away
     EXPECT_EQ(s.serviceRow()[0], 'S');
+    // INPUT there prompts in the service row and takes the answer on the
+    // bottom row.
+    Rom i = booted();
+    i.type("10 CLS:CURSORY 24:INPUT \"NAME\";A$:PRINT \"GOT \";A$\nRUN\nBOB\n");
+    i.run(1000);
+    EXPECT_EQ(i.serviceRow().substr(0, 6), "NAME? ") << i.serviceRow();
+    EXPECT_EQ(i.missingRow({"BOB", "GOT BOB", "Ready"}), "") << i.screen();
     for (const char* bad : {"CURSORX 40", "CURSORY 25"}) {
         Rom e = booted();
         e.type(bad);
