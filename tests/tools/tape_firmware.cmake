@@ -1,0 +1,55 @@
+# morvix-tape against MORVIX BASIC in morvix-headless: a program that CSAVE
+# writes is the block morvix-tape build makes of its listing, byte for byte;
+# a tape built from a listing that uses the machine's statements loads with
+# CLOAD, runs to its last line, and LLIST prints the listing back.
+# cmake -DTAPE=<morvix-tape> -DRUNNER=<morvix-headless> -DFIXTURES=<dir> -DWORK=<dir> -P tape_firmware.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+function(run name expected)
+  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${WORK}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL expected)
+    message(FATAL_ERROR "${name}: exit ${rc}, expected ${expected}\n${out}\n${err}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect name text regex)
+  if(NOT text MATCHES "${regex}")
+    message(FATAL_ERROR "${name}: '${regex}' not in:\n${text}")
+  endif()
+  message(STATUS "ok: ${name}")
+endfunction()
+
+# Typed into the machine and saved, then built from the same listing.
+file(READ ${FIXTURES}/same-bytes.bas same)
+file(WRITE ${WORK}/typed.bas "${same}CSAVE \"SAME\"\n")
+run("csave" 0 ${RUNNER} --tape csave.k7 --tape-writable --tape-silent --type typed.bas --run-ms 2000
+    --screen-text -)
+set(screen "${out}")
+run("build" 0 ${TAPE} build built.k7 ${FIXTURES}/same-bytes.bas SAME)
+file(READ ${WORK}/csave.k7 saved HEX)
+file(READ ${WORK}/built.k7 built HEX)
+if(NOT saved STREQUAL built)
+  message(FATAL_ERROR "CSAVE and morvix-tape build differ:\nCSAVE: ${saved}\nbuild: ${built}\n${screen}")
+endif()
+message(STATUS "ok: CSAVE and morvix-tape build write the same bytes")
+
+# Built, loaded, listed, run.
+run("build the statements" 0 ${TAPE} build all.k7 ${FIXTURES}/all-statements.bas ALL)
+file(WRITE ${WORK}/load.bas "CLOAD \"ALL\"\nLLIST\nRUN\n")
+run("load and run" 0 ${RUNNER} --tape all.k7 --tape-silent --printer printed.txt --type load.bas
+    --until-text "ALL DONE" --timeout-ms 20000 --screen-text -)
+expect("runs to its last line" "${out}" "S= 385 \n")
+if(out MATCHES "FAILED|rror")
+  message(FATAL_ERROR "the program stopped:\n${out}")
+endif()
+file(READ ${WORK}/printed.txt printed)
+string(REPLACE "\r" "" printed "${printed}")
+file(READ ${FIXTURES}/all-statements.bas listing)
+if(NOT printed STREQUAL listing)
+  message(FATAL_ERROR "LLIST printed:\n${printed}\nnot the listing:\n${listing}")
+endif()
+message(STATUS "ok: LLIST prints the listing back")
