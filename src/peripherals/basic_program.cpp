@@ -29,8 +29,9 @@ constexpr std::array<const char*, 18> ownWords = {
     "SAVEM", "LOADM", "KILL", "DEFCHR", "LOCATE", "SIZE", "PLOT", "UNPLOT", "LINE",
 };
 
-// Earlier versions, from 0x80 in this order.
-constexpr std::array<const char*, 81> oldWords = {
+// Earlier versions, from 0x80 in this order (the last 25 from 0xD1 the
+// dialect's words, in the versions just before the current form).
+constexpr std::array<const char*, 106> oldWords = {
     "END",    "FOR",   "NEXT",   "INPUT", "IF",    "GOTO",  "GOSUB",  "RETURN", "REM",    "STOP",
     "PRINT",  "LET",   "LIST",   "RUN",   "NEW",   "CLS",   "POKE",   "OUT",    "CALL",   "DIM",
     "COLOR",  "BEEP",  "SOUND",  "CSAVE", "CLOAD", "LPRINT", "LLIST", "DATA",   "READ",   "RESTORE",
@@ -39,7 +40,9 @@ constexpr std::array<const char*, 81> oldWords = {
     "RIGHT$", "STR$",  "INKEY$", "TAB",   "SPC",   "ELSE",  "INT",    "DIR",    "SAVEM",  "SAVE",
     "LOADM",  "LOAD",  "KILL",   "SQR",   "SIN",   "COS",   "TAN",    "ATN",    "EXP",    "LOG",
     "ON",     "DEFCHR", "DEF",   "LOCATE", "SIZE", "PLOT",  "UNPLOT", "LINE",   "FN",     "CLEAR",
-    "POS",
+    "POS",    "INIT",  "CURSOR", "TX",    "GR",    "ET",    "EG",     "SETE",   "PAGE",   "SCROLL",
+    "STORE",  "SCREEN", "DISPLAY", "PLAY", "RENUM", "AUTO",  "DELIM",  "DISK",   "MODEM",  "STICKX",
+    "STICKY", "ACTION", "KEY",   "USR",   "LPOS",  "LPEN",
 };
 
 // The accented letters at 0x11-0x1D, as Unicode code points.

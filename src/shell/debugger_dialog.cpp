@@ -269,11 +269,14 @@ void DebuggerDialog::buildWindow() {
     dumpControls->addWidget(button(rowRefresh, "refresh", &DebuggerDialog::refreshClicked), 0, 2);
     value_ = addBox(dumpControls, 0, 3, QString(), "value", false, 2, rowValue);
     dumpControls->addWidget(button(rowModify, "modify", &DebuggerDialog::modifyClicked), 0, 5);
-    loadAddress_ = addBox(dumpControls, 1, 0, QString(), "loadAddress", false, 4, rowAddress);
-    dumpControls->addWidget(button(rowLoadBinary, "loadBinary", &DebuggerDialog::loadBinaryClicked), 1, 2);
-    fillByte_ = addBox(dumpControls, 1, 3, QString(), "fillByte", false, 2, rowByte);
-    dumpControls->addWidget(button(rowLoad4K, "load4K", &DebuggerDialog::load4KClicked), 1, 5);
-    dumpControls->setColumnStretch(6, 1);
+    // Patching and loading on one line: the window is as wide as two lists
+    // anyway, and a line less keeps it within a small screen's height.
+    dumpControls->setColumnMinimumWidth(6, dumpControls->spacing() * 3);
+    loadAddress_ = addBox(dumpControls, 0, 7, QString(), "loadAddress", false, 4, rowAddress);
+    dumpControls->addWidget(button(rowLoadBinary, "loadBinary", &DebuggerDialog::loadBinaryClicked), 0, 9);
+    fillByte_ = addBox(dumpControls, 0, 10, QString(), "fillByte", false, 2, rowByte);
+    dumpControls->addWidget(button(rowLoad4K, "load4K", &DebuggerDialog::load4KClicked), 0, 12);
+    dumpControls->setColumnStretch(13, 1);
     dumpLayout->addLayout(dumpControls);
     auto* dumpLists = new QHBoxLayout;
     listing_ = addList("listing", 8);

@@ -203,19 +203,22 @@ TEST(BasicProgram, OldProgramsConvertToTheCurrentForm) {
         // DATA 1+2:REM a=b, DEFCHR 0xC7, LOADM 0xBC, CLEAR 0xCF, POS 0xD0.
         {40, bytes({0x9B, ' ', '1', '+', '2', ':', 0x88, ' ', 'a', '=', 'b'})},
         {50, bytes({0xC7, ':', 0xBC, ':', 0xCF, ':', 0xD0})},
+        // The dialect's words as the versions just before numbered them: INIT 0xD1, CURSOR 0xD2, LPEN 0xE9.
+        {60, bytes({0xD1, ':', 0xD2, 'X', ':', 0xE9, '(', '0', ')'})},
     });
     std::vector<Line> lines;
     std::string why;
     ASSERT_TRUE(readOldProgram(records, lines, why)) << why;
-    ASSERT_EQ(lines.size(), 5u);
+    ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(hex(lines[0].text), hex(bytes({0x8A, ' ', 'A', 0xC0, '1', ' ', 0xB6, ' ', 0x0E, 20, 0})));
     EXPECT_EQ(hex(lines[1].text), hex(bytes({0x94, ' ', 0xB2, '3', ')', ';', '"', 'X', '+', 'Y', '"'})));
     EXPECT_EQ(hex(lines[2].text), hex(bytes({'A', 'G', 'R', 0xC1, '1', ':', 0x90, ' ', 'X', ' ', 0x88, ' ', 0x0E, 10,
                                              0, ',', 0x0E, 30, 0})));
     EXPECT_EQ(hex(lines[3].text), hex(bytes({0x83, ' ', '1', '+', '2', ':', 0x8E, ' ', 'a', '=', 'b'})));
     EXPECT_EQ(hex(lines[4].text), hex(bytes({0xEC, ':', 0xEA, ':', 0x98, ':', 0xC9})));
+    EXPECT_EQ(hex(lines[5].text), hex(bytes({0xA0, ':', 0xAE, 'X', ':', 0xDB, '(', '0', ')'})));
     EXPECT_EQ(listProgram(lines), "10 IF A>1 THEN 20\n20 PRINT TAB(3);\"X+Y\"\n30 AGR=1:ON X GOTO 10,30\n"
-                                  "40 DATA 1+2:REM a=b\n50 DEFCHR:LOADM:CLEAR:POS\n");
+                                  "40 DATA 1+2:REM a=b\n50 DEFCHR:LOADM:CLEAR:POS\n60 INIT:CURSORX:LPEN(0)\n");
 
     const struct {
         std::vector<uint8_t> records;
@@ -225,7 +228,7 @@ TEST(BasicProgram, OldProgramsConvertToTheCurrentForm) {
         {bytes({10, 0, 3, 0}), "the record of line 10 is damaged"},
         {bytes({10, 0, 9, 0x80, 0}), "the record of line 10 is damaged"},
         {bytes({10, 0, 5, 0x80, 1, 0xFF, 0xFF}), "the record of line 10 is damaged"},
-        {oldRecords({{7, bytes({0xD1})}}), "line 7 holds a byte that is no token"},
+        {oldRecords({{7, bytes({0xEA})}}), "line 7 holds a byte that is no token"},
         {bytes({10, 0, 5, 0x80, 0}), "the program's end (0xFFFF) is missing"},
     };
     for (const auto& d : damaged) {
@@ -245,8 +248,8 @@ TEST(BasicProgram, EveryKeywordTokenisesToItsToken) {
         std::vector<uint8_t> codes(text.begin(), text.end());
         EXPECT_EQ(hex(tokenise(codes)), hex(bytes({t}))) << kw;
     }
-    for (int t = 0x80; t <= 0xD0; ++t) EXPECT_NE(oldKeywordOf(uint8_t(t)), nullptr) << t;
-    EXPECT_EQ(oldKeywordOf(0xD1), nullptr);
+    for (int t = 0x80; t <= 0xE9; ++t) EXPECT_NE(oldKeywordOf(uint8_t(t)), nullptr) << t;
+    EXPECT_EQ(oldKeywordOf(0xEA), nullptr);
 }
 
 }  // namespace

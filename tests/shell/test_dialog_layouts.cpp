@@ -2,9 +2,14 @@
 // none lies on another. The pictures are left in the build folder to look at.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLayout>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "dialog_test_support.h"
 #include "persistence/settings_file.h"
@@ -16,7 +21,32 @@
 namespace morvix {
 namespace {
 
+// Run by ctest once more with each font set (fonts/*.conf): a run meant for
+// one of them checks that it is the one in force.
+std::string fontSetName() {
+    const char* fonts = std::getenv("MORVIX_TEST_FONTS");
+    if (!fonts) return {};
+    const std::string name = fonts;
+    const QString family = name == "noto" ? "Noto Sans" : name == "dejavu" ? "DejaVu Sans" : QString();
+    EXPECT_FALSE(family.isEmpty()) << name;
+    EXPECT_EQ(QFontInfo(QApplication::font()).family().toStdString(), family.toStdString());
+    EXPECT_EQ(QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family().toStdString(),
+              (family + " Mono").toStdString());
+    return "-" + name;
+}
+
+// At its smallest the window fits a 1366 x 768 screen, with room for its
+// frame, its title bar and a panel.
+std::string tooLargeForSmallScreen(QWidget* window) {
+    QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+    if (window->layout() && window->layout()->sizeConstraint() == QLayout::SetFixedSize) least = window->sizeHint();
+    if (least.width() <= 1366 - 16 && least.height() <= 768 - 68) return {};
+    return window->objectName().toStdString() + " needs " + std::to_string(least.width()) + " x " +
+           std::to_string(least.height());
+}
+
 TEST(DialogLayouts, NothingIsCutOrOverlappingInEitherLanguage) {
+    const std::string fonts = fontSetName();
     test::ScratchFolder dir;
     test::writeBytes(dir.file("morvix.ini"), encodeSettings(Settings{}));
     const char* longName = "a-tape-with-a-name-far-too-long-for-any-cassette-label.k7";
@@ -35,16 +65,18 @@ TEST(DialogLayouts, NothingIsCutOrOverlappingInEitherLanguage) {
     w.start();
     for (int language : {0, 1}) {
         w.machine().settings.language = language;
-        std::string suffix = language ? "-en" : "-fr";
+        std::string suffix = fonts + (language ? "-en" : "-fr");
 
         SettingsDialog settings(w);
         settings.show();
         EXPECT_EQ(test::layoutFaults(&settings, "settings" + suffix), "");
+        EXPECT_EQ(tooLargeForSmallScreen(&settings), "");
         settings.reject();
 
         w.command(cmdSimulateKeyboard);
         ASSERT_NE(w.typingDialog(), nullptr);
         EXPECT_EQ(test::layoutFaults(w.typingDialog(), "keyboard-simulation" + suffix), "");
+        EXPECT_EQ(tooLargeForSmallScreen(w.typingDialog()), "");
         w.typingDialog()->reject();
 
         w.command(cmdTapeUnit);
@@ -52,6 +84,7 @@ TEST(DialogLayouts, NothingIsCutOrOverlappingInEitherLanguage) {
         EXPECT_EQ(test::layoutFaults(w.tapeUnitDialog(), "tape-unit-empty" + suffix), "");
         w.mountFile(QString::fromStdString(dir.file(longName)));
         EXPECT_EQ(test::layoutFaults(w.tapeUnitDialog(), "tape-unit" + suffix), "");
+        EXPECT_EQ(tooLargeForSmallScreen(w.tapeUnitDialog()), "");
         w.command(cmdUnloadTape);
         w.tapeUnitDialog()->reject();
 
@@ -69,7 +102,20 @@ TEST(DialogLayouts, NothingIsCutOrOverlappingInEitherLanguage) {
         w.command(cmdHelp);
         ASSERT_NE(w.helpWindow(), nullptr);
         EXPECT_EQ(test::layoutFaults(w.helpWindow(), "help" + suffix), "");
+        EXPECT_EQ(tooLargeForSmallScreen(w.helpWindow()), "");
         w.helpWindow()->reject();
+
+        w.command(cmdKeyboardMapping);
+        ASSERT_NE(w.mappingDialog(), nullptr);
+        EXPECT_EQ(test::layoutFaults(w.mappingDialog(), "keyboard-mapping" + suffix), "");
+        EXPECT_EQ(tooLargeForSmallScreen(w.mappingDialog()), "");
+        w.mappingDialog()->close();
+
+        w.command(cmdGraphicKeyboard);
+        ASSERT_NE(w.graphicKeyboard(), nullptr);
+        EXPECT_EQ(tooLargeForSmallScreen(w.graphicKeyboard()), "");
+        w.graphicKeyboard()->close();
+        EXPECT_EQ(tooLargeForSmallScreen(&w), "");
         test::waitMs(10);
     }
     w.close();
