@@ -2,7 +2,8 @@
 # writes is the block morvix-tape build makes of its listing, byte for byte;
 # a tape built from a listing that uses the machine's statements loads with
 # CLOAD, runs to its last line, and LLIST prints the listing back.
-# cmake -DTAPE=<morvix-tape> -DRUNNER=<morvix-headless> -DFIXTURES=<dir> -DWORK=<dir> -P tape_firmware.cmake
+# A tape of an earlier version, imported by morvix-sd, loads from the disk.
+# cmake -DTAPE=<morvix-tape> -DRUNNER=<morvix-headless> -DSD=<morvix-sd> -DFIXTURES=<dir> -DWORK=<dir> -P tape_firmware.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
@@ -53,3 +54,12 @@ if(NOT printed STREQUAL listing)
   message(FATAL_ERROR "LLIST printed:\n${printed}\nnot the listing:\n${listing}")
 endif()
 message(STATUS "ok: LLIST prints the listing back")
+
+# A tape of an earlier version imported onto a disk: LOAD takes its programs.
+run("a disk" 0 ${SD} new old.sd --size 64)
+run("import the earlier form" 0 ${SD} import old.sd ${FIXTURES}/old-form.k7)
+file(WRITE ${WORK}/old.bas "LOAD \"OLD\"\nLIST\nRUN\n")
+run("load the earlier form" 0 ${RUNNER} --sd-enabled --sd old.sd --type old.bas --until-text "1 a:b"
+    --timeout-ms 10000 --screen-text -)
+expect("load the earlier form" "${out}" "LIST *\n10 REM Old form *\n20 FOR I=1 TO 3:PRINT \"I=\";I\\*2:NEXT I *\n30 IF I>3 THEN 50 *\n")
+expect("run the earlier form" "${out}" "RUN *\nI= 2 *\nI= 4 *\nI= 6 *\n 1 a:b")
