@@ -55,6 +55,7 @@ VFIND:  macro miss
 ; The emulator's tape write trap knows this ROM by this mark: for a refused
 ; byte (a write-protected tape) the write routine returns with carry set.
         db "MORVIX BASIC"
+        include 'hex.asm'
 
         defs 0x0033-$
         jp warm                 ; Escape key: re-initialise, program kept
@@ -76,6 +77,7 @@ int38a: pop hl
         pop af
         ei
         reti
+        include 'dlpos.asm'
 
         defs 0x0066-$
 ; DELTA key: only raise a flag; the interpreter stops between statements.
@@ -86,6 +88,7 @@ nmi66:  push af
         retn
 
         include 'video.asm'
+        include 'dlinput.asm'
 
         defs 0x02A7-$
 ; Key scanner. Entered whenever the editor waits for a key; returns through
@@ -95,6 +98,7 @@ nmi66:  push af
 keyscan:
         call kbody
         jr keyret
+        include 'dlmisc.asm'
 
         defs 0x02EE-$
 keyret: ret
@@ -104,6 +108,7 @@ keyret: ret
         include 'interp.asm'
         include 'stmts.asm'
         include 'float.asm'
+        include 'music.asm'
 
         defs 0x1DFF-$
 ; End of a tape block: A holds 0xFF, the trailer routine writes it and the
@@ -111,6 +116,7 @@ keyret: ret
 trjump: jp trailer
 
         include 'messages.asm'
+        include 'dlauto.asm'
 
         defs 0x1FAF-$
 ; One-byte trailer: the byte in A through the write-byte routine.
@@ -125,11 +131,13 @@ trshort:
         include 'fmath.asm'
         include 'graphics.asm'
         include 'numio.asm'
+        include 'dlchars.asm'
 
         defs 0x3A81-$
         include 'tape.asm'
 
         include 'keywords.asm'
         include 'rows.asm'
+        include 'dialect.asm'
 
         defs 0x4000-$

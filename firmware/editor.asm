@@ -25,7 +25,11 @@ putc2:  pop bc
 
 ; Screen output. Program output (NOCLR = 0) clears a stale row when it
 ; starts writing on it; the editor (NOCLR = 1) overwrites in place.
-scrput: cp 0x0D
+scrput: ld a,(CURY)             ; CURSORY 24: the service row
+        cp 24
+        ld a,c
+        jp z,svcput
+        cp 0x0D
         jp z,newline
         cp 0x0C
         jp z,cls
@@ -148,7 +152,12 @@ downrow:
         inc a
         ld (CURY),a
         ret
-downr1: jp scroll
+downr1: ld a,(PAGEFL)           ; PAGE: on at the top row
+        or a
+        jp z,scroll
+        xor a
+        ld (CURY),a
+        ret
 
 ; HL = LINKS + A.
 linkat: ld hl,LINKS
@@ -293,6 +302,7 @@ getkey: call keyscan
 ; is not part of the answer), trailing spaces removed. Returns HL = INBUF.
 ; Preserves DE.
 getline:
+        call stscreen           ; the live screen while a line is typed
         call wrapnow
         push de
         ld a,1

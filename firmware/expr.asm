@@ -508,7 +508,9 @@ finerr: or a
 retnum: xor a
         ld (VALTYP),a
         ret
-opfn:   cp T_FN
+opfn:   cp T_STICKX
+        jp nc,dlfn
+        cp T_FN
         jp z,opfnu
         cp T_POS
         jp z,fnpos
@@ -611,25 +613,21 @@ opfnu:  inc de
         ld hl,(FNT)
         ret
 
-; &H followed by hexadecimal digits: 0 to 65535.
+; &H followed by hexadecimal digits, or &"digits": 0 to 65535.
 gethex: inc de
         ld a,(de)
         call toupper
+        cp '"'
+        jr z,gethx0
         cp 'H'
         jp nz,e_syntax
+gethx0: ld c,a
         inc de
         ld hl,0
         ld b,0
 gethx1: ld a,(de)
-        call toupper
-        call isdigit
-        jr c,gethx2
-        cp 'A'
+        call hexdig
         jr c,gethx3
-        cp 'F'+1
-        jr nc,gethx3
-        sub 7
-gethx2: sub '0'
         add hl,hl
         jp c,e_overflow
         add hl,hl
@@ -646,6 +644,11 @@ gethx2: sub '0'
 gethx3: ld a,b
         or a
         jp z,e_syntax
+        ld a,c
+        cp '"'
+        jr nz,fltuns
+        call expect
+        db '"'
 ; FAC = HL (0-65535).
 fltuns: bit 7,h
         jr z,fltun1

@@ -33,13 +33,16 @@ stlocate:
 ; SIZE width, height: 1 or 2 each, for the characters printed next (back to
 ; 1, 1 at the prompt).
 stsize: call sizearg
-        rlca
-        rlca                    ; bit 3: double width
+        add a,a                 ; bit 1: double width
         push af
         call expect
         db ','
-        call sizearg            ; bit 1: double height
+        call sizearg            ; bit 0: double height
         pop bc
+        or b
+        ld b,a
+        ld a,(TXTB)             ; the set and the other options stay
+        and 0xFC
         or b
         ld (TXTB),a
         ret
@@ -48,20 +51,20 @@ sizearg:
         call exprbelow
         dec a
         jp m,e_illegal
-        add a,a
         ret
 
-; Output of C at double size (TXTB: bit 3 double width, bit 1 double
-; height): the character in the first cell, the renderer draws the rest.
+; Output of C with the attributes of TXTB (bit 1 double width, bit 0
+; double height, see dialect.asm): at double size the character in the
+; first cell, the renderer draws the rest.
 scrbig: ld b,a
         ld a,(CURX)
-        bit 3,b
+        bit 1,b
         jr z,sbig1
         inc a
 sbig1:  cp 40
         jr c,sbig2
         call newline            ; no room left on the row
-sbig2:  bit 1,b
+sbig2:  bit 0,b
         jr z,sbig3
         ld a,(CURY)             ; two rows: not from the last one
         cp 23
@@ -77,14 +80,14 @@ sbig3:  ld hl,(CURX)
         or a
         jr nz,sbig4
         call clrrow
-        bit 1,b
+        bit 0,b
         jr z,sbig4
         inc h
         call clrrow
         dec h
 sbig4:  ld a,c
         call sbcell
-        bit 1,b
+        bit 0,b
         jr z,sbig5
         ld a,1                  ; a newline goes down two rows
         ld (BIGROW),a
@@ -93,7 +96,7 @@ sbig4:  ld a,c
         call sbcell
 sbig5:  ld a,(CURX)
         inc a
-        bit 3,b
+        bit 1,b
         jr z,sbig6
         inc a
 sbig6:  ld (CURX),a
@@ -103,7 +106,7 @@ sbig6:  ld (CURX),a
 sbcell: push hl
         call sbcel1
         pop hl
-        bit 3,b
+        bit 1,b
         ret z
         push hl
         inc l
@@ -111,7 +114,7 @@ sbcell: push hl
         call sbcel1
         pop hl
         ret
-sbcel1: ld d,b
+sbcel1: call txtattr            ; D, E: the attributes B and A
         push hl
         push af
         call shaddr
@@ -121,6 +124,8 @@ sbcel1: ld d,b
         ld (hl),0x7F            ; a user character: a placeholder in the copy
         and 0x7F
         set 7,d                 ; set 8 (DEFCHR), enlarged by the same bits
+        res 5,d
+        res 4,d
         jr sbcl1b
 sbcl1a: ld (hl),a
 sbcl1b: pop hl
@@ -128,8 +133,6 @@ sbcl1b: pop hl
         ld a,h
         add a,8
         ld h,a
-        ld a,(ATTR)
-        ld e,a
         pop af
         jp vputb
 
@@ -144,11 +147,8 @@ stdefchr:
         ld a,l
         sub 128
         jp c,e_illegal
-        cp 8
-        jr c,stdc1
-        cp 32
-        jp c,e_illegal
-stdc1:  ld c,a                  ; the character
+        call udcode
+        ld c,a                  ; the character (0-127)
         ld b,0                  ; its line
 stdc2:  push bc
         SKIPSP
@@ -158,8 +158,18 @@ stdc2:  push bc
         inc de
         call expr
 stdc3:  pop bc
-        ld a,l                  ; the dots turned round: bit 0 is the left
-        ld l,8
+        ld a,l
+        call udline
+        inc b
+        ld a,b
+        cp 10
+        jr c,stdc2
+        ret
+
+; Line B of user character C = the dots of A, bit 7 the leftmost: C bits 0-6
+; the character, bit 7 clear for set 8 (block 3, DEFCHR and SETET), set for
+; set 11 (block 7, SETEG). Preserves BC, DE.
+udline: ld l,8                  ; the dots turned round: bit 0 is the left
 stdc4:  rra
         rl h
         dec l
@@ -169,14 +179,14 @@ stdc4:  rra
         out (0x8F),a
         ld a,h
         out (0xCF),a
-        ld a,0x26               ; row code/4 of the block
+        ld a,0x26               ; row code/4 of the block (bit 5: blocks 4-7)
         out (0x8F),a
         ld a,c
         rrca
         rrca
         and 0x3F
         out (0xCF),a
-        ld a,0x27               ; column code mod 4 + 4 * line, block 3
+        ld a,0x27               ; column code mod 4 + 4 * line, block 3 (7)
         out (0x8F),a
         ld a,b
         add a,a
@@ -191,10 +201,6 @@ stdc4:  rra
         out (0x8F),a
         ld a,0x30               ; OCT write, main pointer
         out (0xCF),a
-        inc b
-        ld a,b
-        cp 10
-        jr c,stdc2
         ret
 
 ; PLOT x, y and UNPLOT x, y: set or clear a pixel (x 0-79, y 0-74).

@@ -249,6 +249,7 @@ cmdloop:
         ld (INPX),a
         dec a
         ld (INPY),a
+        call autopr
         call getline
         ld a,(LONGLN)           ; beyond 255 characters: not taken in part
         or a
@@ -272,7 +273,7 @@ cmdloop:
         pop hl
         pop de
         jp nc,e_syntax
-        call editline
+        call autoed
         jr cmdloop
 cmdexec:
         call runloop
@@ -750,6 +751,7 @@ error0: push af
         out (0xAF),a            ; motor and sound off
         ld (DIMMODE),a
         ld (TXTB),a
+        ld (AUTOST),a
         ld (PRDEV),a
         ld (BRKFLG),a
         ld (NOCLR),a

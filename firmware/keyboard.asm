@@ -20,7 +20,15 @@ kbody:  push bc
         and 0x7F
 kbw0:   ld (KWPTR),hl
         jp kbret
-kb0:    ld c,0x80
+kb0:    call kbfind
+        jr nz,kb4
+        ld a,0xFF               ; nothing pressed
+        ld (LASTKEY),a
+        xor a
+        jr kbret
+; The first key held outside SHIFT and CTRL: NZ and D = its matrix position,
+; Z and A = 0 when none. Uses BC.
+kbfind: ld c,0x80
         ld d,0
 kb1:    in a,(c)
         cpl
@@ -41,14 +49,14 @@ kb2:    ld a,b
         ld a,c
         cp 0x88
         jr nz,kb1
-        ld a,0xFF               ; nothing pressed
-        ld (LASTKEY),a
         xor a
-        jr kbret
+        ret
 kb3:    srl b
-        jr c,kb4
+        jr c,kb3a
         inc d
         jr kb3
+kb3a:   or a                    ; (A: the row, not 0)
+        ret
 kb4:    ld a,(LASTKEY)
         cp d
         jr nz,kbnew
@@ -71,11 +79,7 @@ kbchar: in a,(0x80)              ; SHIFT (row 0 bit 2), read once the key is kno
         sub 0x80
         jr nc,kbword
 kbplain:
-        ld hl,keytab
-        bit 2,e
-        jr nz,kb5
-        ld hl,keytabs
-kb5:    call kbat
+        call kbchr
         cp 3
         jr nz,kb6
         ld a,(CASEMODE)
@@ -91,20 +95,31 @@ kb6:    ld c,a
         ld a,(CASEMODE)
         and 1
         ld a,c
-        jr z,kbret
-        cp 'A'
-        jr c,kbret
-        cp 'Z'+1
-        jr c,kbflip
-        cp 'a'
-        jr c,kbret
-        cp 'z'+1
-        jr nc,kbret
-kbflip: xor 0x20
+        call nz,flipcase
 kbret:  pop hl
         pop de
         pop bc
         ret
+
+; A letter's case turned round; other characters unchanged.
+flipcase:
+        cp 'A'
+        ret c
+        cp 'Z'+1
+        jr c,kbflip
+        cp 'a'
+        ret c
+        cp 'z'+1
+        ret nc
+kbflip: xor 0x20
+        ret
+
+; A = the character of the key at matrix position D, with SHIFT when bit 2
+; of E (row 0) is clear.
+kbchr:  ld hl,keytab
+        bit 2,e
+        jr nz,kbat
+        ld hl,keytabs
 
 ; A = the byte of the table at HL for matrix position D.
 kbat:   ld a,d

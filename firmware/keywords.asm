@@ -81,4 +81,30 @@ kwtab:  db "EN",+'D'+0x80
         db "F",+'N'+0x80
         db "CLEA",+'R'+0x80
         db "PO",+'S'+0x80
+; Dialect words (dialect.asm).
+        db "INI",+'T'+0x80
+        db "CURSO",+'R'+0x80
+        db "T",+'X'+0x80
+        db "G",+'R'+0x80
+        db "E",+'T'+0x80
+        db "E",+'G'+0x80
+        db "SET",+'E'+0x80
+        db "PAG",+'E'+0x80
+        db "SCROL",+'L'+0x80
+        db "STOR",+'E'+0x80
+        db "SCREE",+'N'+0x80
+        db "DISPLA",+'Y'+0x80
+        db "PLA",+'Y'+0x80
+        db "RENU",+'M'+0x80
+        db "AUT",+'O'+0x80
+        db "DELI",+'M'+0x80
+        db "DIS",+'K'+0x80
+        db "MODE",+'M'+0x80
+        db "STICK",+'X'+0x80
+        db "STICK",+'Y'+0x80
+        db "ACTIO",+'N'+0x80
+        db "KE",+'Y'+0x80
+        db "US",+'R'+0x80
+        db "LPO",+'S'+0x80
+        db "LPE",+'N'+0x80
         db 0

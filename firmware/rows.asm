@@ -7,32 +7,26 @@
 shaddr: push de
         ld a,(SHTOP)
         add a,h
-        add a,a
-        ld e,a
+        cp 24
+        jr c,shad1
+        sub 24
+shad1:  ld e,a
         ld d,0
-        ld a,l
-        ld hl,shrows
-        add hl,de
-        ld e,(hl)
-        inc hl
-        ld d,(hl)
+        ld a,l                  ; the column
         ex de,hl
-        ld e,a
-        ld d,0
+        add hl,hl               ; + 40 * the ring's row
+        add hl,hl
+        add hl,hl
+        ld d,h
+        ld e,l
+        add hl,hl
+        add hl,hl
         add hl,de
+        ld de,SHADOW
+        add hl,de
+        call addhla
         pop de
         ret
-
-; The start of each row of the ring, twice round (SHTOP + y is below 47).
-shrows:
-        dw SHADOW, SHADOW+40, SHADOW+80, SHADOW+120, SHADOW+160, SHADOW+200
-        dw SHADOW+240, SHADOW+280, SHADOW+320, SHADOW+360, SHADOW+400, SHADOW+440
-        dw SHADOW+480, SHADOW+520, SHADOW+560, SHADOW+600, SHADOW+640, SHADOW+680
-        dw SHADOW+720, SHADOW+760, SHADOW+800, SHADOW+840, SHADOW+880, SHADOW+920
-        dw SHADOW, SHADOW+40, SHADOW+80, SHADOW+120, SHADOW+160, SHADOW+200
-        dw SHADOW+240, SHADOW+280, SHADOW+320, SHADOW+360, SHADOW+400, SHADOW+440
-        dw SHADOW+480, SHADOW+520, SHADOW+560, SHADOW+600, SHADOW+640, SHADOW+680
-        dw SHADOW+720, SHADOW+760, SHADOW+800, SHADOW+840, SHADOW+880, SHADOW+920
 
 ; After the chip has cleared the screen: the copy blank, every row plain in
 ; the colours of ATTR.

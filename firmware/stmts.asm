@@ -865,7 +865,7 @@ stmt2:  sub T_ON-T_DIR
         cp T_CLEAR-T_ON
         jr z,stclear
         cp T_LASTST2-T_ON+1
-        jp nc,e_syntax
+        jp nc,dlstmt
         inc de
         ld hl,st2tab
         jp jptab
@@ -1041,7 +1041,8 @@ stbeep: ld hl,1000
         ld bc,5
         jp tone
 
-; SOUND frequency (Hz, 20-12000), duration (1/50 s)
+; SOUND frequency (Hz, 20-12000), duration (1/50 s); with a third
+; argument, the original's form (snd3).
 stsound:
         call expr
         push hl
@@ -1051,9 +1052,15 @@ stsound:
         ld b,h
         ld c,l
         pop hl
+        SKIPSP
+        cp ','
+        jp z,snd3
 
-; Square wave on the sound line (port 0xAF bit 3) for BC ticks of 20 ms.
-tone:   push de
+; Square wave on the sound line (port 0xAF bit 3) for BC ticks of 20 ms;
+; tonem with A = 0: as long a silence.
+tone:   ld a,0x08
+tonem:  push de
+        push af
         bit 7,b
         jp nz,e_illegal
         ld (TMP2),bc
@@ -1069,8 +1076,10 @@ tone:   push de
         push hl
         ld b,h
         ld c,l
-        ld hl,52600             ; half period in loops of 38 cycles
-        call udiv
+        ld hl,52600             ; half period in loops of 38 cycles, less
+        call udiv               ; the two that the rest of a half period takes
+        dec hl
+        dec hl
         ld (TMP1),hl
         pop hl
         ld bc,25                ; half periods per 20 ms
@@ -1080,6 +1089,8 @@ tone:   push de
         jr nz,tone1
         inc hl
 tone1:  ld (TMP3),hl
+        pop af
+        ld d,a                  ; the bit toggled
         ld e,0
 tone2:  ld hl,(TMP2)
         ld a,h
@@ -1092,7 +1103,7 @@ tone2:  ld hl,(TMP2)
         jr nz,tone6
         ld hl,(TMP3)
 tone3:  ld a,e
-        xor 0x08
+        xor d
         ld e,a
         out (0xAF),a
         ld bc,(TMP1)

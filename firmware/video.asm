@@ -159,13 +159,15 @@ setmat1:
         ret
 
 vinit:  xor a
+        ld (PAGEFL),a
+        ld (AUTOST),a
         ld b,0x81               ; TGS: 24-bit 40-column code, service row = row 0
         call vind
         call setmat
-        ld a,0x07               ; PAT: service row and both halves of the bulk
-        ld b,0x83
+        ld a,0x47               ; PAT: service row and both halves of the bulk,
+        ld b,0x83               ; flash
         call vind
-        ld a,0x03               ; DOR: user characters in block 3
+        ld a,0x33               ; DOR: user characters in blocks 3 and 7
         ld b,0x84
         call vind
         ld a,0x08               ; ROR: bulk from memory row 8, page 0

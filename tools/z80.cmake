@@ -4,7 +4,10 @@
 function(morvix_z80_binary out src)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   get_filename_component(srcdir ${src} DIRECTORY)
+  get_filename_component(outdir ${out} DIRECTORY)
+  # Ninja makes an output's folder itself; the Makefile generators do not.
   add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${outdir}
     COMMAND ${Z80ASM} -I ${srcdir} -o ${out} ${src}
     DEPENDS ${src} ${ARG_DEPENDS}
     WORKING_DIRECTORY ${srcdir}

@@ -7,8 +7,8 @@ namespace morvix {
 
 namespace {
 
-// Unprefixed instructions, by the first byte. The prefix entries are shown
-// only for a prefix that follows DD or FD.
+// Unprefixed instructions, by the first byte. The prefix entries name a
+// prefix that has no effect: DD or FD before another of them, ED before ED.
 const char* const mainTable[256] = {
     /* 00 */ "NOP", "LD BC,#h", "LD (BC),A", "INC BC", "INC B", "DEC B", "LD B,*h", "RLCA",
     /* 08 */ "EX AF,AF'", "ADD HL,BC", "LD A,(BC)", "DEC BC", "INC C", "DEC C", "LD C,*h", "RRCA",
@@ -117,7 +117,9 @@ const char* const edTable[256] = {
 };
 
 // DD and FD prefixes, by the second byte: the main table with HL on the index
-// register, H and L on its halves, and (HL) on (index+d).
+// register, H and L on its halves, and (HL) on (index+d). EX DE,HL keeps HL,
+// as the processor does. DD ED and FD ED drop both bytes; a DD or FD after
+// the prefix is handled before this table.
 const char* const indexTable[256] = {
     /* 00 */ "NOP", "LD BC,#h", "LD (BC),A", "INC BC", "INC B", "DEC B", "LD B,*h", "RLCA",
     /* 08 */ "EX AF,AF'", "ADD I%,BC", "LD A,(BC)", "DEC BC", "INC C", "DEC C", "LD C,*h", "RRCA",
@@ -148,7 +150,7 @@ const char* const indexTable[256] = {
     /* D0 */ "RET NC", "POP DE", "JP NC,#h", "OUTA (*h)", "CALL NC,#h", "PUSH DE", "SUB *h", "RST 10h",
     /* D8 */ "RET C", "EXX", "JP C,#h", "INA (*h)", "CALL C,#h", "PFX_DD", "SBC *h", "RST 18h",
     /* E0 */ "RET PO", "POP I%", "JP PO,#h", "EX I%,(SP)", "CALL PO,#h", "PUSH I%", "AND *h", "RST 20h",
-    /* E8 */ "RET PE", "LD PC,I%", "JP PE,#h", "EX DE,I%", "CALL PE,#h", "PFX_ED", "XOR *h", "RST 28h",
+    /* E8 */ "RET PE", "LD PC,I%", "JP PE,#h", "EX DE,HL", "CALL PE,#h", "PFX_ED", "XOR *h", "RST 28h",
     /* F0 */ "RET P", "POP AF", "JP P,#h", "DI", "CALL P,#h", "PUSH AF", "OR *h", "RST 30h",
     /* F8 */ "RET M", "LD SP,I%", "JP M,#h", "EI", "CALL M,#h", "PFX_FD", "CP *h", "RST 38h",
 };
@@ -204,9 +206,23 @@ int disassemble(const uint8_t bytes[4], std::string& text) {
     bool indexCb = false;
     switch (bytes[0]) {
         case 0xCB: templ = cbTable[bytes[1]]; pos = 2; break;
-        case 0xED: templ = edTable[bytes[1]]; pos = 2; break;
+        case 0xED:
+            // ED ED: the second ED starts the next instruction, the first
+            // is a step of its own that does nothing.
+            if (bytes[1] == 0xED) {
+                text = mainTable[0xED];
+                return 1;
+            }
+            templ = edTable[bytes[1]];
+            pos = 2;
+            break;
         case 0xDD:
         case 0xFD:
+            // Likewise a DD or FD followed by another of them.
+            if (bytes[1] == 0xDD || bytes[1] == 0xFD) {
+                text = mainTable[bytes[0]];
+                return 1;
+            }
             index = bytes[0] == 0xDD ? 'X' : 'Y';
             if (bytes[1] == 0xCB) {
                 templ = indexCbTable[bytes[3]];

@@ -11,6 +11,11 @@
 // "SBC (HL)", "CP 05h"), "OUTA (*h)" and "INA (*h)" for OUT (n),A and IN A,(n),
 // "LD PC,HL" for JP (HL), "EX HL,(SP)", relative jumps show the displacement
 // ("JR -02h"), and ED bytes that are no instruction read "DB EDh,nnh".
+//
+// Lengths are those the processor executes: a DD or FD followed by DD or FD,
+// and an ED followed by ED, are one-byte steps without effect ("PFX_DD",
+// "PFX_FD", "PFX_ED"), the prefix after them starting the next instruction;
+// DD ED and FD ED are two-byte steps without effect ("PFX_ED").
 #pragma once
 
 #include <cstdint>

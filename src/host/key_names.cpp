@@ -82,7 +82,7 @@ const KeyName keyNames[] = {
 
 const char* pcKeyName(int32_t word, int language) {
     for (const KeyName& k : keyNames)
-        if (k.word == word) return language == 1 || !k.french ? k.english : k.french;
+        if (k.word == word) return language != 0 || !k.french ? k.english : k.french;
     return nullptr;
 }
 

@@ -8,7 +8,7 @@
 
 namespace morvix {
 
-// UTF-8 name in `language` (0 French, 1 English); null for a code no key has.
+// UTF-8 name in `language` (0 French, any other English); null for a code no key has.
 const char* pcKeyName(int32_t scanCodeWord, int language);
 // Whether the key's label depends on the keyboard layout (the character keys).
 bool pcKeyLabelFollowsLayout(int32_t scanCodeWord);

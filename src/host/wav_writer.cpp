@@ -36,25 +36,25 @@ void header(uint8_t h[44], int sampleRate, uint32_t dataBytes) {
 bool WavWriter::open(const std::string& path, int sampleRate, std::string& error) {
     path_ = path;
     if (int err = file_.open(path)) {
-        error = path + ": " + std::strerror(err);
+        error = path + ": " + writeErrorText(err);
         return false;
     }
     uint8_t h[44];
     header(h, sampleRate, file_.seekable() ? 0 : 0xFFFFFFFFu - 36);
-    failed_ = file_.write(h, sizeof h) != 0;
+    error_ = file_.write(h, sizeof h);
     count_ = 0;
     rate_ = sampleRate;
     return true;
 }
 
 void WavWriter::append(const uint8_t* samples, size_t count) {
-    if (!file_.isOpen() || failed_) return;
+    if (!file_.isOpen() || error_) return;
     // The RIFF sizes are 32-bit: stop before they would overflow.
     if (count_ + count > 0xFFFFFFF0u - 36) {
-        failed_ = true;
+        error_ = -1;
         return;
     }
-    failed_ = file_.write(samples, count) != 0;
+    error_ = file_.write(samples, count);
     count_ += count;
 }
 
@@ -70,13 +70,14 @@ bool WavWriter::close(std::string& error) {
         const uint8_t pad = 0;  // RIFF pad byte
         err = file_.write(&pad, 1);
     }
-    if (err || failed_) {
+    if (!err && error_) err = error_;
+    if (err) {
         file_.abandon();
-        error = path_ + ": " + (err ? std::strerror(err) : "write error (disk full or file too long)");
+        error = path_ + ": " + (err > 0 ? writeErrorText(err) : std::string("write error (disk full or file too long)"));
         return false;
     }
     if ((err = file_.commit())) {
-        error = path_ + ": " + std::strerror(err);
+        error = path_ + ": " + writeErrorText(err);
         return false;
     }
     return true;

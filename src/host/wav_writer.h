@@ -24,7 +24,7 @@ private:
     std::string path_;
     uint64_t count_ = 0;
     int rate_ = 0;
-    bool failed_ = false;
+    int error_ = 0;  // of the first failed write; -1: the RIFF sizes would overflow
 };
 
 }  // namespace morvix

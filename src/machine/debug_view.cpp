@@ -89,7 +89,7 @@ std::string traceText(const Machine& m) {
 bool writeTraceFile(const Machine& m, const std::string& path, std::string& error) {
     std::string text = traceText(m);
     if (int err = replaceFile(path, text.data(), text.size())) {
-        error = inQuotes(path) + ": " + std::strerror(err);
+        error = inQuotes(path) + ": " + writeErrorText(err);
         return false;
     }
     return true;

@@ -40,17 +40,6 @@ void forgetImage(TapeImage& t) {
     t.fileStamp = {};
 }
 
-// The target holds either the old tape or the new one, never a truncated mix.
-bool writeFileReplacing(const std::string& path, const uint8_t* data, size_t size, std::string& reason) {
-    if (path.empty()) {
-        reason = "no tape file to write to";
-        return false;
-    }
-    int err = replaceFile(path, data, size);
-    if (err) reason = "cannot write tape file " + inQuotes(path) + ": " + std::strerror(err);
-    return err == 0;
-}
-
 // Makes room for a byte at `pos` by doubling the capacity. A tape that would
 // exceed maxTapeLength, or memory that cannot be had, leaves the image as it
 // is and reports the tape as full.
@@ -135,7 +124,7 @@ bool loadTape(Machine& m, bool interactive, const std::string& chosenPath) {
                 std::fclose(f);
                 r = readTapeFile(path, bytes, why);
             } else {
-                why = "cannot create tape file " + inQuotes(path) + ": " + std::strerror(errno);
+                why = "cannot create tape file " + inQuotes(path) + ": " + writeErrorText(errno);
                 r = TapeFileResult::failed;
             }
         }
@@ -196,10 +185,12 @@ bool saveTape(Machine& m, std::string* error, FileOverwrite overwrite) {
     bool changed = false;
     if (!t.tapeLoaded) {
         why = "no tape is mounted";
-    } else if (!path.empty() &&
-               !mayReplaceFile(t.fileStamp, path, size_t(maxTapeLength), overwrite, "tape file", changed, why)) {
+    } else if (path.empty()) {
+        why = "no tape file to write to";
+    } else if (!replaceMediumFile(t.fileStamp, path, size_t(maxTapeLength), overwrite, "tape file",
+                                  t.tapeImage.data(), length, changed, why)) {
         m.tape.fileChanged = changed;
-    } else if (writeFileReplacing(path, t.tapeImage.data(), length, why)) {
+    } else {
         t.tapeDirty = false;
         t.fileStamp = stampOf(path, t.tapeImage.data(), length);
         return true;

@@ -39,7 +39,9 @@ void unmount(Machine& m) {
 
 // Reads the .sd file at `path`; a name that does not exist yet, or an
 // empty file, becomes a new formatted disk when `create` is set.
-ReadStatus readImage(const std::string& path, bool create, std::vector<uint8_t>& bytes, std::string& why) {
+ReadStatus readImage(const std::string& path, bool create, std::vector<uint8_t>& bytes, std::string& why,
+                     bool* created = nullptr) {
+    if (created) *created = false;
     ReadResult r = readWholeFile(path, size_t(maxSdImageSize), bytes);
     const bool empty = r.status == ReadStatus::ok && bytes.empty();
     if (create && (r.status == ReadStatus::missing || empty)) {
@@ -47,9 +49,10 @@ ReadStatus readImage(const std::string& path, bool create, std::vector<uint8_t>&
         std::vector<uint8_t> fresh = disk::formatDisk(defaultSdImageKb);
         if (int err = replaceFile(path, fresh.data(), fresh.size())) {
             why = std::string(empty ? "cannot format the empty SD image " : "cannot create SD image ") +
-                  inQuotes(path) + ": " + std::strerror(err);
+                  inQuotes(path) + ": " + writeErrorText(err);
             return ReadStatus::failed;
         }
+        if (created) *created = true;
         r = readWholeFile(path, size_t(maxSdImageSize), bytes);
     }
     switch (r.status) {
@@ -124,10 +127,9 @@ bool saveSdImage(Machine& m, std::string* error, FileOverwrite overwrite) {
         why = "no SD image is mounted";
     } else if (!held) {
         why = "the SD card of " + inQuotes(path) + " holds no image";  // memory was never had
-    } else if (!mayReplaceFile(card.fileStamp, path, size_t(maxSdImageSize), overwrite, "SD image", changed, why)) {
+    } else if (!replaceMediumFile(card.fileStamp, path, size_t(maxSdImageSize), overwrite, "SD image", image,
+                                  imageSize, changed, why)) {
         sd.fileChanged = changed;
-    } else if (int err = replaceFile(path, image, imageSize)) {
-        why = "cannot write SD image " + inQuotes(path) + ": " + std::strerror(err);
     } else {
         card.cardDirty = false;
         card.fileStamp = stampOf(path, image, imageSize);
@@ -177,7 +179,9 @@ bool loadSdImage(Machine& m, bool interactive, const std::string& chosenPath) {
 
     std::vector<uint8_t> file;
     std::string why;
-    ReadStatus status = readImage(path, interactive, file, why);
+    bool created = false;
+    ReadStatus status = readImage(path, interactive, file, why, &created);
+    sd.imageCreated = created;
     if (status != ReadStatus::ok) {
         unmount(m);
         // Only an image that vanished between two runs goes quietly.

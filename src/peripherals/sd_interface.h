@@ -48,6 +48,7 @@ struct SdInterface {
     std::string lastError;           // why the last load or save failed, naming the file
     bool writeFailureShown = false;  // the user has heard that this image cannot be saved
     bool fileChanged = false;        // the last save found the file changed by another program
+    bool imageCreated = false;       // the last mount wrote a new formatted image (the file was missing or empty)
 };
 
 void resetSpi(SdInterface& sd);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "persistence/read_file.h"
+#include "persistence/replace_file.h"
 
 namespace morvix {
 
@@ -52,6 +53,19 @@ bool mayReplaceFile(const FileStamp& stamp, const std::string& path, size_t maxS
     }
     why = std::string("cannot read ") + what + " " + inQuotes(path) + " back to check it before writing: " + reason;
     return false;
+}
+
+bool replaceMediumFile(const FileStamp& stamp, const std::string& path, size_t maxSize, FileOverwrite overwrite,
+                       const char* what, const uint8_t* data, size_t size, bool& changed, std::string& why) {
+    changed = false;
+    WriterLock lock;
+    int err = lock.acquire(path);
+    if (!err) {
+        if (!mayReplaceFile(stamp, path, maxSize, overwrite, what, changed, why)) return false;
+        err = replaceLockedFile(lock, data, size);
+    }
+    if (err) why = std::string("cannot write ") + what + " " + inQuotes(path) + ": " + writeErrorText(err);
+    return err == 0;
 }
 
 }  // namespace morvix

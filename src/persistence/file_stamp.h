@@ -46,4 +46,12 @@ enum class FileOverwrite { never, evenIfChanged };
 bool mayReplaceFile(const FileStamp& stamp, const std::string& path, size_t maxSize, FileOverwrite overwrite,
                     const char* what, bool& changed, std::string& why);
 
+// The write-back of a mounted medium: the check of mayReplaceFile and the
+// replacement by `size` bytes, both under the file's writer lock, so that no
+// other writer's change comes in between and is lost. True when written;
+// otherwise the file is as it was, `why` says why ("cannot write tape file
+// 'x': ...") and `changed` whether another program changed the file.
+bool replaceMediumFile(const FileStamp& stamp, const std::string& path, size_t maxSize, FileOverwrite overwrite,
+                       const char* what, const uint8_t* data, size_t size, bool& changed, std::string& why);
+
 }  // namespace morvix

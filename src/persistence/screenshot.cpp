@@ -27,7 +27,7 @@ void put32(uint8_t* p, uint32_t v) {
 }
 
 std::string failure(const std::string& what, const std::string& path, int error) {
-    return what + " " + path + ": " + std::strerror(error);
+    return what + " " + path + ": " + writeErrorText(error);
 }
 
 }  // namespace

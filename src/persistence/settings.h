@@ -9,7 +9,7 @@
 namespace morvix {
 
 struct Settings {
-    int language = 0;          // 0 French, 1 English
+    int language = 0;          // 0 French, 1 English; the desktop adds 2 Italian (stored as English)
     int romChoice = 1;         // 0 BASIC 1.0, 1 BASIC 1.1, 2 "morvix.rom"
     int ramSizeIndex = 0;      // 0 16 KB, 1 32 KB, 2 48 KB
     int cpuKhz = 4000;         // 400..40000
@@ -30,6 +30,10 @@ struct Settings {
 };
 
 inline constexpr size_t maxPathLength = 259;
+// Below 100 % the window is too small to reach its menu; above 999 % it asks
+// the window system for tens of thousands of pixels.
+inline constexpr int minZoomPercent = 100;
+inline constexpr int maxZoomPercent = 999;
 
 inline int32_t ramTopFor(int ramSizeIndex) { return ramSizeIndex * 0x4000 + 0x7FFF; }
 

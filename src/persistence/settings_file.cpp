@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -34,7 +35,7 @@ void putPath(std::vector<uint8_t>& out, const std::string& path) {
 std::vector<uint8_t> encodeSettings(const Settings& s) {
     std::vector<uint8_t> out(settingsHeaderSize, 0);
     out[0] = settingsFormatVersion;
-    out[1] = uint8_t(s.language);
+    out[1] = uint8_t(s.language == 0 ? 0 : 1);  // the desktop keeps a third language itself
     out[2] = uint8_t(s.romChoice);
     out[3] = uint8_t(s.ramSizeIndex);
     put16(out, 4, s.cpuKhz);
@@ -65,8 +66,10 @@ bool decodeSettings(const uint8_t* data, size_t size, Settings& s) {
     s.tapeSound = (h[6] & 2) != 0;
     s.tapeActualSpeed = (h[6] & 4) != 0;
     s.sdEnabled = (h[6] & 8) != 0;
-    if (int z = get16(h + 7); z >= 1 && z <= 999) s.zoomWidthPercent = z;
-    if (int z = get16(h + 9); z >= 1 && z <= 999) s.zoomHeightPercent = z;
+    // A small zoom (a window dragged tiny) is raised, not refused: the
+    // proportions the user chose stay as near as they can.
+    if (int z = get16(h + 7); z >= 1 && z <= maxZoomPercent) s.zoomWidthPercent = std::max(z, minZoomPercent);
+    if (int z = get16(h + 9); z >= 1 && z <= maxZoomPercent) s.zoomHeightPercent = std::max(z, minZoomPercent);
     if (h[11] <= 9) s.soundVolume = h[11];  // 9 too: the settings dialog offers it
     s.debugBreakpoint = uint16_t(get16(h + 16));
     s.debugAddress = uint16_t(get16(h + 18));
@@ -94,9 +97,11 @@ bool loadSettingsFile(const std::string& path, Settings& s) {
     return decodeSettings(data.data(), data.size(), s);
 }
 
-bool saveSettingsFile(const std::string& path, const Settings& s) {
+bool saveSettingsFile(const std::string& path, const Settings& s, int* error) {
     std::vector<uint8_t> bytes = encodeSettings(s);
-    return replaceFile(path, bytes.data(), bytes.size()) == 0;
+    int err = replaceFile(path, bytes.data(), bytes.size(), Target::regularOnly);
+    if (error) *error = err;
+    return err == 0;
 }
 
 std::string workingFolder() {

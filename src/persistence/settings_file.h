@@ -35,8 +35,9 @@ bool decodeSettings(const uint8_t* data, size_t size, Settings& s);
 bool loadSettingsFile(const std::string& path, Settings& s);
 
 // Writes through a temporary file renamed into place; false when nothing
-// could be written (the old file, if any, is then left as it was).
-bool saveSettingsFile(const std::string& path, const Settings& s);
+// could be written (the old file, if any, is then left as it was), `error`
+// then getting the error (writeErrorText). A pipe or device is refused.
+bool saveSettingsFile(const std::string& path, const Settings& s, int* error = nullptr);
 
 // The working directory followed by '/', the folder the program builds its
 // own file names on.

@@ -51,7 +51,7 @@ std::string hex(int64_t v) {
 }  // namespace
 
 std::string snapshotErrorText(const SnapshotError& e, int language) {
-    const bool en = language == 1;
+    const bool en = language != 0;  // English for any language but French
     const std::string file = inQuotes(e.path);
     const std::string v = std::to_string(e.value), limit = std::to_string(e.limit);
     auto refused = [&](const std::string& french, const std::string& english) {
@@ -118,7 +118,7 @@ std::vector<uint8_t> encodeSnapshot(const Machine& m, bool fullScreen) {
     std::vector<uint8_t> out(snapshotHeaderSize + tapeBytes, 0);
     uint8_t* p = out.data();
     put32(p + snap::stamp, snapshotStamp);
-    put32(p + snap::language, uint32_t(s.language));
+    put32(p + snap::language, uint32_t(s.language == 0 ? 0 : 1));  // French or English only
     put32(p + snap::romChoice, uint32_t(s.romChoice));
     put32(p + snap::cpuKhz, uint32_t(s.cpuKhz));
     // A window dragged beyond 999 % (or below 1 %) measures a zoom that no
@@ -238,8 +238,9 @@ bool applySnapshot(Machine& m, std::vector<uint8_t>&& bytes) {
     s.language = get32(p + snap::language);
     s.romChoice = get32(p + snap::romChoice);
     s.cpuKhz = get32(p + snap::cpuKhz);
-    s.zoomWidthPercent = get32(p + snap::zoomWidth);
-    s.zoomHeightPercent = get32(p + snap::zoomHeight);
+    // A window dragged tiny would come back out of the user's reach.
+    s.zoomWidthPercent = std::max(int(get32(p + snap::zoomWidth)), minZoomPercent);
+    s.zoomHeightPercent = std::max(int(get32(p + snap::zoomHeight)), minZoomPercent);
     s.ramSizeIndex = (get32(p + snap::ramTop) - 0x7FFF) / 0x4000;
     hardReset(m);
     if (m.hooks.resizeToZoom) m.hooks.resizeToZoom(m.hooks.context);
@@ -301,15 +302,15 @@ SnapshotError saveSnapshot(const Machine& m, bool fullScreen, const std::string&
     }
     if (int err = replaceFile(path, image.data(), image.size())) {
         e.fault = SnapshotError::notWritten;
-        e.detail = std::strerror(err);
+        e.detail = writeErrorText(err);
     }
     return e;
 }
 
-SnapshotError loadSnapshot(Machine& m, const std::string& path, bool& fullScreen) {
-    std::vector<uint8_t> bytes;
-    SnapshotError e = readSnapshotFile(path, bytes);
-    if (e) return e;
+namespace {
+
+// The checked image goes in once the changed tape it replaces is safe.
+SnapshotError restoreChecked(Machine& m, std::vector<uint8_t>&& bytes, bool& fullScreen, SnapshotError e) {
     std::string why;
     if (!saveTapeIfDirty(m, &why)) {
         e.fault = SnapshotError::tapeNotSaved;
@@ -318,6 +319,21 @@ SnapshotError loadSnapshot(Machine& m, const std::string& path, bool& fullScreen
     }
     fullScreen = applySnapshot(m, std::move(bytes));
     return e;
+}
+
+}  // namespace
+
+SnapshotError loadSnapshot(Machine& m, const std::string& path, bool& fullScreen) {
+    std::vector<uint8_t> bytes;
+    SnapshotError e = readSnapshotFile(path, bytes);
+    if (e) return e;
+    return restoreChecked(m, std::move(bytes), fullScreen, e);
+}
+
+SnapshotError restoreSnapshotImage(Machine& m, std::vector<uint8_t>&& bytes, bool& fullScreen) {
+    SnapshotError e = checkSnapshot(bytes.data(), bytes.size());
+    if (e) return e;
+    return restoreChecked(m, std::move(bytes), fullScreen, e);
 }
 
 }  // namespace morvix

@@ -83,7 +83,7 @@ struct SnapshotError {
 };
 
 // The message for the user, naming the file, in `language` (0 French,
-// 1 English), UTF-8.
+// any other English), UTF-8.
 std::string snapshotErrorText(const SnapshotError& e, int language);
 
 // The file image of the machine as it stands. `fullScreen` is the host's
@@ -109,5 +109,10 @@ SnapshotError saveSnapshot(const Machine& m, bool fullScreen, const std::string&
 // Reads, checks, writes a changed tape back, then applies. On any error the
 // machine is as it was. `fullScreen` receives the file's flag.
 SnapshotError loadSnapshot(Machine& m, const std::string& path, bool& fullScreen);
+
+// loadSnapshot for an image already in memory (a frontend's save state):
+// checked as a file is, then restored the same way. On any error the
+// machine is as it was; the error's path is empty.
+SnapshotError restoreSnapshotImage(Machine& m, std::vector<uint8_t>&& bytes, bool& fullScreen);
 
 }  // namespace morvix

@@ -130,16 +130,11 @@ void MainWindow::sdImageMounted() {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            const bool english = m_->settings.language == 1;
             QMessageBox box(QMessageBox::Information, qtText(rowWarningTitle, m_->settings.language),
-                            english ? QString("The SD image is mounted, but the RB7130 SD card interface that reads "
-                                              "it is not fitted: MORVIX BASIC answers \"No disk interface\".\n\n"
-                                              "Tick \"RB7130 (SD Card)\" in Options > Settings..., then make a "
-                                              "File > Hard reset.")
-                                    : QString("L'image SD est charg\u00e9e, mais l'interface de carte SD RB7130 qui "
-                                              "la lit n'est pas install\u00e9e : MORVIX BASIC r\u00e9pond \"No disk "
-                                              "interface\".\n\nCochez \"RB7130 (SD Card)\" dans Options > "
-                                              "Param\u00e8tres..., puis faites Fichier > D\u00e9marrage \u00e0 froid."),
+                            tr("The SD image is mounted, but the RB7130 SD card interface that reads "
+                               "it is not fitted: MORVIX BASIC answers \"No disk interface\".\n\n"
+                               "Tick \"RB7130 (SD Card)\" in Options > Settings..., then make a "
+                               "File > Hard reset."),
                             QMessageBox::Ok, this);
             box.setObjectName("morvixSdNotFittedBox");
             box.exec();
@@ -198,12 +193,8 @@ bool MainWindow::mountFile(const QString& path) {
 bool MainWindow::openFile(const QString& path) {
     if (isTextFile(path)) return typeFile(path);
     if (isTapeFile(path) || isSdFile(path) || isSnapshotFile(path)) return mountFile(path);
-    const bool english = m_->settings.language == 1;
     QMessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m_->settings.language),
-                    QString(english ? "Cannot use %1: MORVIX opens .k7 tapes, .sd images, .mrx snapshots and "
-                                      ".bas or .txt listings."
-                                    : "Impossible d'utiliser %1 : MORVIX ouvre les cassettes .k7, les images .sd, "
-                                      "les instantan\u00e9s .mrx et les listings .bas ou .txt.")
+                    tr("Cannot use %1: MORVIX opens .k7 tapes, .sd images, .mrx snapshots and .bas or .txt listings.")
                         .arg(fromUtf8(inQuotes(utf8(QFileInfo(path).absoluteFilePath())))),
                     QMessageBox::Ok);
     box.setObjectName("morvixUnusableFileBox");
@@ -304,8 +295,7 @@ void MainWindow::menuScreenshot() {
 struct MainWindow::DirtyMedium {
     const char* boxName;
     const char* discardName;
-    const char* english;
-    const char* french;
+    const char* text;  // QT_TR_NOOP, shown through tr()
     int fileKind;
     RecentKind recentKind;
     std::string* path;
@@ -315,26 +305,25 @@ struct MainWindow::DirtyMedium {
     // it alone, and the user may have it overwritten.
     std::function<bool()> changedOutside = [] { return false; };
     std::function<bool(std::string&)> overwrite = {};
-    const char* changedEnglish = "";
-    const char* changedFrench = "";
-    const char* keepFileEnglish = "";  // the discard button when the file was changed
-    const char* keepFileFrench = "";
+    const char* changedText = "";
+    const char* keepFileText = "";  // the discard button when the file was changed
 };
 
 namespace {
 
 struct DirtyBoxTexts {
-    const char* discardEnglish;
-    const char* discardFrench;
-    const char* cancelEnglish;
-    const char* cancelFrench;
+    const char* discard;
+    const char* cancel;
 };
 
 DirtyBoxTexts dirtyBoxTexts(bool exiting, bool restoring) {
-    if (exiting) return {"Quit without saving", "Quitter sans enregistrer", "Do not quit", "Ne pas quitter"};
+    if (exiting) return {QT_TRANSLATE_NOOP("morvix::MainWindow", "Quit without saving"),
+                         QT_TRANSLATE_NOOP("morvix::MainWindow", "Do not quit")};
     if (restoring)
-        return {"Restore without saving", "Restaurer sans enregistrer", "Do not restore", "Ne pas restaurer"};
-    return {"Discard the changes", "Abandonner les modifications", "Cancel", "Annuler"};
+        return {QT_TRANSLATE_NOOP("morvix::MainWindow", "Restore without saving"),
+                QT_TRANSLATE_NOOP("morvix::MainWindow", "Do not restore")};
+    return {QT_TRANSLATE_NOOP("morvix::MainWindow", "Discard the changes"),
+            QT_TRANSLATE_NOOP("morvix::MainWindow", "Cancel")};
 }
 
 }  // namespace
@@ -346,9 +335,7 @@ DirtyBoxTexts dirtyBoxTexts(bool exiting, bool restoring) {
 // overwritten unless the user says so.
 bool MainWindow::keepDirtyMedium(const DirtyMedium& medium, DirtyTapeFor purpose) {
     const int language = m_->settings.language;
-    const bool english = language == 1;
     const std::string firstPath = *medium.path;
-    auto pick = [english](const char* en, const char* fr) { return QString::fromUtf8(english ? en : fr); };
     std::string overwriteError;  // why the last "overwrite" failed, shown with the next question
     for (;;) {
         std::string why;
@@ -364,7 +351,7 @@ bool MainWindow::keepDirtyMedium(const DirtyMedium& medium, DirtyTapeFor purpose
         const bool changed = medium.changedOutside();
         const DirtyBoxTexts t = dirtyBoxTexts(purpose == DirtyTapeFor::exit, purpose == DirtyTapeFor::restore);
         QMessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, language),
-                        changed ? pick(medium.changedEnglish, medium.changedFrench) : pick(medium.english, medium.french),
+                        tr(changed ? medium.changedText : medium.text),
                         QMessageBox::NoButton);
         box.setObjectName(changed ? QString(medium.boxName) + "Changed" : QString(medium.boxName));
         // A changed file's text already says why; below it only the file.
@@ -374,15 +361,13 @@ bool MainWindow::keepDirtyMedium(const DirtyMedium& medium, DirtyTapeFor purpose
         overwriteError.clear();
         QPushButton* overwrite = nullptr;
         if (changed) {
-            overwrite = box.addButton(pick("Overwrite the file", "\u00c9craser le fichier"), QMessageBox::AcceptRole);
+            overwrite = box.addButton(tr("Overwrite the file"), QMessageBox::AcceptRole);
             overwrite->setObjectName("overwriteFile");
         }
-        QPushButton* saveAs = box.addButton(pick("Save elsewhere...", "Enregistrer ailleurs..."),
-                                            QMessageBox::AcceptRole);
+        QPushButton* saveAs = box.addButton(tr("Save elsewhere..."), QMessageBox::AcceptRole);
         QPushButton* discard =
-            changed ? box.addButton(pick(medium.keepFileEnglish, medium.keepFileFrench), QMessageBox::DestructiveRole)
-                    : box.addButton(pick(t.discardEnglish, t.discardFrench), QMessageBox::DestructiveRole);
-        QPushButton* cancel = box.addButton(pick(t.cancelEnglish, t.cancelFrench), QMessageBox::RejectRole);
+            box.addButton(tr(changed ? medium.keepFileText : t.discard), QMessageBox::DestructiveRole);
+        QPushButton* cancel = box.addButton(tr(t.cancel), QMessageBox::RejectRole);
         saveAs->setObjectName("saveElsewhere");
         discard->setObjectName(medium.discardName);
         cancel->setObjectName("cancelExit");
@@ -406,42 +391,32 @@ bool MainWindow::keepDirtyMedium(const DirtyMedium& medium, DirtyTapeFor purpose
 bool MainWindow::keepDirtyTape(DirtyTapeFor purpose) {
     Machine& m = *m_;
     DirtyMedium tape{"morvixDirtyTapeBox", "discardTape",
-                     "The tape has changed and could not be written back:",
-                     "La cassette a \u00e9t\u00e9 modifi\u00e9e et n'a pas pu \u00eatre enregistr\u00e9e :",
+                     QT_TR_NOOP("The tape has changed and could not be written back:"),
                      fileTape, RecentKind::tape, &m.settings.tapePath,
                      [&m](std::string& why) { return saveTapeIfDirty(m, &why); },
                      [&m] { m.tape.media.tapeDirty = false; }};
     tape.changedOutside = [&m] { return m.tape.fileChanged; };
     tape.overwrite = [&m](std::string& why) { return saveTapeIfDirty(m, &why, FileOverwrite::evenIfChanged); };
-    tape.changedEnglish =
-        "The tape file was changed by another program after it was loaded; writing the emulated tape back "
-        "over it would lose that change:";
-    tape.changedFrench =
-        "Le fichier de la cassette a \u00e9t\u00e9 modifi\u00e9 par un autre programme apr\u00e8s son "
-        "chargement ; y r\u00e9\u00e9crire la cassette \u00e9mul\u00e9e perdrait cette modification :";
-    tape.keepFileEnglish = "Keep the file, drop the tape's changes";
-    tape.keepFileFrench = "Garder le fichier, abandonner les modifications de la cassette";
+    tape.changedText =
+        QT_TR_NOOP("The tape file was changed by another program after it was loaded; writing the emulated tape "
+                   "back over it would lose that change:");
+    tape.keepFileText = QT_TR_NOOP("Keep the file, drop the tape's changes");
     return keepDirtyMedium(tape, purpose);
 }
 
 bool MainWindow::keepDirtySd(DirtyTapeFor purpose) {
     Machine& m = *m_;
     DirtyMedium sd{"morvixDirtySdBox", "discardSd",
-                   "The SD image has changed and could not be written back:",
-                   "L'image SD a \u00e9t\u00e9 modifi\u00e9e et n'a pas pu \u00eatre enregistr\u00e9e :",
+                   QT_TR_NOOP("The SD image has changed and could not be written back:"),
                    fileSdImage, RecentKind::sdImage, &m.settings.sdPath,
                    [&m](std::string& why) { return saveSdImageIfDirty(m, &why); },
                    [&m] { m.sd.media.cardDirty = false; }};
     sd.changedOutside = [&m] { return m.sd.fileChanged; };
     sd.overwrite = [&m](std::string& why) { return saveSdImageIfDirty(m, &why, FileOverwrite::evenIfChanged); };
-    sd.changedEnglish =
-        "The SD image file was changed by another program after it was mounted; writing the emulated card "
-        "back over it would lose that change:";
-    sd.changedFrench =
-        "Le fichier de l'image SD a \u00e9t\u00e9 modifi\u00e9 par un autre programme apr\u00e8s son montage ; "
-        "y r\u00e9\u00e9crire la carte \u00e9mul\u00e9e perdrait cette modification :";
-    sd.keepFileEnglish = "Keep the file, drop the card's changes";
-    sd.keepFileFrench = "Garder le fichier, abandonner les modifications de la carte";
+    sd.changedText =
+        QT_TR_NOOP("The SD image file was changed by another program after it was mounted; writing the emulated "
+                   "card back over it would lose that change:");
+    sd.keepFileText = QT_TR_NOOP("Keep the file, drop the card's changes");
     return keepDirtyMedium(sd, purpose);
 }
 

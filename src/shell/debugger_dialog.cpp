@@ -138,6 +138,14 @@ QLineEdit* DebuggerDialog::addBox(QGridLayout* grid, int row, int column, const 
     box->setMaxLength(readOnly ? 8 : digits);
     box->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(std::max(digits, 5), '0')) + 12);
+    if (readOnly) {
+        // Shown, not edited: on the window's own colour, as a label is.
+        QPalette shown = box->palette();
+        shown.setBrush(QPalette::Base, shown.brush(QPalette::Window));
+        box->setPalette(shown);
+    } else {
+        connect(box, &QLineEdit::returnPressed, this, [this, box] { fieldEntered(box); });
+    }
     caption->setBuddy(box);
     grid->addWidget(caption, row, column, Qt::AlignRight);
     grid->addWidget(box, row, column + 1, Qt::AlignLeft);
@@ -164,6 +172,12 @@ void DebuggerDialog::setLanguage(int language) {
         else if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(qtText(row, language_));
         else if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(qtText(row, language_));
     }
+    if (running_) showRunning();
+}
+
+void DebuggerDialog::showRunning() {
+    running_->setText(tr("Running slowed down: %1 instructions every 0.1 s").arg(runSlice));
+    running_->setVisible(runTimer_.isActive());
 }
 
 void DebuggerDialog::buildWindow() {
@@ -239,9 +253,8 @@ void DebuggerDialog::buildWindow() {
         connect(b, &QPushButton::clicked, this, [this, action] { (this->*action)(); });
         return b;
     };
-    QPushButton* run = button(rowRunToBreakpoint, "runToBreakpoint", &DebuggerDialog::runClicked);
-    run->setDefault(true);
-    executionLayout->addWidget(run, 1, 0);
+    // No default button: Return in a field must not start the machine.
+    executionLayout->addWidget(button(rowRunToBreakpoint, "runToBreakpoint", &DebuggerDialog::runClicked), 1, 0);
     executionLayout->addWidget(button(rowNextStep, "nextStep", &DebuggerDialog::nextStepClicked), 1, 1);
     executionLayout->addWidget(button(rowSubroutineJump, "subroutineJump",
                                       &DebuggerDialog::subroutineJumpClicked), 2, 0);
@@ -295,7 +308,15 @@ void DebuggerDialog::buildWindow() {
     grid->addWidget(execution, 1, 1);
     grid->addWidget(video, 2, 1);
     grid->addWidget(dump, 3, 0, 1, 2);
-    grid->addWidget(hint, 4, 0, 1, 2);
+    // On the hint's line: the window keeps its height.
+    running_ = new QLabel;
+    running_->setObjectName("running");
+    running_->setStyleSheet("font-weight: bold;");
+    running_->hide();
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(hint, 1);
+    bottom->addWidget(running_);
+    grid->addLayout(bottom, 4, 0, 1, 2);
     grid->setRowStretch(2, 1);
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(1, 1);
@@ -378,6 +399,29 @@ void DebuggerDialog::readBreakpoint() {
 void DebuggerDialog::startRun(int stopAddress) {
     stopAddress_ = stopAddress;
     runTimer_.start();
+    showRunning();
+}
+
+void DebuggerDialog::stopRun() {
+    runTimer_.stop();
+    showRunning();
+}
+
+void DebuggerDialog::fieldEntered(QLineEdit* box) {
+    Settings& s = m_.settings;
+    if (box == breakpoint_) {
+        readBreakpoint();
+    } else if (box == dumpAddress_) {
+        refreshClicked();
+    } else if (box == value_) {
+        modifyClicked();
+    } else if (box == loadAddress_) {
+        s.debugLoadAddress = uint16_t(leadingHex(utf8(loadAddress_->text()), 4));
+        loadAddress_->setText(hex(s.debugLoadAddress, 4));
+    } else if (box == fillByte_) {
+        s.debugFillByte = uint8_t(leadingHex(utf8(fillByte_->text()), 2));
+        fillByte_->setText(hex(s.debugFillByte, 2));
+    }
 }
 
 void DebuggerDialog::runClicked() {
@@ -389,7 +433,7 @@ void DebuggerDialog::runClicked() {
 void DebuggerDialog::nextStepClicked() {
     mode_ = singleStep;
     readBreakpoint();
-    runTimer_.stop();
+    stopRun();
     runMachine(m_, 1);
     refreshRegisters();
     refreshDisassembly();
@@ -407,13 +451,13 @@ void DebuggerDialog::subroutineJumpClicked() {
 }
 
 void DebuggerDialog::stopClicked() {
-    runTimer_.stop();
+    stopRun();
     refreshDisassembly();
 }
 
 void DebuggerDialog::runTick() {
     if (debugRun(m_, runSlice, mode_ > runIgnoringBreakpoint ? stopAddress_ : -1)) {
-        runTimer_.stop();
+        stopRun();
         refreshDisassembly();
     }
     refreshRegisters();
@@ -437,18 +481,13 @@ void DebuggerDialog::loadBinaryClicked() {
     BinaryLoad load = loadBinaryFile(m_, fileName_, m_.settings.debugLoadAddress);
     refreshClicked();
     refreshDisassembly();
-    const bool english = language_ == 1;
     if (!load.loaded) {
         messageBox(QMessageBox::Warning, qtText(rowWarningTitle, language_),
-                   (english ? "The file could not be loaded:\n" : "Le fichier n'a pas pu \u00eatre charg\u00e9 :\n") +
-                       fromUtf8(load.error));
+                   tr("The file could not be loaded:\n%1").arg(fromUtf8(load.error)));
     } else if (load.truncated) {
         messageBox(QMessageBox::Information, "MORVIX - Info",
-                   (english ? "Only the first 65536 bytes of this file were loaded (it is larger than the "
-                              "address space):\n"
-                            : "Seuls les 65536 premiers octets de ce fichier ont \u00e9t\u00e9 charg\u00e9s (il "
-                              "d\u00e9passe l'espace d'adressage) :\n") +
-                       fromUtf8(fileName_));
+                   tr("Only the first 65536 bytes of this file were loaded (it is larger than the address "
+                      "space):\n%1").arg(fromUtf8(fileName_)));
     }
 }
 

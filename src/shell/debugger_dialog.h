@@ -10,6 +10,7 @@
 // operations between two instructions; nothing is added to the step loop.
 #pragma once
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
@@ -20,6 +21,7 @@
 
 class QCheckBox;
 class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -30,6 +32,8 @@ class MainWindow;
 struct Machine;
 
 class DebuggerDialog : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(morvix::DebuggerDialog)
+
 public:
     explicit DebuggerDialog(MainWindow& window);
 
@@ -62,6 +66,12 @@ private:
     void refreshClicked();
     void readBreakpoint();
     void startRun(int stopAddress);
+    void stopRun();
+    // The note that the machine runs, at the window's reduced rate.
+    void showRunning();
+    // Return in a field applies it where that means no more than the field
+    // says: an address is taken, a value is patched; never a run or a load.
+    void fieldEntered(QLineEdit* box);
 
     void runClicked();
     void nextStepClicked();
@@ -99,6 +109,7 @@ private:
     QLineEdit* value_ = nullptr;
     QLineEdit* loadAddress_ = nullptr;
     QLineEdit* fillByte_ = nullptr;
+    QLabel* running_ = nullptr;
 };
 
 }  // namespace morvix

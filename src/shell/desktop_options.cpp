@@ -24,10 +24,6 @@ namespace morvix {
 
 namespace {
 
-QString pick(int language, const char* french, const char* english) {
-    return QString::fromUtf8(language == 1 ? english : french);
-}
-
 }  // namespace
 
 void MainWindow::loadDesktopSettings() {
@@ -45,8 +41,10 @@ void MainWindow::loadDesktopSettings() {
 }
 
 void MainWindow::saveDesktopSettings() {
+    desktop_.language = m_->settings.language > languageEnglish ? languageCode(m_->settings.language) : std::string();
     std::string path = m_->exeFolder + desktopSettingsFileName;
-    if (!morvix::saveDesktopSettings(path, desktop_)) std::fprintf(stderr, "morvix: cannot write %s\n", path.c_str());
+    if (std::string why; !morvix::saveDesktopSettings(path, desktop_, &why))
+        std::fprintf(stderr, "morvix: cannot write %s: %s\n", path.c_str(), why.c_str());
 }
 
 void MainWindow::buildDesktopMenus() {
@@ -91,21 +89,18 @@ void MainWindow::buildDesktopMenus() {
 }
 
 void MainWindow::setDesktopTexts() {
-    const int lang = m_->settings.language;
     DesktopMenu& d = desktopMenu_;
-    d.recent->setTitle(pick(lang, "Fichiers r\u00e9cents", "Recent files"));
-    d.symbolic->setText(pick(lang, "Clavier symbolique (suit la disposition du PC)",
-                             "Symbolic keyboard (follows the PC's layout)"));
-    d.picture->setTitle(pick(lang, "Image", "Picture"));
-    d.fits[int(PictureFit::fill)]->setText(pick(lang, "Remplir la fen\u00eatre", "Fill the window"));
-    d.fits[int(PictureFit::keepShape)]->setText(pick(lang, "Garder les proportions", "Keep the shape"));
+    d.recent->setTitle(tr("Recent files"));
+    d.symbolic->setText(tr("Symbolic keyboard (follows the PC's layout)"));
+    d.picture->setTitle(tr("Picture"));
+    d.fits[int(PictureFit::fill)]->setText(tr("Fill the window"));
+    d.fits[int(PictureFit::keepShape)]->setText(tr("Keep the shape"));
     d.fits[int(PictureFit::wholeMultiples)]->setText(
-        pick(lang, "Pixels nets (multiples entiers)", "Sharp pixels (whole multiples)"));
-    d.latency->setTitle(pick(lang, "Latence du son", "Sound latency"));
+        tr("Sharp pixels (whole multiples)"));
+    d.latency->setTitle(tr("Sound latency"));
     for (int n = minAudioBuffers; n <= maxAudioBuffers; ++n) {
         int ms = (n * SdlAudio::bufferSamples * 1000 + SdlAudio::rate / 2) / SdlAudio::rate;
-        d.buffers[n]->setText(lang == 1 ? QString("%1 buffers (%2 ms)").arg(n).arg(ms)
-                                        : QString("%1 tampons (%2 ms)").arg(n).arg(ms));
+        d.buffers[n]->setText(tr("%1 buffers (%2 ms)").arg(n).arg(ms));
     }
     refreshDesktopMenus();
 }
@@ -116,7 +111,6 @@ void MainWindow::refreshDesktopMenus() {
     d.fits[int(desktop_.picture)]->setChecked(true);
     if (d.buffers[desktop_.audioBuffers]) d.buffers[desktop_.audioBuffers]->setChecked(true);
 
-    const int lang = m_->settings.language;
     d.recent->clear();
     int n = 0;
     for (const RecentFile& f : desktop_.recent) {
@@ -130,7 +124,7 @@ void MainWindow::refreshDesktopMenus() {
         connect(a, &QAction::triggered, this, [this, file] { openRecentFile(file); });
     }
     d.recent->addSeparator();
-    QAction* clear = d.recent->addAction(pick(lang, "Effacer la liste", "Clear the list"));
+    QAction* clear = d.recent->addAction(tr("Clear the list"));
     clear->setObjectName("clearRecent");
     clear->setEnabled(n > 0);
     connect(clear, &QAction::triggered, this, [this] {
@@ -178,8 +172,7 @@ void MainWindow::openRecentFile(const RecentFile& file) {
         refreshDesktopMenus();
         const int lang = m_->settings.language;
         QMessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, lang),
-                        pick(lang, "Ce fichier n'existe plus ; il est retir\u00e9 de la liste :",
-                             "This file no longer exists; it has been taken off the list:"),
+                        tr("This file no longer exists; it has been taken off the list:"),
                         QMessageBox::Ok);
         box.setObjectName("morvixRecentGone");
         box.setInformativeText(fromUtf8(file.path));

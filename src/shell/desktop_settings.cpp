@@ -1,9 +1,13 @@
 #include "shell/desktop_settings.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryDir>
 
 #include <algorithm>
+
+#include "persistence/replace_file.h"
 
 namespace morvix {
 
@@ -53,24 +57,50 @@ DesktopSettings loadDesktopSettings(const std::string& path, std::string* proble
         if (kind && !where.empty() && !seen) s.recent.push_back({*kind, where});
     }
     file.endArray();
+    s.language = file.value("interface/language").toString().toStdString();
     return s;
 }
 
-bool saveDesktopSettings(const std::string& path, const DesktopSettings& s) {
-    QSettings file(QString::fromStdString(path), QSettings::IniFormat);
-    file.clear();
-    if (s.symbolicKeyboard) file.setValue("keyboard/symbolic", *s.symbolicKeyboard);
-    file.setValue("picture/fit", fitNames[int(s.picture)]);
-    file.setValue("sound/buffers", s.audioBuffers);
-    file.beginWriteArray("recent", int(s.recent.size()));
-    for (size_t i = 0; i < s.recent.size(); ++i) {
-        file.setArrayIndex(int(i));
-        file.setValue("kind", kindNames[int(s.recent[i].kind)]);
-        file.setValue("path", QString::fromStdString(s.recent[i].path));
+bool saveDesktopSettings(const std::string& path, const DesktopSettings& s, std::string* why) {
+    // QSettings would read the old file first (a pipe would hold it there for
+    // ever, and a damaged file would be reported as a failed write): the text
+    // is made in a file of its own, then replaces the old one whole.
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        if (why) *why = "no temporary folder: " + scratch.errorString().toStdString();
+        return false;
     }
-    file.endArray();
-    file.sync();
-    return file.status() == QSettings::NoError;
+    const QString made = scratch.filePath("made.ini");
+    {
+        QSettings file(made, QSettings::IniFormat);
+        if (s.symbolicKeyboard) file.setValue("keyboard/symbolic", *s.symbolicKeyboard);
+        file.setValue("picture/fit", fitNames[int(s.picture)]);
+        file.setValue("sound/buffers", s.audioBuffers);
+        file.beginWriteArray("recent", int(s.recent.size()));
+        for (size_t i = 0; i < s.recent.size(); ++i) {
+            file.setArrayIndex(int(i));
+            file.setValue("kind", kindNames[int(s.recent[i].kind)]);
+            file.setValue("path", QString::fromStdString(s.recent[i].path));
+        }
+        file.endArray();
+        if (!s.language.empty()) file.setValue("interface/language", QString::fromStdString(s.language));
+        file.sync();
+        if (file.status() != QSettings::NoError) {
+            if (why) *why = "cannot make the settings text";
+            return false;
+        }
+    }
+    QFile text(made);
+    if (!text.open(QIODevice::ReadOnly)) {
+        if (why) *why = text.errorString().toStdString();
+        return false;
+    }
+    const QByteArray bytes = text.readAll();
+    if (int err = replaceFile(path, bytes.constData(), size_t(bytes.size()), Target::regularOnly)) {
+        if (why) *why = writeErrorText(err);
+        return false;
+    }
+    return true;
 }
 
 void addRecentFile(std::vector<RecentFile>& list, const RecentFile& file) {

@@ -1,10 +1,12 @@
 #include "shell/file_dialogs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "shell/languages.h"
 #include "shell/message_boxes.h"
 #include "shell/texts.h"
 
@@ -29,23 +31,24 @@ KindInfo kindInfo(int kind) {
     }
 }
 
+QString text(int language, const char* source) { return translated(language, "FileDialogs", source); }
+
 // The title of a dialog that chooses where to write.
 QString saveTitle(int kind, int language) {
-    const bool english = language == 1;
     switch (kind) {
-        case fileSdImage: return english ? "Save the SD image as" : "Enregistrer l'image SD sous";
-        case fileScreenshot: return english ? "Save the screenshot as" : "Enregistrer la copie d'\u00e9cran sous";
-        case fileSnapshot: return english ? "Save the snapshot as" : "Enregistrer l'\u00e9tat sous";
-        case fileTape: return english ? "Save the tape as" : "Enregistrer la cassette sous";
-        default: return english ? "Save as" : "Enregistrer sous";
+        case fileSdImage: return text(language, QT_TRANSLATE_NOOP("FileDialogs", "Save the SD image as"));
+        case fileScreenshot: return text(language, QT_TRANSLATE_NOOP("FileDialogs", "Save the screenshot as"));
+        case fileSnapshot: return text(language, QT_TRANSLATE_NOOP("FileDialogs", "Save the snapshot as"));
+        case fileTape: return text(language, QT_TRANSLATE_NOOP("FileDialogs", "Save the tape as"));
+        default: return text(language, QT_TRANSLATE_NOOP("FileDialogs", "Save as"));
     }
 }
 
 bool confirmCreate(const QString& path, int language) {
     QString name = QFileInfo(path).fileName();
-    QString text = language == 1 ? QString("%1\nThis file does not exist.\nCreate it?").arg(name)
-                                 : QString("%1\nCe fichier n'existe pas.\nVoulez-vous le cr\u00e9er ?").arg(name);
-    QMessageBox box(QMessageBox::Question, qtText(rowConfirmTitle, language), text, QMessageBox::Yes | QMessageBox::No);
+    QString question = text(language, QT_TRANSLATE_NOOP("FileDialogs", "%1\nThis file does not exist.\nCreate it?")).arg(name);
+    QMessageBox box(QMessageBox::Question, qtText(rowConfirmTitle, language), question,
+                    QMessageBox::Yes | QMessageBox::No);
     box.setObjectName("morvixCreatePrompt");
     return box.exec() == QMessageBox::Yes;
 }
@@ -54,9 +57,9 @@ bool confirmCreate(const QString& path, int language) {
 // existing file there is replaced only when the user says so.
 bool confirmReplace(const QString& path, int language) {
     QString name = QFileInfo(path).fileName();
-    QString text = language == 1 ? QString("%1\nThis file already exists.\nReplace it?").arg(name)
-                                 : QString("%1\nCe fichier existe d\u00e9j\u00e0.\nVoulez-vous le remplacer ?").arg(name);
-    QMessageBox box(QMessageBox::Warning, qtText(rowConfirmTitle, language), text, QMessageBox::Yes | QMessageBox::No);
+    QString question = text(language, QT_TRANSLATE_NOOP("FileDialogs", "%1\nThis file already exists.\nReplace it?")).arg(name);
+    QMessageBox box(QMessageBox::Warning, qtText(rowConfirmTitle, language), question,
+                    QMessageBox::Yes | QMessageBox::No);
     box.setObjectName("morvixReplacePrompt");
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;

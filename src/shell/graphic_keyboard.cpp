@@ -1,6 +1,7 @@
 #include "shell/graphic_keyboard.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 
@@ -21,7 +22,7 @@ constexpr double openingScale = 1.5;
 }  // namespace
 
 GraphicKeyboard::GraphicKeyboard(Machine& m, int language, QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::WindowDoesNotAcceptFocus), m_(m) {
+    : QWidget(owner, Qt::Tool), m_(m) {
     setObjectName("morvixkeybtool");
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -46,6 +47,14 @@ GraphicKeyboard::GraphicKeyboard(Machine& m, int language, QWidget* owner)
         int y = std::clamp(main.bottom() + 8, free.top(), std::max(free.top(), free.bottom() - height() - 40));
         move(x, y);
     }
+}
+
+void GraphicKeyboard::keyPressEvent(QKeyEvent* event) {
+    if (parentWidget()) QCoreApplication::sendEvent(parentWidget(), event);
+}
+
+void GraphicKeyboard::keyReleaseEvent(QKeyEvent* event) {
+    if (parentWidget()) QCoreApplication::sendEvent(parentWidget(), event);
 }
 
 void GraphicKeyboard::setLanguage(int language) { setWindowTitle(qtText(130, language)); }

@@ -2,7 +2,9 @@
 // pressed with the mouse while the emulation runs. A key goes down on the
 // mouse press and up when the mouse is released over it; released elsewhere
 // it stays down (CTRL and a key, typed with the mouse) until it is clicked
-// again. The window never takes the keyboard focus from the main window.
+// again. A click makes it the active window, so that the window system's
+// close key closes it and not the emulator; the keys typed meanwhile go on
+// to the main window, as if it had kept the keyboard.
 // The keys it holds are its own record, apart from those host keys hold.
 // However short a click, the machine sees it: the keys go through the
 // keyboard's queue, as host keys do.
@@ -30,6 +32,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     void press(int keyIndex);

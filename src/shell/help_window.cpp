@@ -1,11 +1,13 @@
 #include "shell/help_window.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFontDatabase>
 #include <QListWidget>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include "shell/languages.h"
 #include "shell/main_window.h"
 #include "shell/message_boxes.h"
 
@@ -45,7 +47,7 @@ QStringList helpLines(const QByteArray& text) {
 }
 
 QByteArray helpText(int language) {
-    QFile file(language == 1 ? ":/morvix/help/help-en.txt" : ":/morvix/help/help-fr.txt");
+    QFile file(QString(":/morvix/help/help-%1.txt").arg(QString::fromStdString(languageCode(language))));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();  // none: an empty list
 }
 

@@ -1,10 +1,12 @@
 #include "shell/main_menu.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
+#include "shell/languages.h"
 #include "shell/message_boxes.h"
 
 namespace morvix {
@@ -75,10 +77,10 @@ void setMenuTexts(MainMenu& menu, int language) {
     for (auto [id, row] : itemRows)
         if (QAction* a = menu.item(id)) a->setText(qtText(row, language));
     // Not in the table of texts: a command of our own.
-    if (menu.edit) menu.edit->setTitle(language == 1 ? "&Edit" : "&Edition");
-    if (QAction* a = menu.item(cmdPaste)) a->setText(language == 1 ? "Paste" : "Coller");
+    if (menu.edit) menu.edit->setTitle(translated(language, "Menus", QT_TRANSLATE_NOOP("Menus", "&Edit")));
+    if (QAction* a = menu.item(cmdPaste)) a->setText(translated(language, "Menus", QT_TRANSLATE_NOOP("Menus", "Paste")));
     if (QAction* a = menu.item(cmdWarp))
-        a->setText(language == 1 ? "Warp (hold F2)" : "Vitesse maximale (F2 enfonc\u00e9e)");
+        a->setText(translated(language, "Menus", QT_TRANSLATE_NOOP("Menus", "Warp (hold F2)")));
 }
 
 }  // namespace morvix

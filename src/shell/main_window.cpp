@@ -28,6 +28,7 @@
 #include "peripherals/cassette.h"
 #include "peripherals/printer.h"
 #include "peripherals/sd_card.h"
+#include "persistence/replace_file.h"
 #include "persistence/settings_file.h"
 #include "shell/about_dialog.h"
 #include "shell/debugger_dialog.h"
@@ -46,6 +47,7 @@ MainWindow::MainWindow() : m_(makeMachine()) {
     setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
     placeBoxesOver(this);
+    followLanguage(&m_->settings.language);
 
     screen_ = new QtScreen(this);
     screen_->setObjectName("morvixScreen");
@@ -95,6 +97,7 @@ MainWindow::~MainWindow() {
     delete graphicKeyboard_;
     timer_.stop();
     m_->hooks = {};
+    forgetLanguage(&m_->settings.language);
 }
 
 void MainWindow::start(const QStringList& files) {
@@ -151,6 +154,10 @@ void MainWindow::startSettings() {
         aboutAtStart_ = true;  // once the window shows
     }
     loadDesktopSettings();
+    // morvix.ini keeps a third language as English; the desktop file names it.
+    const int desktopLanguage = languageForCode(desktop_.language);
+    if (m.settings.language == languageEnglish && desktopLanguage > languageEnglish && languageHeld(desktopLanguage))
+        m.settings.language = desktopLanguage;
     fitPicture();
     updateRowPeriod(m);
     setLanguageTexts();
@@ -583,9 +590,9 @@ void MainWindow::shutDown() {
     if (debugger_) debugger_->close();  // its values go into the settings
     zoomFromWindow();
     // Nothing to show at this point; a terminal at least hears of it.
-    if (!saveSettingsFile(m.exeFolder + settingsFileName, m.settings))
+    if (int err = 0; !saveSettingsFile(m.exeFolder + settingsFileName, m.settings, &err))
         std::fprintf(stderr, "morvix: cannot write %s%s: %s\n", m.exeFolder.c_str(), settingsFileName,
-                     std::strerror(errno));
+                     writeErrorText(err).c_str());
     saveDesktopSettings();
     saveTapeIfDirty(m);
     saveSdImageIfDirty(m);

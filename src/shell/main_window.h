@@ -3,6 +3,7 @@
 // shortcuts, the notification boxes, start-up and shutdown.
 #pragma once
 
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
@@ -38,6 +39,8 @@ class ScreenOverlay;
 class StatusParts;
 
 class MainWindow : public QMainWindow {
+    Q_DECLARE_TR_FUNCTIONS(morvix::MainWindow)
+
 public:
     MainWindow();
     ~MainWindow() override;

@@ -17,10 +17,12 @@
 
 #include "host/qt_keys.h"
 #include "input/keyboard.h"
+#include "input/text_codes.h"
 #include "machine/machine.h"
 #include "persistence/replace_file.h"
 #include "shell/key_button.h"
 #include "shell/key_pictures.h"
+#include "shell/languages.h"
 #include "shell/message_boxes.h"
 #include "shell/texts.h"
 
@@ -228,7 +230,7 @@ void MappingDialog::assign(int32_t word) {
     for (int j = 0; j < keyCount; ++j) {
         if (map[j] != word) continue;
         int lang = m_.settings.language;
-        QString text = fromUtf8(cp1252ToUtf8(messageText(39, lang)));
+        QString text = translated(lang, "Messages", messageSource(39));
         text.replace("%02x", hexText(vgKeyCode[j], 2));
         text.replace("%s", fromUtf8(cp1252ToUtf8(vgKeyName[j])));
         QMessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, lang), text,
@@ -251,9 +253,7 @@ void MappingDialog::mousePressEvent(QMouseEvent* event) {
 void MappingDialog::restoreDefaults() {
     std::memcpy(m_.keys.keyMap, defaultKeyMap, sizeof m_.keys.keyMap);
     if (std::remove(keyMapFile) != 0 && errno != ENOENT)
-        warn(m_.settings.language == 1 ? "The default map will be lost at the next start: morvix.key could not be deleted."
-                                       : "Les valeurs par d\u00e9faut seront perdues au prochain d\u00e9marrage : "
-                                         "morvix.key n'a pas pu \u00eatre supprim\u00e9.",
+        warn(tr("The default map will be lost at the next start: morvix.key could not be deleted."),
              QString::fromLocal8Bit(std::strerror(errno)));
     releaseHighlight();
     clearDisplay();
@@ -266,15 +266,14 @@ void MappingDialog::acceptMap() {
         uint8_t bytes[keyCount * 4];
         for (int i = 0; i < keyCount; ++i)
             for (int b = 0; b < 4; ++b) bytes[i * 4 + b] = uint8_t(uint32_t(map[i]) >> (8 * b));
-        error = replaceFile(keyMapFile, bytes, sizeof bytes);
+        error = replaceFile(keyMapFile, bytes, sizeof bytes, Target::regularOnly);
     } else if (std::remove(keyMapFile) != 0 && errno != ENOENT) {
         // The built-in map needs no file; an older one left behind would come back at the next start.
         error = errno;
     }
     if (error) {
-        warn(m_.settings.language == 1 ? "The keyboard map could not be saved in morvix.key."
-                                       : "La configuration du clavier n'a pas pu \u00eatre enregistr\u00e9e dans morvix.key.",
-             QString::fromLocal8Bit(std::strerror(error)));
+        warn(tr("The keyboard map could not be saved in morvix.key."),
+             QString::fromLocal8Bit(writeErrorText(error).c_str()));
         return;  // still open: the user may try again or cancel
     }
     close();

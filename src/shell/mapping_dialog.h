@@ -5,6 +5,7 @@
 // hidden rather than destroyed when closed, so the selected key stays.
 #pragma once
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <cstdint>
@@ -21,6 +22,8 @@ struct Machine;
 class KeyButton;
 
 class MappingDialog : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(morvix::MappingDialog)
+
 public:
     MappingDialog(Machine& m, QWidget* owner);
 

@@ -1,5 +1,6 @@
 #include "shell/message_boxes.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
@@ -8,6 +9,7 @@
 #include <QSpacerItem>
 #include <QString>
 
+#include "shell/languages.h"
 #include "shell/reason_texts.h"
 #include "shell/texts.h"
 
@@ -16,7 +18,9 @@ namespace morvix {
 QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 QString qtText(int row, int language, const std::string& argument) {
-    return fromUtf8(messageUtf8(row, language, argument));
+    QString text = translated(language, "Messages", messageSource(row));
+    if (int at = int(text.indexOf("%s")); at >= 0) text.replace(at, 2, fromUtf8(argument));
+    return text;
 }
 
 namespace {
@@ -106,7 +110,7 @@ void errorBox(int row, int language, const std::string& reason, ReasonShown show
     const bool inText = shown == ReasonShown::inText && !detail.empty();
     QString text = qtText(row, language);
     if (inText) text += "\n\n" + fromUtf8(detail);
-    runBox(QMessageBox::NoIcon, language == 1 ? "Error" : "Erreur", text, QMessageBox::Ok, false,
+    runBox(QMessageBox::NoIcon, translated(language, "Boxes", QT_TRANSLATE_NOOP("Boxes", "Error")), text, QMessageBox::Ok, false,
            inText ? QString() : fromUtf8(detail));
 }
 

@@ -33,7 +33,7 @@ ScreenshotResult savePngScreenshot(const ScreenBuffer& screen, int dotWidth, con
         return result;
     }
     if (int err = replaceFile(path, bytes.constData(), size_t(bytes.size()))) {
-        result.reason = "cannot write " + path + ": " + std::strerror(err);
+        result.reason = "cannot write " + path + ": " + writeErrorText(err);
         return result;
     }
     result.written = true;

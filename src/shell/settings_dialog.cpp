@@ -51,10 +51,8 @@ constexpr int minKhz = 400;
 constexpr int maxKhz = 40000;
 constexpr int standardKhz = 4000;
 constexpr int maxVolume = 9;
-// What the settings file takes back at the next start; a larger zoom would
-// ask the window system for a window of tens of thousands of pixels.
-constexpr int minZoom = 1;
-constexpr int maxZoom = 999;
+constexpr int minZoom = minZoomPercent;
+constexpr int maxZoom = maxZoomPercent;
 
 // An unsigned decimal number; an empty or invalid box reads as 0.
 unsigned numberIn(const QLineEdit* edit) {
@@ -104,6 +102,26 @@ QGroupBox* radioGroup(QRadioButton* (&buttons)[N], const char* const (&names)[N]
     return box;
 }
 
+// "languageFrench", "languageItalian"...: the buttons' names.
+QString languageButtonName(int language) {
+    switch (language) {
+        case languageFrench: return "languageFrench";
+        case languageEnglish: return "languageEnglish";
+        case languageItalian: return "languageItalian";
+        default: return QString("language%1").arg(language);
+    }
+}
+
+// Each language's name in the language of the dialog.
+QString languageName(int language, int inLanguage) {
+    switch (language) {
+        case languageFrench: return qtText(rowFrench, inLanguage);
+        case languageEnglish: return qtText(rowEnglish, inLanguage);
+        case languageItalian: return translated(inLanguage, "Languages", QT_TRANSLATE_NOOP("Languages", "Italian"));
+        default: return QString::fromStdString(languageCode(language));
+    }
+}
+
 template <size_t N>
 int checkedIndex(QRadioButton* (&buttons)[N], int otherwise) {
     for (size_t i = 0; i < N; ++i)
@@ -130,9 +148,15 @@ QString volumeBar(int step) { return QString(8 * std::clamp(step, 0, maxVolume),
 SettingsDialog::SettingsDialog(MainWindow& window) : QDialog(&window), window_(window) {
     setObjectName("morvixoptions");
 
-    static const char* const languageNames[2] = {"languageFrench", "languageEnglish"};
-    static const char* const noTexts2[2] = {"", ""};
-    languageBox_ = radioGroup(language_, languageNames, noTexts2);
+    languageBox_ = new QGroupBox;
+    auto* languageLayout = new QVBoxLayout(languageBox_);
+    for (int language : languagesHeld()) {
+        auto* button = new QRadioButton;
+        button->setObjectName(languageButtonName(language));
+        languageLayout->addWidget(button);
+        languages_[language] = button;
+    }
+    languageLayout->addStretch(1);
     static const char* const ramNames[3] = {"ram16", "ram32", "ram48"};
     static const char* const ramTexts[3] = {"Standard (16K)", "16K + 16K", "16K + 32K"};
     QGroupBox* ramBox = radioGroup(ram_, ramNames, ramTexts);
@@ -253,7 +277,7 @@ SettingsDialog::SettingsDialog(MainWindow& window) : QDialog(&window), window_(w
     // Opening: the zoom as the window really is, then every control from the settings.
     window_.zoomFromWindow();
     const Settings& s = window_.machine().settings;
-    language_[std::clamp(s.language, 0, 1)]->setChecked(true);
+    languages_[languageHeld(s.language) ? s.language : int(languageEnglish)]->setChecked(true);
     ram_[std::clamp(s.ramSizeIndex, 0, 2)]->setChecked(true);
     rom_[std::clamp(s.romChoice, 0, 2)]->setChecked(true);
     tapeSound_->setChecked(s.tapeSound);
@@ -272,8 +296,7 @@ void SettingsDialog::setTexts() {
     int lang = window_.machine().settings.language;
     setWindowTitle(qtText(rowTitle, lang));
     languageBox_->setTitle(qtText(rowLanguage, lang));
-    language_[0]->setText(qtText(rowFrench, lang));
-    language_[1]->setText(qtText(rowEnglish, lang));
+    for (auto [language, button] : languages_) button->setText(languageName(language, lang));
     tapeBox_->setTitle(qtText(rowTape, lang));
     tapeSound_->setText(qtText(rowTapeSound, lang));
     writeEnabled_->setText(qtText(rowWriteEnabled, lang));
@@ -304,7 +327,7 @@ void SettingsDialog::setZoom(int percent) {
 // The controls only: nothing is applied until Apply or OK.
 void SettingsDialog::restoreDefaults() {
     const Settings defaults;
-    language_[systemLanguage()]->setChecked(true);  // as a first start picks it
+    languages_[systemLanguage()]->setChecked(true);  // as a first start picks it
     ram_[defaults.ramSizeIndex]->setChecked(true);
     rom_[defaults.romChoice]->setChecked(true);
     tapeSound_->setChecked(defaults.tapeSound);
@@ -325,7 +348,8 @@ void SettingsDialog::apply() {
     Machine& m = w.machine();
     Settings& s = m.settings;
     s.cpuKhz = int(std::clamp<unsigned>(numberIn(frequency_), minKhz, maxKhz));
-    s.language = language_[0]->isChecked() ? 0 : 1;
+    for (auto [language, button] : languages_)
+        if (button->isChecked()) s.language = language;
     w.setLanguageTexts();
     s.zoomWidthPercent = int(std::clamp<unsigned>(numberIn(zoomWidth_), minZoom, maxZoom));
     s.zoomHeightPercent = int(std::clamp<unsigned>(numberIn(zoomHeight_), minZoom, maxZoom));

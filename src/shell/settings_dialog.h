@@ -4,6 +4,8 @@
 // asks first, since it takes a hard reset.
 #pragma once
 
+#include <map>
+
 #include <QDialog>
 
 class QButtonGroup;
@@ -43,7 +45,7 @@ private:
     int volume_ = 4;
 
     QGroupBox* languageBox_;
-    QRadioButton* language_[2];
+    std::map<int, QRadioButton*> languages_;  // by language number, those the build holds
     QRadioButton* ram_[3];
     QRadioButton* rom_[3];
     QGroupBox* tapeBox_;

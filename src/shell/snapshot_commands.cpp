@@ -5,6 +5,7 @@
 
 #include "persistence/snapshot.h"
 #include "shell/file_dialogs.h"
+#include "shell/languages.h"
 #include "shell/main_window.h"
 #include "shell/message_boxes.h"
 #include "shell/texts.h"
@@ -75,7 +76,10 @@ void MainWindow::menuSaveSnapshot() {
 // be, the user decides; false when the machine was left as it was.
 bool MainWindow::restoreCheckedSnapshot(std::vector<uint8_t>& bytes) {
     if (!keepDirtyTape(DirtyTapeFor::restore) || !keepDirtySd(DirtyTapeFor::restore)) return false;
+    // A snapshot keeps a third language as English: made in it, it keeps it.
+    const int language = m_->settings.language;
     fullScreen_ = applySnapshot(*m_, std::move(bytes));  // the flag only; the presentation stays
+    if (language > languageEnglish && m_->settings.language == languageEnglish) m_->settings.language = language;
     return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "input/text_codes.h"
 #include "machine/machine.h"
 #include "peripherals/cassette.h"
 #include "peripherals/tape_listing.h"

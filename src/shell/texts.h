@@ -1,12 +1,11 @@
-// The bilingual texts: 150 rows of French/English pairs, named everywhere by
-// row number (notification codes are row numbers too). The table holds
-// Windows-1252 bytes; `language` picks the column when a text is shown.
+// The table of messages: 150 rows named everywhere by row number
+// (notification codes are row numbers too). The table holds the English
+// texts; the translations live in resources/translations, context "Messages",
+// and `language` picks one when a text is shown.
 #pragma once
 
 #include <cstdint>
 #include <string>
-
-#include "input/text_codes.h"  // cp1252ToUtf8, for the texts of this table
 
 namespace morvix {
 
@@ -38,11 +37,11 @@ enum MessageRow : int {
     rowSnapshotLoaded = 138,
 };
 
-// The Windows-1252 text of `row` in `language` (0 French, 1 English); an
-// empty text for rows out of range or never shown.
-const char* messageText(int row, int language);
+// The English text of `row`, UTF-8; empty for rows out of range or never shown.
+const char* messageSource(int row);
 
-// messageText with "%s" (its first occurrence) replaced by `argument`, in UTF-8.
+// The text of `row` in `language` (see languages.h), with "%s" (its first
+// occurrence) replaced by `argument`, in UTF-8.
 std::string messageUtf8(int row, int language, const std::string& argument = {});
 
 }  // namespace morvix

@@ -66,12 +66,9 @@ bool MainWindow::typeFile(const QString& path) {
     std::string name = utf8(path);
     ReadResult r = readWholeFile(name, maxTypedFile, bytes);
     if (!r) {
-        const bool english = m_->settings.language == 1;
-        std::string why = r.status == ReadStatus::tooLarge ? (english ? "larger than 16 MB" : "plus de 16 Mo")
-                                                           : reasonText(r.reason, english ? 1 : 0);
-        warningBox(m_->settings.language,
-                   QString(english ? "Cannot type the text file %1:\n%2" : "Impossible de taper le fichier texte %1 :\n%2")
-                       .arg(fromUtf8(inQuotes(name)), fromUtf8(why)));
+        QString why = r.status == ReadStatus::tooLarge ? tr("larger than 16 MB")
+                                                       : fromUtf8(reasonText(r.reason, m_->settings.language));
+        warningBox(m_->settings.language, tr("Cannot type the text file %1:\n%2").arg(fromUtf8(inQuotes(name)), why));
         return false;
     }
     typeText(typedTextFromFile(bytes.data(), bytes.size()));
@@ -109,10 +106,8 @@ void MainWindow::feedTyping() {
             break;
         case FeedResult::gaveUp:
             QMetaObject::invokeMethod(this, [this] {
-                const bool english = m_->settings.language == 1;
                 warningBox(m_->settings.language,
-                           english ? "The program in the machine does not read the keyboard: typing stopped."
-                                   : "Le programme en cours ne lit pas le clavier : la frappe est arr\u00eat\u00e9e.");
+                           tr("The program in the machine does not read the keyboard: typing stopped."));
             }, Qt::QueuedConnection);
             break;
         default: break;  // more at the next tick

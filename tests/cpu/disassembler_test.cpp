@@ -3,6 +3,8 @@
 // processor itself moves PC over each instruction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,10 +57,15 @@ TEST(Disassembler, TextsAndLengths) {
         {{0xDD, 0x26, 0x9A}, "LD IXh,9Ah", 3},
         {{0xDD, 0x66, 0x01}, "LD H,(IX+01h)", 3},
         {{0xFD, 0x75, 0x80}, "LD (IY+80h),L", 3},
-        {{0xDD, 0xDD}, "PFX_DD", 2},
-        {{0xFD, 0xED}, "PFX_ED", 2},
+        // A prefix the processor passes over is a step of its own.
+        {{0xDD, 0xDD, 0x21}, "PFX_DD", 1},
+        {{0xDD, 0xFD, 0x21}, "PFX_DD", 1},
+        {{0xFD, 0xDD, 0x21}, "PFX_FD", 1},
+        {{0xFD, 0xFD, 0xCB}, "PFX_FD", 1},
+        {{0xED, 0xED, 0x44}, "PFX_ED", 1},
+        {{0xFD, 0xED, 0x44}, "PFX_ED", 2},
         {{0xDD, 0x01, 0x34, 0x12}, "LD BC,1234h", 4},
-        {{0xDD, 0xEB}, "EX DE,IX", 2},
+        {{0xDD, 0xEB}, "EX DE,HL", 2},
         {{0xFD, 0xE9}, "LD PC,IY", 2},
         {{0xFD, 0xE3}, "EX IY,(SP)", 2},
         {{0x80}, "ADD B", 1},
@@ -89,7 +96,11 @@ TEST(Disassembler, EveryTableEntryHasALengthInRange) {
     for (int b0 = 0; b0 < 256; ++b0) {
         for (int b1 = 0; b1 < 256; ++b1) {
             int length = disassembleBytes({uint8_t(b0), uint8_t(b1), 0x12, 0x34}).length;
-            if (b0 == 0xDD || b0 == 0xFD) {
+            bool repeatedPrefix = (b0 == 0xED && b1 == 0xED) ||
+                                  ((b0 == 0xDD || b0 == 0xFD) && (b1 == 0xDD || b1 == 0xFD));
+            if (repeatedPrefix) {
+                EXPECT_EQ(length, 1) << std::hex << b0 << " " << b1;
+            } else if (b0 == 0xDD || b0 == 0xFD) {
                 EXPECT_TRUE(length >= 2 && length <= 4) << std::hex << b0 << " " << b1;
                 for (int b3 = 0; b1 == 0xCB && b3 < 256; ++b3)
                     EXPECT_EQ(disassembleBytes({uint8_t(b0), 0xCB, 0x12, uint8_t(b3)}).length, 4);
@@ -118,37 +129,44 @@ TEST(Disassembler, ListingLine) {
     EXPECT_EQ(line, "4000  00       \tNOP");
 }
 
-// Runs one instruction placed at `base` and says where PC ends. Operands are
-// chosen so that every jump, call and return lands on the next instruction.
+// Runs one instruction placed at `base` in a memory full of HALTs and says
+// where PC ends. An instruction that takes more or fewer bytes than its
+// listing ends elsewhere, and the HALT after it stops even one that leaves
+// its budget unspent (EI, the trap). Word operands and relative jumps are set
+// so that every jump, call and return lands on the next instruction.
 struct Harness {
     static constexpr uint16_t base = 0x8000;
     static constexpr uint16_t stack = 0xF000;
+    static constexpr uint8_t halt = 0x76;
     std::unique_ptr<FlatBus> bus = std::make_unique<FlatBus>();
     Z80State s;
 
-    uint16_t run(std::vector<uint8_t> bytes, int length, const std::string& text) {
-        *bus = FlatBus{};
-        cpuReset(s);
+    uint16_t run(const std::vector<uint8_t>& opcode, int length, const std::string& text) {
+        std::fill(std::begin(bus->mem), std::end(bus->mem), halt);
+        for (size_t i = 0; i < opcode.size(); ++i) bus->mem[base + i] = opcode[i];
         uint16_t next = uint16_t(base + length);
-        // A word operand is the instruction's last two bytes.
-        if (text.find("0000h") != std::string::npos) {
-            bytes[size_t(length) - 2] = uint8_t(next);
-            bytes[size_t(length) - 1] = uint8_t(next >> 8);
+        // Operands are HALT bytes too; the ones a jump takes are set here,
+        // at the end of the instruction as listed.
+        auto operand = [&](int offset, uint8_t value) {
+            if (offset < int(opcode.size()))
+                ADD_FAILURE() << text << ": its operand would overlap its opcode";
+            else
+                bus->mem[uint16_t(base + offset)] = value;
+        };
+        if (text.find("7676h") != std::string::npos) {
+            operand(length - 2, uint8_t(next));
+            operand(length - 1, uint8_t(next >> 8));
         }
-        for (size_t i = 0; i < bytes.size(); ++i) bus->mem[base + i] = bytes[i];
-        // A budget of 1 also runs the instruction after an EI or after one
-        // charged nothing (the undocumented forms): a HALT there holds PC at
-        // the end. A stores its own opcode, in case it is stored there.
-        bus->mem[next] = 0x76;
-        for (int vector = 0; vector <= 0x38; vector += 8) bus->mem[vector] = 0x76;
-        s.setA(0x76);
+        if (text.rfind("JR", 0) == 0 || text.rfind("DJNZ", 0) == 0) operand(length - 1, 0);
+        cpuReset(s);
+        s.setA(halt);
         s.hl = s.ix = s.iy = next;  // LD PC,HL and its index forms
         s.sp = stack;               // RET, RETI, RETN
         bus->mem[stack] = uint8_t(next);
         bus->mem[stack + 1] = uint8_t(next >> 8);
         // Block instructions finish on their first round: BC counts the
         // transfers and compares, B the port ones.
-        bool portBlock = bytes[0] == 0xED && (bytes[1] & 0xF2) == 0xB2;
+        bool portBlock = opcode[0] == 0xED && (opcode[1] & 0xF2) == 0xB2;
         s.bc = portBlock ? 0x0100 : 0x0001;
         s.pc = base;
         cpuExecute(s, *bus, 1);
@@ -156,24 +174,22 @@ struct Harness {
     }
 };
 
+// Every opcode of every page: unprefixed, CB, ED, DD, FD, DD CB and FD CB,
+// repeated and dropped prefixes included.
 TEST(Disassembler, LengthsAgreeWithTheProcessor) {
     Harness h;
     std::vector<std::vector<uint8_t>> instructions;
     for (int op = 0; op < 256; ++op) {
-        bool prefix = op == 0xCB || op == 0xDD || op == 0xED || op == 0xFD;
-        if (!prefix) instructions.push_back({uint8_t(op), 0, 0, 0});
-        instructions.push_back({0xCB, uint8_t(op), 0, 0});
-        // ED ED is the ED prefix again; ED FE the emulator's trap.
-        if (op != 0xED && op != 0xFE) instructions.push_back({0xED, uint8_t(op), 0, 0});
-        for (uint8_t index : {0xDD, 0xFD}) {
-            if (!prefix) instructions.push_back({index, uint8_t(op), 0, 0});
-            instructions.push_back({index, 0xCB, 0, uint8_t(op)});
-        }
+        instructions.push_back({uint8_t(op)});
+        for (uint8_t prefix : {0xCB, 0xED, 0xDD, 0xFD}) instructions.push_back({prefix, uint8_t(op)});
+        for (uint8_t index : {0xDD, 0xFD}) instructions.push_back({index, 0xCB, 0x05, uint8_t(op)});
     }
-    for (const std::vector<uint8_t>& bytes : instructions) {
+    for (const std::vector<uint8_t>& opcode : instructions) {
+        uint8_t bytes[4] = {Harness::halt, Harness::halt, Harness::halt, Harness::halt};
+        std::copy(opcode.begin(), opcode.end(), bytes);
         std::string text;
-        int length = disassemble(bytes.data(), text);
-        uint16_t pc = h.run(bytes, length, text);
+        int length = disassemble(bytes, text);
+        uint16_t pc = h.run(opcode, length, text);
         uint16_t expected = uint16_t(Harness::base + length);
         if (text == "HALT") {
             expected = uint16_t(expected - 1);  // stays on its opcode
@@ -181,11 +197,62 @@ TEST(Disassembler, LengthsAgreeWithTheProcessor) {
             // The return address pushed is the instruction's end.
             uint16_t pushed = uint16_t(h.bus->mem[h.s.sp] | (h.bus->mem[h.s.sp + 1] << 8));
             EXPECT_EQ(pushed, expected) << text;
-            uint8_t op = bytes[0] == 0xDD || bytes[0] == 0xFD ? bytes[1] : bytes[0];
+            uint8_t op = opcode[0] == 0xDD || opcode[0] == 0xFD ? opcode[1] : opcode[0];
             expected = op & 0x38;
         }
         EXPECT_EQ(pc, expected) << text << " (" << std::hex << int(bytes[0]) << " " << int(bytes[1]) << " "
                                 << int(bytes[2]) << " " << int(bytes[3]) << ")";
+    }
+}
+
+// A listing walked over a byte stream names, one line per step, what the
+// processor then does: each line starts where a step starts.
+TEST(Disassembler, ListingFollowsTheStepsOverRepeatedPrefixes) {
+    struct Case {
+        std::vector<uint8_t> bytes;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {{0xDD, 0xDD, 0x21, 0x34, 0x12}, {"PFX_DD", "LD IX,1234h"}},
+        {{0xFD, 0xDD, 0x21, 0x34, 0x12}, {"PFX_FD", "LD IX,1234h"}},
+        {{0xDD, 0xFD, 0xDD, 0x21, 0x34, 0x12}, {"PFX_DD", "PFX_FD", "LD IX,1234h"}},
+        {{0xDD, 0xEB}, {"EX DE,HL"}},
+        {{0xED, 0xED, 0x44}, {"PFX_ED", "NEG"}},
+        {{0xDD, 0xED, 0x44}, {"PFX_ED", "LD B,H"}},
+    };
+    for (const Case& c : cases) {
+        auto bus = std::make_unique<FlatBus>();
+        std::copy(c.bytes.begin(), c.bytes.end(), bus->mem);
+        Z80State s;
+        cpuReset(s);
+        s.hl = 0x5678;
+        s.de = 0x9ABC;
+        s.setA(0x01);
+        std::vector<std::string> listed;
+        while (s.pc < c.bytes.size()) {
+            std::string text;
+            uint16_t start = s.pc;
+            int length = disassemble(bus->mem + start, text);
+            listed.push_back(text);
+            cpuExecute(s, *bus, 1);
+            EXPECT_EQ(s.pc, start + length) << text;
+            if (s.pc != start + length) break;
+        }
+        EXPECT_EQ(listed, c.texts);
+        // What the last step did, as its text says.
+        const std::string& last = c.texts.back();
+        if (last == "LD IX,1234h") {
+            EXPECT_EQ(s.ix, 0x1234);
+            EXPECT_EQ(s.hl, 0x5678);
+        } else if (last == "EX DE,HL") {
+            EXPECT_EQ(s.hl, 0x9ABC);
+            EXPECT_EQ(s.de, 0x5678);
+            EXPECT_EQ(s.ix, 0);
+        } else if (last == "NEG") {
+            EXPECT_EQ(s.a(), 0xFF);
+        } else if (last == "LD B,H") {
+            EXPECT_EQ(s.bc >> 8, 0x56);
+        }
     }
 }
 

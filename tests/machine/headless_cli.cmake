@@ -199,3 +199,41 @@ expect("pipe as tape" 3 "pipe.k7.*not a regular file" --tape ${WORK}/pipe.k7 --r
 expect("pipe as tape to list" 3 "pipe.k7.*not a regular file" --tape ${WORK}/pipe.k7 --tape-list)
 expect("folder as tape" 3 "not a regular file" --tape ${WORK} --run-ms 10)
 expect("pipe as typing text" 3 "pipe.k7: not a regular file" --type ${WORK}/pipe.k7)
+
+# A reader of standard output that goes away (| head) makes that output a
+# failed write, status 3; the tape recorded in the run is still written.
+# (Both outputs outgrow what the pipe holds: the reader is gone before the end.)
+file(WRITE ${WORK}/quit.bas "10 PRINT 1\nCSAVE \"QUIT\"\n")
+foreach(output "--trace;-" "--wav;/dev/stdout")
+  file(WRITE ${WORK}/quit.k7 "")
+  execute_process(COMMAND ${RUNNER} --rom basic11 --tape quit.k7 --tape-writable --type quit.bas --run-ms 5000 ${output}
+                  COMMAND head -c 1 WORKING_DIRECTORY ${WORK} TIMEOUT 20 RESULTS_VARIABLE rcs OUTPUT_QUIET
+                  ERROR_VARIABLE err)
+  list(GET rcs 0 rc)
+  file(SIZE ${WORK}/quit.k7 quit_size)
+  if(NOT rc EQUAL 3 OR quit_size LESS 20 OR NOT err MATCHES "Broken pipe")
+    message(SEND_ERROR "${output} into a reader that quits: exit ${rc}, tape of ${quit_size} bytes\n${err}")
+  else()
+    message(STATUS "ok: ${output} into a reader that quits")
+  endif()
+endforeach()
+
+# Every output into a pipe that nothing reads is refused at once, named, and
+# the run still writes its tape.
+execute_process(COMMAND mkfifo ${WORK}/nobody.pipe)
+foreach(output --save-snapshot --screenshot --screen-text --wav --trace --result-json --printer)
+  file(WRITE ${WORK}/quit.k7 "")
+  set(args ${output} ${WORK}/nobody.pipe)
+  if(output STREQUAL --printer)
+    file(WRITE ${WORK}/print.bas "LPRINT 1\n")
+    list(APPEND args --type print.bas)
+  else()
+    list(APPEND args --tape quit.k7 --tape-writable --type quit.bas)
+  endif()
+  expect("${output} into a pipe that nothing reads" 3 "nobody.pipe.*a pipe that nothing reads"
+         --rom basic11 --run-ms 1000 ${args})
+  file(SIZE ${WORK}/quit.k7 quit_size)
+  if(NOT output STREQUAL --printer AND NOT output STREQUAL --wav AND quit_size LESS 20)
+    message(SEND_ERROR "${output} into a pipe that nothing reads: the tape was not written")
+  endif()
+endforeach()

@@ -1,10 +1,13 @@
 // Mounting, unmounting and writing back .k7 files in a temporary folder.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
 #include "machine/machine.h"
 #include "peripherals/cassette.h"
+#include "persistence/replace_file.h"
 #include "tape_support.h"
 
 namespace morvix {
@@ -404,6 +407,68 @@ TEST(TapeSave, AFileChangedByAnotherProgramIsNeverOverwritten) {
     ASSERT_TRUE(unloadTape(*m)) << m->tape.lastError;
     EXPECT_EQ(readFile(dir.file("rescued.k7")), (std::vector<uint8_t>{9, 8, 7, 6, 5, 4}));
     EXPECT_EQ(readFile(path), theirs);
+}
+
+// Another process takes the tape file's writer lock and, still holding it,
+// writes the file (`theirs`, after a moment) or keeps it until the end.
+pid_t holdLock(const std::string& path, const std::vector<uint8_t>& theirs, int& done) {
+    int ready[2], end[2];
+    if (::pipe(ready) != 0 || ::pipe(end) != 0) return -1;
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        ::close(end[1]);
+        WriterLock lock;
+        char c = lock.acquire(path) == 0 ? 1 : 0;
+        [[maybe_unused]] ssize_t n = ::write(ready[1], &c, 1);
+        if (!theirs.empty()) {
+            ::usleep(300000);
+            replaceLockedFile(lock, theirs.data(), theirs.size());
+        } else {
+            n = ::read(end[0], &c, 1);
+        }
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(end[0]);
+    done = end[1];
+    char c = 0;
+    bool locked = ::read(ready[0], &c, 1) == 1 && c == 1;
+    ::close(ready[0]);
+    return locked ? child : -1;
+}
+
+// The check for another program's change and the write are one step: a
+// writer that has the file locked (its check passed) writes before ours
+// checks, and a lock kept too long costs our data nothing.
+TEST(TapeSave, AnotherWritersTurnIsWaitedForAndItsChangeKept) {
+    TempDir dir;
+    auto m = machineWithTape(dir, {1, 2, 3}, true);
+    const std::string path = m->settings.tapePath;
+    writeBytes(*m, {9});
+    const std::vector<uint8_t> theirs{1, 2, 3, 0x44};
+    int done = -1;
+    pid_t writer = holdLock(path, theirs, done);
+    ASSERT_GT(writer, 0);
+    std::string why;
+    EXPECT_FALSE(saveTape(*m, &why));
+    EXPECT_TRUE(m->tape.fileChanged) << why;
+    EXPECT_EQ(readFile(path), theirs);
+    ::close(done);
+    ::waitpid(writer, nullptr, 0);
+
+    pid_t keeper = holdLock(path, {}, done);
+    ASSERT_GT(keeper, 0);
+    EXPECT_FALSE(saveTapeIfDirty(*m, &why, FileOverwrite::evenIfChanged));
+    EXPECT_FALSE(m->tape.fileChanged);
+    EXPECT_NE(why.find("another program has been writing it"), std::string::npos) << why;
+    EXPECT_NE(why.find(path), std::string::npos) << why;
+    EXPECT_TRUE(m->tape.media.tapeDirty);
+    EXPECT_EQ(readFile(path), theirs);
+    ::close(done);
+    ::waitpid(keeper, nullptr, 0);
+    ASSERT_TRUE(saveTapeIfDirty(*m, &why, FileOverwrite::evenIfChanged)) << why;
+    EXPECT_EQ(readFile(path), (std::vector<uint8_t>{9, 2, 3}));
 }
 
 TEST(TapeSave, HostMayDiscardChangesItCannotSave) {

@@ -1,12 +1,15 @@
 // Reading and replacing the user's files: what is not a regular file is
-// never blocked on nor replaced, links keep being links, and no temporary
-// file survives.
+// never blocked on nor replaced, links keep being links, writers of one file
+// take turns, and no temporary file survives, not even a killed writer's.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -89,13 +92,130 @@ TEST_F(Files, ALinkKeepsBeingALinkAndItsTargetIsReplaced) {
 
 TEST_F(Files, APipeIsWrittenIntoAndStaysAPipe) {
     ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
-    std::string got;
-    std::thread reader([&] { got = contents(path("pipe")); });
+    // Nothing reads it: refused at once, where an open would wait for ever.
+    EXPECT_EQ(replaceFile(path("pipe"), "lost", 4), ENXIO);
+    EXPECT_EQ(writeErrorText(ENXIO), "a pipe that nothing reads");
+    int reader = ::open(path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
     ASSERT_EQ(replaceFile(path("pipe"), "through", 7), 0);
-    reader.join();
-    EXPECT_EQ(got, "through");
+    char got[16] = {};
+    EXPECT_EQ(::read(reader, got, sizeof got), 7);
+    EXPECT_EQ(std::string(got), "through");
+    // A settings file is never a pipe, even one that is read.
+    EXPECT_EQ(replaceFile(path("pipe"), "x", 1, Target::regularOnly), writeNotRegular);
+    EXPECT_EQ(replaceFile("/dev/null", "x", 1, Target::regularOnly), writeNotRegular);
+    EXPECT_EQ(replaceFile("/dev/stdout", "", 0, Target::regularOnly), writeNotRegular);
+    EXPECT_EQ(::read(reader, got, sizeof got), 0);  // nothing more came
+    ::close(reader);
     EXPECT_TRUE(fs::is_fifo(path("pipe")));
     EXPECT_EQ(names().size(), 1u);
+}
+
+// A process that holds `path`'s writer lock until it is told to end (or
+// has changed the file as it was asked to, for `changeTo`).
+class LockHolder {
+public:
+    explicit LockHolder(const std::string& path, const std::string& changeTo = {}) {
+        int ready[2], done[2];
+        if (::pipe(ready) != 0 || ::pipe(done) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(done[1]);
+            WriterLock lock;
+            char c = lock.acquire(path) == 0 ? 1 : 0;
+            [[maybe_unused]] ssize_t n = ::write(ready[1], &c, 1);
+            if (!changeTo.empty()) {
+                ::usleep(300000);  // the other writer is waiting by now
+                replaceLockedFile(lock, changeTo.data(), changeTo.size());
+            } else {
+                n = ::read(done[0], &c, 1);
+            }
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(done[0]);
+        done_ = done[1];
+        char c = 0;
+        locked_ = ::read(ready[0], &c, 1) == 1 && c == 1;
+        ::close(ready[0]);
+    }
+    ~LockHolder() { end(); }
+    bool locked() const { return locked_; }
+    void end() {
+        if (done_ >= 0) ::close(done_);
+        done_ = -1;
+        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int done_ = -1;
+    bool locked_ = false;
+};
+
+TEST_F(Files, WritersOfOneFileTakeTurnsAndLeaveNoLockFile) {
+    put(path("tape.k7"), "old");
+    {
+        LockHolder other(path("tape.k7"));
+        ASSERT_TRUE(other.locked());
+        WriterLock mine;
+        EXPECT_EQ(mine.acquire(path("tape.k7"), 100), writeLockBusy);
+        // The lock goes with the file a link names.
+        fs::create_symlink("tape.k7", path("link.k7"));
+        EXPECT_EQ(mine.acquire(path("link.k7"), 100), writeLockBusy);
+        fs::remove(path("link.k7"));
+        other.end();
+        EXPECT_EQ(mine.acquire(path("tape.k7"), 100), 0);
+        // Threads of one process take turns as well.
+        WriterLock again;
+        EXPECT_EQ(again.acquire(path("tape.k7"), 100), writeLockBusy);
+        mine.release();
+        EXPECT_EQ(again.acquire(path("tape.k7"), 100), 0);
+    }
+    EXPECT_EQ(names(), std::vector<std::string>{"tape.k7"});
+    EXPECT_NE(writeErrorText(writeLockBusy).find("another program"), std::string::npos);
+
+    // A writer that is busy for a while is waited for, then written after.
+    LockHolder slow(path("tape.k7"), "theirs");
+    ASSERT_TRUE(slow.locked());
+    EXPECT_EQ(replaceFile(path("tape.k7"), "mine", 4), 0);
+    EXPECT_EQ(contents(path("tape.k7")), "mine");
+    slow.end();
+    EXPECT_EQ(names(), std::vector<std::string>{"tape.k7"});
+}
+
+// Killed while writing, a writer leaves its temporary file; the next write
+// of the same target removes it, but never the file of a live writer.
+TEST_F(Files, AKilledWritersTemporaryGoesAtTheNextWrite) {
+    put(path("tape.k7"), "old");
+    put(path("other.k7"), "other");
+    const std::string big(1 << 20, 'x');
+    for (int i = 0; i < 3; ++i) {
+        pid_t child = ::fork();
+        if (child == 0) {
+            ReplacingFile f;
+            if (f.open(path("tape.k7")) == 0 && f.write(big.data(), big.size()) == 0) ::kill(::getpid(), SIGKILL);
+            ::_exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+    ReplacingFile live;
+    ASSERT_EQ(live.open(path("tape.k7")), 0);
+    ASSERT_EQ(live.write("live", 4), 0);
+    EXPECT_EQ(names().size(), 6u);  // two files, three dead temporaries, a live one
+    ASSERT_EQ(replaceFile(path("other.k7"), "another", 7), 0);
+    EXPECT_EQ(names().size(), 6u);  // not that target's
+    ASSERT_EQ(replaceFile(path("tape.k7"), "new", 3), 0);
+    EXPECT_EQ(names().size(), 3u);
+    ASSERT_EQ(live.commit(), 0);
+    EXPECT_EQ(contents(path("tape.k7")), "live");
+    std::vector<std::string> left = names();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"other.k7", "tape.k7"}));
 }
 
 TEST_F(Files, ModeIsKeptAndNoTemporaryStaysOnSuccessOrFailure) {

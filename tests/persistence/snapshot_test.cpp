@@ -203,6 +203,20 @@ TEST_F(Snapshots, TheConfigurationFollowsTheFile) {
     EXPECT_EQ(readMemory(m, 0xF000), 0x77);  // 48 KB reachable
 }
 
+// A snapshot taken from a window dragged tiny would reopen it too small to
+// reach its menu: its zoom comes back as 100 % at least.
+TEST_F(Snapshots, ASmallZoomInTheFileIsRestoredAsAHundredPercent) {
+    fwtest::Rom saved;
+    saved.m->settings.zoomWidthPercent = 40;
+    saved.m->settings.zoomHeightPercent = 250;
+    ASSERT_FALSE(saveSnapshot(*saved.m, false, file("tiny.mrx")));
+    fwtest::Rom rom;
+    bool fullScreen = false;
+    ASSERT_FALSE(loadSnapshot(*rom.m, file("tiny.mrx"), fullScreen));
+    EXPECT_EQ(rom.m->settings.zoomWidthPercent, 100);
+    EXPECT_EQ(rom.m->settings.zoomHeightPercent, 250);
+}
+
 TEST_F(Snapshots, AChangedTapeIsWrittenBackBeforeTheFilesTapeReplacesIt) {
     fwtest::Rom rom;
     Machine& m = *rom.m;

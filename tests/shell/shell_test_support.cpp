@@ -1,9 +1,14 @@
 #include "machine/machine.h"
 #include "shell_test_support.h"
 
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QMimeData>
@@ -82,6 +87,19 @@ ScopedEnv::~ScopedEnv() {
         unsetenv(name_);
 }
 
+void enterFileName(QFileDialog* dialog, const QString& path) {
+    auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+    auto* list = dialog->findChild<QAbstractItemView*>("listView");
+    if (!field || !list) {
+        ADD_FAILURE() << "the file dialog has no name field or no list of files";
+        return;
+    }
+    // The file the list shows selected would count before the typed name
+    // while the field lacks the focus, as it does until the window is active.
+    list->selectionModel()->clear();
+    field->setText(path);
+}
+
 std::function<bool(QDialog*)> chooseInDialog(const std::string& path, std::function<void(QFileDialog*)> check) {
     return [path, check](QDialog* d) {
         if (d->objectName() == "morvixCreatePrompt" || d->objectName() == "morvixReplacePrompt") {
@@ -91,7 +109,7 @@ std::function<bool(QDialog*)> chooseInDialog(const std::string& path, std::funct
         auto* fd = qobject_cast<QFileDialog*>(d);
         if (!fd) return false;
         if (check) check(fd);
-        fd->selectFile(QString::fromStdString(path));
+        enterFileName(fd, path);
         QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
         return true;
     };

@@ -74,6 +74,15 @@ private:
 // (after `check` has looked at it) and says yes to "create it?" and
 // "replace it?". clickInBox clicks the button `button` of the box `box`, and
 // gives `path` to a file dialog that opens after it.
+// Types `path` into the file dialog's name field, as a user would. Not
+// selectFile: that leaves the field alone once it has the focus, which it
+// takes when the dialog's window becomes active, so the name given would
+// depend on whether the window was activated before the watcher looked.
+void enterFileName(QFileDialog* dialog, const QString& path);
+inline void enterFileName(QFileDialog* dialog, const std::string& path) {
+    enterFileName(dialog, QString::fromStdString(path));
+}
+
 std::function<bool(QDialog*)> chooseInDialog(const std::string& path,
                                              std::function<void(QFileDialog*)> check = {});
 std::function<bool(QDialog*)> clickInBox(const QString& box, const QString& button, const std::string& path = {});

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QLabel>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -191,6 +192,69 @@ TEST_F(Debugger, RunsToTheBreakpointOrUntilStop) {
     EXPECT_EQ(mach.settings.debugBreakpoint, 0x1000);
 }
 
+// Return in a field takes what it says and no more; the register boxes,
+// which take nothing, do not look like fields to type in.
+TEST_F(Debugger, ReturnInAFieldAppliesItAndNeverRunsTheMachine) {
+    open();
+    Machine& mach = m();
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* shown;  // the field once applied
+        std::function<bool()> applied;
+    };
+    const Case cases[] = {
+        {"breakpoint", "20zz", "0020", [&] { return mach.settings.debugBreakpoint == 0x20; }},
+        {"dumpAddress", "4321", "4321",
+         [&] { return mach.settings.debugAddress == 0x4321 && lines("hexDump").first().startsWith("4321"); }},
+        {"value", "5a", "", [&] { return readMemory(mach, 0x4321) == 0x5A && mach.settings.debugAddress > 0x4321; }},
+        {"loadAddress", "123", "0123", [&] { return mach.settings.debugLoadAddress == 0x123; }},
+        {"fillByte", "7", "07", [&] { return mach.settings.debugFillByte == 0x07; }},
+        {"pc", nullptr, nullptr, [] { return true; }},
+    };
+    const uint16_t pc = mach.cpu.pc;
+    const uint8_t ramAtLoad = readMemory(mach, 0x0123 + 0x4000);
+    for (const Case& c : cases) {
+        QLineEdit* field = find<QLineEdit>(c.field);
+        if (c.typed) field->setText(c.typed);
+        const uint64_t cycles = mach.sched.totalCycles;
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
+        waitMs(150);
+        EXPECT_FALSE(window.debugger()->running()) << c.field;
+        EXPECT_EQ(mach.sched.totalCycles, cycles) << c.field;
+        EXPECT_TRUE(c.applied()) << c.field;
+        if (c.shown && *c.shown) EXPECT_EQ(field->text(), c.shown) << c.field;
+    }
+    EXPECT_EQ(mach.cpu.pc, pc);
+    EXPECT_EQ(readMemory(mach, 0x0123 + 0x4000), ramAtLoad) << "nothing loaded or filled";
+
+    const QPalette shown = find<QLineEdit>("pc")->palette();
+    EXPECT_EQ(shown.color(QPalette::Base), shown.color(QPalette::Window));
+    const QPalette edited = find<QLineEdit>("breakpoint")->palette();
+    EXPECT_NE(edited.color(QPalette::Base), edited.color(QPalette::Window));
+}
+
+// A run goes at the window's reduced rate: the window says so while it lasts.
+TEST_F(EnglishDebugger, TheWindowSaysWhileTheMachineRunsSlowedDown) {
+    open();
+    auto* note = find<QLabel>("running");
+    EXPECT_FALSE(note->isVisible());
+    find<QCheckBox>("disabled")->setChecked(true);
+    click("runToBreakpoint");
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().contains("slowed down")) << note->text().toStdString();
+    click("stop");
+    EXPECT_FALSE(note->isVisible());
+    // The same when the run ends at the breakpoint.
+    find<QCheckBox>("disabled")->setChecked(false);
+    type("breakpoint", "2004");
+    click("runToBreakpoint");
+    EXPECT_TRUE(note->isVisible());
+    ASSERT_TRUE(waitForStop());
+    EXPECT_FALSE(note->isVisible());
+}
+
 TEST_F(Debugger, SubroutineJumpStepsOverACallAndSingleStepsElsewhere) {
     open();
     Machine& mach = m();
@@ -353,7 +417,7 @@ TEST_F(Debugger, LoadsABinaryFileAndSaysWhatItCouldNotLoad) {
     reply = [&](QDialog* d) {
         if (auto* fd = qobject_cast<QFileDialog*>(d)) {
             EXPECT_TRUE(fd->nameFilters().first().startsWith("Binary files"));
-            fd->selectFile(QString::fromStdString(chosen));
+            test::enterFileName(fd, chosen);
             QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
             return true;
         }

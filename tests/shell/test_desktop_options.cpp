@@ -342,7 +342,7 @@ TEST(DesktopOptions, TheMenuScreenshotWritesPngForAPngName) {
         }
         auto* fd = qobject_cast<QFileDialog*>(d);
         if (!fd) return false;
-        fd->selectFile(QString::fromStdString(chosen));
+        test::enterFileName(fd, chosen);
         QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
         return true;
     };

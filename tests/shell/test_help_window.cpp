@@ -7,6 +7,7 @@
 
 #include "persistence/settings_file.h"
 #include "shell/help_window.h"
+#include "shell/languages.h"
 #include "shell/main_window.h"
 #include "shell_test_support.h"
 
@@ -29,8 +30,24 @@ TEST(HelpText, OneEntryPerEndedLineUpToTheFirstZeroByte) {
     for (const Case& c : cases) EXPECT_EQ(helpLines(c.text), c.lines) << c.what;
 }
 
-TEST(HelpText, BothTextsAreBuiltInWithTheirSectionsInOrder) {
-    for (int language : {0, 1}) {
+TEST(HelpText, EveryLanguageHasItsTextBuiltInWithItsSectionsInOrder) {
+    const std::pair<int, QStringList> cases[] = {
+        {languageEnglish,
+         {"MORVIX help", "Keyboard shortcuts", "Keyboard map", "File menu", "Edit menu", "Options menu",
+          "Tools menu", "Help menu", "Joystick emulation", "Printer emulation", "SD interface emulation",
+          "Files and folders", "Running without a window"}},
+        {languageFrench,
+         {"Aide de MORVIX", "Raccourcis clavier", "Configuration du clavier", "Menu Fichier", "Menu Edition",
+          "Menu Options", "Menu Outils", "Menu Aide", "Emulation des manettes", "Emulation de l'imprimante",
+          "Emulation de l'interface SD", "Fichiers et dossiers", "Sans fen\u00eatre"}},
+        {languageItalian,
+         {"Guida di MORVIX", "Scorciatoie da tastiera", "Mappa della tastiera", "Menu File", "Menu Modifica",
+          "Menu Opzioni", "Menu Strumenti", "Menu Guida", "Emulazione dei joystick", "Emulazione della stampante",
+          "Emulazione dell'interfaccia SD", "File e cartelle", "Senza finestra"}},
+    };
+    // Every language the build holds has a help text.
+    ASSERT_EQ(languagesHeld().size(), std::size(cases));
+    for (const auto& [language, expected] : cases) {
         QByteArray text = helpText(language);
         ASSERT_FALSE(text.isEmpty()) << language;
         EXPECT_TRUE(text.endsWith('\n')) << "the last line would not be listed";
@@ -48,15 +65,6 @@ TEST(HelpText, BothTextsAreBuiltInWithTheirSectionsInOrder) {
                 titles << lines[i - 1].trimmed();
             }
         }
-        const QStringList expected =
-            language == 1 ? QStringList{"MORVIX help", "Keyboard shortcuts", "Keyboard map", "File menu",
-                                        "Edit menu", "Options menu", "Tools menu", "Help menu",
-                                        "Joystick emulation", "Printer emulation", "SD interface emulation",
-                                        "Files and folders", "Running without a window"}
-                          : QStringList{"Aide de MORVIX", "Raccourcis clavier", "Configuration du clavier",
-                                        "Menu Fichier", "Menu Edition", "Menu Options", "Menu Outils",
-                                        "Menu Aide", "Emulation des manettes", "Emulation de l'imprimante",
-                                        "Emulation de l'interface SD", "Fichiers et dossiers", "Sans fenêtre"};
         EXPECT_EQ(titles, expected);
     }
 }
@@ -70,13 +78,15 @@ TEST(HelpWindow, ShowsTheTextOfTheLanguageAndClosesOnEscape) {
     MainWindow w;
     boxes.answer = [&](QDialog* d) { return d == w.helpWindow(); };
     w.start();
-    for (int language : {1, 0}) {
+    const std::pair<int, const char*> cases[] = {
+        {languageEnglish, " MORVIX - Help"}, {languageItalian, " MORVIX - Guida"}, {languageFrench, " MORVIX - Aide"}};
+    for (const auto& [language, title] : cases) {
         w.machine().settings.language = language;
         w.command(cmdHelp);
         HelpWindow* help = w.helpWindow();
         ASSERT_NE(help, nullptr);
         EXPECT_FALSE(help->isModal());
-        EXPECT_EQ(help->windowTitle(), language == 1 ? " MORVIX - Help" : " MORVIX - Aide");
+        EXPECT_EQ(help->windowTitle(), title);
         QListWidget* list = help->list();
         QStringList shown;
         for (int i = 0; i < list->count(); ++i) shown << list->item(i)->text();

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <SDL.h>
 
@@ -395,7 +396,6 @@ protected:
 TEST_F(Graphic, AKeyGoesDownWithTheMouseAndUpWhenReleasedOverIt) {
     GraphicKeyboard* g = open();
     EXPECT_TRUE(g->isVisible());
-    EXPECT_TRUE(g->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
     mouseDown(g, 22);  // A
     EXPECT_TRUE(down(0x81, 7));
     EXPECT_TRUE(key(g, 22)->drawnPressed());
@@ -496,6 +496,26 @@ TEST_F(Graphic, KeysHeldAtCloseStayHeldAndTheHostKeyboardStillWorks) {
     EXPECT_FALSE(down(0x80, 6));
     EXPECT_NE(open(), nullptr);  // and a new window opens with every key up
     EXPECT_FALSE(window.graphicKeyboard()->held(0));
+}
+
+// The window system closes the active window with its close key (Alt+F4):
+// the keyboard clicked becomes the active one, so that closing it leaves the
+// emulator running, and the host keyboard still types meanwhile.
+TEST_F(Graphic, ItsWindowTakesTheActivationClosesAloneAndPassesTypingOn) {
+    GraphicKeyboard* g = open();
+    // What the window system reads to let a click make it the active window
+    // (the offscreen platform activates every window it shows, whatever it says).
+    EXPECT_FALSE(g->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    sendKey(g, QEvent::KeyPress, Qt::Key_C, 46);
+    EXPECT_TRUE(down(0x82, 2));
+    sendKey(g, QEvent::KeyRelease, Qt::Key_C, 46);
+    machineSeesIt();
+    EXPECT_FALSE(down(0x82, 2));
+    g->close();
+    waitMs(10);
+    EXPECT_EQ(window.graphicKeyboard(), nullptr);
+    EXPECT_FALSE(window.isClosed());
+    EXPECT_TRUE(window.isVisible());
 }
 
 // The main window releases what host keys hold when it loses the focus;

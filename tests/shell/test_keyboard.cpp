@@ -425,7 +425,7 @@ TEST_F(Keys, AScreenshotThatCannotBeWrittenSaysWhy) {
         }
         auto* fd = qobject_cast<QFileDialog*>(d);
         if (!fd) return false;
-        fd->selectFile("/nonexistent-folder/x.bmp");
+        test::enterFileName(fd, QString("/nonexistent-folder/x.bmp"));
         QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
         return true;
     };
@@ -450,7 +450,7 @@ TEST_F(Keys, TheMenuScreenshotAsksForANameWithTheBitmapFilter) {
         EXPECT_EQ(fd->windowTitle(), QString::fromUtf8("Enregistrer la copie d'\u00e9cran sous"));
         EXPECT_EQ(fd->nameFilters(), (QStringList{"Bitmap Files (*.bmp)", "PNG Files (*.png)"}));
         EXPECT_TRUE(fd->selectedFiles().value(0).endsWith("morvix.bmp"));
-        fd->selectFile(QString::fromStdString(chosen));
+        test::enterFileName(fd, chosen);
         QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
         return true;
     };
@@ -470,7 +470,7 @@ TEST_F(Keys, TheMenuScreenshotAsksForANameWithTheBitmapFilter) {
         }
         auto* fd = qobject_cast<QFileDialog*>(d);
         if (!fd) return false;
-        fd->selectFile(QString::fromStdString(chosen));
+        test::enterFileName(fd, chosen);
         QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
         return true;
     };

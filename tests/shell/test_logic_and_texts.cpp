@@ -7,9 +7,11 @@
 #include <QString>
 
 #include "host/qt_keys.h"
+#include "input/text_codes.h"
 #include "machine/machine.h"
 #include "peripherals/cassette.h"
 #include "peripherals/sd_card.h"
+#include "shell/languages.h"
 #include "shell/reason_texts.h"
 #include "shell/shell_logic.h"
 #include "shell/texts.h"
@@ -49,8 +51,8 @@ TEST(Texts, RowsShowTheirCharactersInBothLanguages) {
                                    "options settings before clicking OK");
             continue;
         }
-        EXPECT_EQ(QString::fromUtf8(cp1252ToUtf8(messageText(c.row, 0))), QString::fromUtf8(c.french)) << c.row;
-        EXPECT_EQ(QString::fromUtf8(cp1252ToUtf8(messageText(c.row, 1))), QString::fromUtf8(c.english)) << c.row;
+        EXPECT_EQ(translated(0, "Messages", messageSource(c.row)), QString::fromUtf8(c.french)) << c.row;
+        EXPECT_EQ(translated(1, "Messages", messageSource(c.row)), QString::fromUtf8(c.english)) << c.row;
     }
 }
 
@@ -64,11 +66,12 @@ TEST(Texts, EveryRowThatIsShownHasBothTextsAndTheOthersAreEmpty) {
     for (int r = 46; r <= 68; ++r) if (r != 69) expected.insert(r);
     for (int r = 70; r <= 89; ++r) expected.insert(r);
     for (int row = 0; row < messageRowCount; ++row) {
-        bool has = *messageText(row, 0) && *messageText(row, 1);
+        bool has = *messageSource(row) && !text(row, 0).isEmpty() && !text(row, 1).isEmpty();
         EXPECT_EQ(has, expected.count(row) == 1) << row;
     }
-    EXPECT_STREQ(messageText(-1, 0), "");
-    EXPECT_STREQ(messageText(150, 1), "");
+    EXPECT_STREQ(messageSource(-1), "");
+    EXPECT_STREQ(messageSource(150), "");
+    EXPECT_TRUE(text(150, 0).isEmpty());
 }
 
 TEST(Texts, Windows1252IsConvertedWholeIncludingItsOwnBlock) {

@@ -502,7 +502,7 @@ TEST(MainWindow, LoadTapeGoesThroughTheFileDialog) {
         if (!fd) return false;
         EXPECT_TRUE(fd->nameFilters().first().startsWith("K7 Files"));
         EXPECT_EQ(fd->defaultSuffix(), "k7");
-        fd->selectFile(QString::fromStdString(dir.file("side-a.k7")));
+        test::enterFileName(fd, dir.file("side-a.k7"));
         QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
         return true;
     };

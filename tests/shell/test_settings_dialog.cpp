@@ -22,6 +22,7 @@
 #include "persistence/settings_file.h"
 #include "shell/debugger_dialog.h"
 #include "shell/help_window.h"
+#include "shell/languages.h"
 #include "shell/main_window.h"
 #include "shell/message_boxes.h"
 #include "shell/texts.h"
@@ -156,6 +157,40 @@ TEST_F(SettingsDialogTest, ApplyInTheOtherLanguageChangesTheDialogTheTitleAndThe
     EXPECT_EQ(rebootQuestions, 0);
 }
 
+// Each language the build holds is offered, and Apply switches the dialog,
+// the title, the menus and the boxes to it at once.
+TEST_F(SettingsDialogTest, EveryLanguageIsOfferedAndTakesOverOnApply) {
+    struct Case {
+        const char* button;
+        int language;
+        const char* dialogTitle;
+        const char* fileMenu;
+        const char* settingsItem;
+        const char* warningTitle;
+    };
+    const Case cases[] = {
+        {"languageItalian", languageItalian, " MORVIX - Impostazioni", "&File", "Impostazioni...", " MORVIX - Avviso"},
+        {"languageEnglish", languageEnglish, " MORVIX - Settings", "&File", "Settings...", " MORVIX - Warning"},
+        {"languageFrench", languageFrench, " MORVIX - Param\u00e8tres", "&Fichier", "Param\u00e8tres...",
+         " MORVIX - Anomalie"},
+    };
+    SettingsDialog d(window);
+    d.show();
+    EXPECT_EQ(d.findChild<QGroupBox*>()->findChildren<QRadioButton*>().size(), std::size(cases));
+    for (const Case& c : cases) {
+        control<QRadioButton>(d, c.button)->setChecked(true);
+        click(d, "apply");
+        EXPECT_EQ(window.machine().settings.language, c.language);
+        EXPECT_EQ(d.windowTitle().toStdString(), c.dialogTitle);
+        EXPECT_EQ(window.mainMenu().popups[0]->title().toStdString(), c.fileMenu);
+        EXPECT_EQ(window.mainMenu().item(cmdSettings)->text().toStdString(), c.settingsItem);
+        EXPECT_EQ(qtText(rowWarningTitle, window.machine().settings.language).toStdString(), c.warningTitle);
+        // Each language names itself and the others in the dialog's language.
+        EXPECT_EQ(control<QRadioButton>(d, "languageItalian")->text(),
+                  c.language == languageItalian ? "Italiano" : c.language == languageFrench ? "Italien" : "Italian");
+    }
+}
+
 // Every tool window open at the time speaks the new language after Apply.
 TEST_F(SettingsDialogTest, ApplyInTheOtherLanguageRetitlesTheOpenWindows) {
     boxes.answer = [](QDialog*) { return true; };  // the windows stay open
@@ -218,16 +253,17 @@ TEST_F(SettingsDialogTest, OutOfRangeNumbersAreClampedWhenApplied) {
         int percent;
     };
     Machine& m = window.machine();
-    for (Case c : {Case{"", 400, "0", 1}, Case{"99999", 40000, "999", 999}, Case{"399", 400, "150", 150},
-                   Case{"40001", 40000, "", 1}}) {
+    // Under 100 % the window would be too small to reach its menu.
+    for (Case c : {Case{"", 400, "0", 100}, Case{"99999", 40000, "999", 999}, Case{"399", 400, "150", 150},
+                   Case{"40001", 40000, "", 100}, Case{"4000", 4000, "99", 100}}) {
         SettingsDialog d(window);
         control<QLineEdit>(d, "frequency")->setText(c.frequency);
         control<QLineEdit>(d, "zoomWidth")->setText(c.zoom);
-        control<QLineEdit>(d, "zoomHeight")->setText("100");
+        control<QLineEdit>(d, "zoomHeight")->setText(c.zoom);
         click(d, "apply");
         EXPECT_EQ(m.settings.cpuKhz, c.khz) << c.frequency;
         EXPECT_EQ(m.settings.zoomWidthPercent, c.percent) << c.zoom;
-        EXPECT_EQ(m.settings.zoomHeightPercent, 100);
+        EXPECT_EQ(m.settings.zoomHeightPercent, c.percent) << c.zoom;
     }
     // The boxes take digits only, and no more than their range needs.
     SettingsDialog d(window);

@@ -48,7 +48,7 @@ TEST(SettingsFile, EveryFieldRoundTripsThroughAFileOnDisk) {
     s.tapeActualSpeed = true;
     s.sdEnabled = true;
     s.zoomWidthPercent = 999;
-    s.zoomHeightPercent = 1;
+    s.zoomHeightPercent = 100;
     s.soundVolume = 9;  // the loudest the dialog offers
     s.debugBreakpoint = 0x1234;
     s.debugAddress = 0xFFFF;
@@ -132,15 +132,29 @@ TEST(SettingsFile, OutOfRangeFieldsAreRefusedOneByOne) {
 TEST(SettingsFile, BoundaryValuesAreAccepted) {
     std::vector<uint8_t> file = defaultHeader();
     file[4] = 0x01, file[5] = 0x90;  // 400
-    file[7] = 0x00, file[8] = 0x01;  // 1
+    file[7] = 0x00, file[8] = 100;   // 100
     file[9] = 0x03, file[10] = 0xE7; // 999
     file[11] = 9;
     Settings s;
     ASSERT_TRUE(decodeSettings(file.data(), file.size(), s));
     EXPECT_EQ(s.cpuKhz, 400);
-    EXPECT_EQ(s.zoomWidthPercent, 1);
+    EXPECT_EQ(s.zoomWidthPercent, 100);
     EXPECT_EQ(s.zoomHeightPercent, 999);
     EXPECT_EQ(s.soundVolume, 9);
+}
+
+// A zoom under 100 % (saved from a tiny window or by an older version) would
+// open a window too small to reach its menu: it comes back as 100 %.
+TEST(SettingsFile, ZoomsUnderAHundredPercentAreReadAsAHundred) {
+    for (int zoom : {1, 2, 50, 99}) {
+        std::vector<uint8_t> file = defaultHeader();
+        file[8] = uint8_t(zoom);
+        file[10] = uint8_t(zoom);
+        Settings s;
+        ASSERT_TRUE(decodeSettings(file.data(), file.size(), s));
+        EXPECT_EQ(s.zoomWidthPercent, 100) << zoom;
+        EXPECT_EQ(s.zoomHeightPercent, 100) << zoom;
+    }
 }
 
 TEST(SettingsFile, FlagsAreAlwaysTakenBitByBit) {

@@ -163,7 +163,7 @@ TEST_F(TapeUnit, LoadAndUnloadGoThroughTheFileDialogAndTheMenuFollows) {
         if (d == unit()) return true;
         auto* fd = qobject_cast<QFileDialog*>(d);
         if (!fd) return false;
-        fd->selectFile(QString::fromStdString(dir.file("side-b.k7")));
+        test::enterFileName(fd, dir.file("side-b.k7"));
         QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
         return true;
     };

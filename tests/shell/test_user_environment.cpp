@@ -35,7 +35,8 @@ TEST(Languages, LocaleNamesAndTheEnvironmentsOrder) {
         int language;
     };
     for (Case c : {Case{"fr_FR.UTF-8", 0}, Case{"fr", 0}, Case{"fr_CA", 0}, Case{"fr_BE@euro", 0},
-                   Case{"en_US.UTF-8", 1}, Case{"C", 1}, Case{"", 1}, Case{"frr_DE", 1}, Case{"de_DE", 1}})
+                   Case{"en_US.UTF-8", 1}, Case{"C", 1}, Case{"", 1}, Case{"frr_DE", 1}, Case{"de_DE", 1},
+                   Case{"it_IT.UTF-8", 2}, Case{"it_CH", 2}, Case{"ita", 1}})
         EXPECT_EQ(languageForLocaleName(c.name), c.language) << c.name;
 
     ScopedEnv all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr), lang("LANG", "en_US.UTF-8"),

@@ -2,9 +2,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,7 +35,7 @@ using namespace morvix;
 
 namespace {
 
-enum ExitCode { exitDone = 0, exitTimeout = 1, exitUsage = 2, exitFile = 3 };
+enum ExitCode { exitDone = 0, exitTimeout = 1, exitUsage = 2, exitFile = 3, exitTypingStopped = 4 };
 
 const char* notificationText(int code) {
     switch (code) {
@@ -46,18 +49,46 @@ const char* notificationText(int code) {
     }
 }
 
+// The length of the UTF-8 sequence at `p` (of `left` bytes), 0 when it is
+// not a well-formed one (overlong, a surrogate, past U+10FFFF, cut short).
+size_t utf8Length(const unsigned char* p, size_t left) {
+    const unsigned char c = p[0];
+    size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+    if (n == 0 || c > 0xF4 || c < 0xC2 || left < n) return 0;
+    for (size_t i = 1; i < n; ++i)
+        if ((p[i] & 0xC0) != 0x80) return 0;
+    if (n == 3 && ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] >= 0xA0))) return 0;
+    if (n == 4 && ((c == 0xF0 && p[1] < 0x90) || (c == 0xF4 && p[1] >= 0x90))) return 0;
+    return n;
+}
+
+// A JSON string. File names are bytes: one that is not UTF-8 has each
+// stray byte as \udcXX, the form Python's surrogateescape reads back into
+// the same byte.
 std::string jsonString(const std::string& s) {
     std::string out = "\"";
-    for (unsigned char c : s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = p[i];
+        char buf[8];
         if (c == '"' || c == '\\') {
             out += '\\';
             out += char(c);
-        } else if (c < 0x20) {
-            char buf[8];
+            ++i;
+        } else if (c < 0x20 || c == 0x7F) {
             std::snprintf(buf, sizeof buf, "\\u%04x", c);
             out += buf;
-        } else {
+            ++i;
+        } else if (c < 0x80) {
             out += char(c);
+            ++i;
+        } else if (size_t n = utf8Length(p + i, s.size() - i)) {
+            out.append(s, i, n);
+            i += n;
+        } else {
+            std::snprintf(buf, sizeof buf, "\\udc%02x", c);
+            out += buf;
+            ++i;
         }
     }
     return out + "\"";
@@ -97,7 +128,7 @@ bool writeTextFile(const std::string& path, const std::string& text, std::string
         return true;
     }
     if (int err = replaceFile(path, text.data(), text.size())) {
-        error = path + ": " + std::strerror(err);
+        error = path + ": " + writeErrorText(err);
         return false;
     }
     return true;
@@ -158,6 +189,9 @@ struct Run {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A reader that goes away (| head) is a failed write, reported like any
+    // other, rather than the end of the run before the media are written.
+    std::signal(SIGPIPE, SIG_IGN);
     Run run;
     std::string usageError;
     if (!parseOptions(argc, argv, run.opt, usageError)) {
@@ -218,8 +252,12 @@ int main(int argc, char** argv) {
     }
 
     hardReset(m);
+    // A saved snapshot says what the loaded one did, except what the options
+    // change: its window's full screen, and its tape's write protection and
+    // unsaved changes, which this run sets aside for itself below.
+    bool fullScreen = false;
+    std::optional<std::pair<bool, bool>> snapshotTape;  // write protected, dirty
     if (!opt.loadSnapshotPath.empty()) {
-        bool fullScreen = false;
         if (SnapshotError e = loadSnapshot(m, opt.loadSnapshotPath, fullScreen)) {
             std::fprintf(stderr, "morvix-headless: %s\n", snapshotErrorText(e, 1).c_str());
             return exitFile;
@@ -227,6 +265,7 @@ int main(int argc, char** argv) {
         // The snapshot names a tape file of somebody else's machine: it is
         // written only when the run was told it may write the tape.
         if (!opt.tapeWritable) {
+            snapshotTape.emplace(m.settings.tapeWriteProtected, m.tape.media.tapeDirty);
             m.settings.tapeWriteProtected = true;
             m.tape.media.tapeDirty = false;
         }
@@ -238,6 +277,7 @@ int main(int argc, char** argv) {
                          m.sd.lastError.empty() ? "cannot mount the SD image" : m.sd.lastError.c_str());
             return exitFile;
         }
+        if (m.sd.imageCreated) run.filesWritten.push_back(m.settings.sdPath);
         run.drainNotifications();
         if (!opt.sdEnabled)
             std::fprintf(stderr, "morvix-headless: note: without --sd-enabled the interface's ROM is not fitted\n");
@@ -249,6 +289,7 @@ int main(int argc, char** argv) {
             return exitFile;
         }
         run.drainNotifications();
+        snapshotTape.reset();  // another tape
         m.settings.tapeWriteProtected = !opt.tapeWritable;
         m.settings.tapeActualSpeed = opt.tapeActualSpeed;
         m.settings.tapeSound = !opt.tapeSilent;
@@ -262,6 +303,7 @@ int main(int argc, char** argv) {
 
     int exitCode = exitDone;
     bool stopped = false;  // the program wrote the exit port
+    bool typingStopped = false;  // before the end of the text
 
     if (!opt.typePath.empty()) {
         std::string text;
@@ -284,7 +326,7 @@ int main(int argc, char** argv) {
             FeedResult r = feedKeyboardText(m, feeder);
             if (r == FeedResult::gaveUp) {
                 std::fprintf(stderr, "morvix-headless: typing stopped: the program no longer reads the keyboard\n");
-                run.reason = "typing-stopped";
+                typingStopped = true;
                 break;
             }
             if (r == FeedResult::yielded) stopped = !run.runBuffer(1);
@@ -323,6 +365,11 @@ int main(int argc, char** argv) {
     if (stopped) {
         run.reason = "exit-port";
         exitCode = m.ports.watchPortValue;
+    } else if (typingStopped) {
+        // What was to be typed was not: whatever the screen shows after, the
+        // run did not do what it was asked to.
+        run.reason = "typing-stopped";
+        exitCode = exitTypingStopped;
     }
 
     // Every file the run was to write is reported, and the exit status says
@@ -337,6 +384,48 @@ int main(int argc, char** argv) {
     if (m.printer.bytesLost > 0)
         run.filesNotWritten.emplace_back(printerFilePath(m), m.printer.lastError + " (" +
                                                                  std::to_string(m.printer.bytesLost) + " bytes lost)");
+    // Taken before the tape is written back: the snapshot holds the machine
+    // as the run left it. It is written after the media, as the other outputs.
+    std::vector<uint8_t> snapshotImage;
+    if (!opt.saveSnapshotPath.empty()) {
+        const bool runProtected = m.settings.tapeWriteProtected, runDirty = m.tape.media.tapeDirty;
+        if (snapshotTape) {
+            m.settings.tapeWriteProtected = snapshotTape->first;
+            m.tape.media.tapeDirty = snapshotTape->second || runDirty;
+        }
+        try {
+            snapshotImage = encodeSnapshot(m, fullScreen);
+        } catch (const std::bad_alloc&) {
+            snapshotImage.clear();  // told when it is to be written
+        }
+        m.settings.tapeWriteProtected = runProtected;
+        m.tape.media.tapeDirty = runDirty;
+    }
+    // The media before the outputs that go to pipes and terminals: whatever
+    // becomes of those, the recordings are safe.
+    if (m.tape.media.tapeLoaded && m.tape.media.tapeDirty) {
+        if (saveTapeIfDirty(m, &error))
+            run.filesWritten.push_back(m.settings.tapePath);
+        else
+            fail(m.settings.tapePath, error);
+    }
+    if (!m.settings.sdPath.empty() && m.sd.media.cardDirty) {
+        if (!saveSdImageIfDirty(m, &error))
+            fail(m.settings.sdPath, error);
+        else if (!m.sd.imageCreated)  // listed once, at the mount
+            run.filesWritten.push_back(m.settings.sdPath);
+    }
+    if (!opt.saveSnapshotPath.empty()) {
+        SnapshotError e;
+        e.path = opt.saveSnapshotPath;
+        if (int err = snapshotImage.empty() ? ENOMEM : replaceFile(e.path, snapshotImage.data(), snapshotImage.size())) {
+            e.fault = SnapshotError::notWritten;
+            e.detail = writeErrorText(err);
+            fail(e.path, snapshotErrorText(e, 1));
+        } else {
+            run.filesWritten.push_back(e.path);
+        }
+    }
     if (!opt.screenshotPath.empty()) {
         ScreenshotResult shot = saveScreenshot(m.video.screen, m.video.dotWidth, opt.screenshotPath);
         if (shot.written)
@@ -367,26 +456,6 @@ int main(int argc, char** argv) {
             run.filesWritten.push_back(opt.wavPath);
         else
             fail(opt.wavPath, error);
-    }
-    // Taken before the tape is written back: the snapshot holds the machine
-    // as the run left it.
-    if (!opt.saveSnapshotPath.empty()) {
-        if (SnapshotError e = saveSnapshot(m, false, opt.saveSnapshotPath))
-            fail(opt.saveSnapshotPath, snapshotErrorText(e, 1));
-        else
-            run.filesWritten.push_back(opt.saveSnapshotPath);
-    }
-    if (m.tape.media.tapeLoaded && m.tape.media.tapeDirty) {
-        if (saveTapeIfDirty(m, &error))
-            run.filesWritten.push_back(m.settings.tapePath);
-        else
-            fail(m.settings.tapePath, error);
-    }
-    if (!m.settings.sdPath.empty() && m.sd.media.cardDirty) {
-        if (saveSdImageIfDirty(m, &error))
-            run.filesWritten.push_back(m.settings.sdPath);
-        else
-            fail(m.settings.sdPath, error);
     }
     run.drainNotifications();
 

@@ -1,5 +1,7 @@
 #include "headless/options.h"
 
+#include "common/number_arg.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -59,18 +61,20 @@ const char* helpText() {
         "  --stats                        emulated time, host time and their ratio on stderr\n"
         "  --help                         this text\n"
         "\n"
+        "Numbers: decimal (010 is ten), 0x1234 or 1234h.\n"
+        "\n"
         "Exit status: 0 done, 1 text not found in time, 2 usage error, 3 a file could not be\n"
         "read or written (printer output included, whatever the program wrote to the exit\n"
-        "port; the JSON result gives both); otherwise with --exit-port, the byte written.\n";
+        "port; the JSON result gives both), 4 the typing stopped before the end of the text\n"
+        "(the program no longer reads the keyboard). With --exit-port, a write to the port\n"
+        "ends the run with the byte written instead of 0, 1 or 4.\n";
 }
 
 namespace {
 
 bool parseInt(const char* text, long low, long high, int& out) {
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(text, &end, 0);
-    if (!*text || *end || errno || v < low || v > high) return false;
+    unsigned long v = 0;
+    if (!parseNumber(text, (unsigned long)high, v) || long(v) < low) return false;
     out = int(v);
     return true;
 }

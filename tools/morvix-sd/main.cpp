@@ -2,8 +2,12 @@
 // the emulator's own disk layout code (peripherals/disk_layout.h).
 //
 // An image is read whole, changed in memory and written back whole through
-// a temporary file renamed into place: a failure leaves it as it was.
+// a temporary file renamed into place: a failure leaves it as it was. The
+// image's writer lock is held from before the read to after the write, so
+// that another writer (this tool, the emulator) never has its change lost
+// in between.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -111,7 +115,19 @@ int readImage(const std::string& path, std::vector<uint8_t>& image) {
 
 int writeImage(const std::string& path, const std::vector<uint8_t>& image) {
     if (int err = replaceFile(path, image.data(), image.size()))
-        return failWith(exitFile, "cannot write " + inQuotes(path) + ": " + std::strerror(err));
+        return failWith(exitFile, "cannot write " + inQuotes(path) + ": " + writeErrorText(err));
+    return exitDone;
+}
+
+int lockImage(const std::string& path, WriterLock& lock) {
+    if (int err = lock.acquire(path))
+        return failWith(exitFile, "cannot write " + inQuotes(path) + ": " + writeErrorText(err));
+    return exitDone;
+}
+
+int writeLockedImage(const WriterLock& lock, const std::string& path, const std::vector<uint8_t>& image) {
+    if (int err = replaceLockedFile(lock, image.data(), image.size()))
+        return failWith(exitFile, "cannot write " + inQuotes(path) + ": " + writeErrorText(err));
     return exitDone;
 }
 
@@ -146,10 +162,12 @@ int cmdNew(const std::vector<std::string>& args) {
         }
     }
     if (path.empty()) return usage("new needs FILE.sd");
+    WriterLock lock;
+    if (int rc = lockImage(path, lock)) return rc;
     std::error_code ec;
     if (std::filesystem::exists(path, ec))
         return failWith(exitRefused, inQuotes(path) + " already exists; a new disk is never written over a file");
-    return writeImage(path, disk::formatDisk(int(kb)));
+    return writeLockedImage(lock, path, disk::formatDisk(int(kb)));
 }
 
 int cmdList(const std::vector<std::string>& args) {
@@ -207,12 +225,14 @@ int cmdPut(const std::vector<std::string>& args) {
                             ", the last address LOAD and LOADM write (512 bytes below the top of RAM with the "
                             "interface fitted); give a lower --address");
 
+    WriterLock lock;
+    if (int rc = lockImage(imagePath, lock)) return rc;
     std::vector<uint8_t> image;
     if (int rc = readImage(imagePath, image)) return rc;
     disk::Result r = disk::writeFile(image, stored, program ? disk::typeProgram : disk::typeBlock,
                                      uint16_t(address), data);
     if (!r) return diskFailure(imagePath, r);
-    return writeImage(imagePath, image);
+    return writeLockedImage(lock, imagePath, image);
 }
 
 int cmdGet(const std::vector<std::string>& args) {
@@ -233,10 +253,12 @@ int cmdGet(const std::vector<std::string>& args) {
 
 int cmdDel(const std::vector<std::string>& args) {
     if (args.size() != 2) return usage("del needs FILE.sd NAME");
+    WriterLock lock;
+    if (int rc = lockImage(args[0], lock)) return rc;
     std::vector<uint8_t> image;
     if (int rc = readImage(args[0], image)) return rc;
     if (disk::Result r = disk::deleteFile(image, args[1]); !r) return diskFailure(args[0], r);
-    return writeImage(args[0], image);
+    return writeLockedImage(lock, args[0], image);
 }
 
 // A name of the disk for a tape's name: what cannot be in a name becomes _,
@@ -258,6 +280,8 @@ std::string diskNameFor(const std::string& tapeName, const std::set<std::string>
 
 int cmdImport(const std::vector<std::string>& args) {
     if (args.size() != 2) return usage("import needs FILE.sd TAPE.k7");
+    WriterLock lock;
+    if (int rc = lockImage(args[0], lock)) return rc;
     std::vector<uint8_t> image;
     if (int rc = readImage(args[0], image)) return rc;
     std::vector<uint8_t> tape;
@@ -321,13 +345,14 @@ int cmdImport(const std::vector<std::string>& args) {
     if (copied == 0 && skipped == 0)
         return failWith(exitFile, args[1] + ": no blocks on the tape (not a tape, or an empty one); nothing imported");
     if (copied > 0)
-        if (int rc = writeImage(args[0], image)) return rc;
+        if (int rc = writeLockedImage(lock, args[0], image)) return rc;
     return skipped ? exitSkipped : exitDone;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::signal(SIGPIPE, SIG_IGN);  // a reader of "get ... -" that goes away is a failed write
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return usage("a command is needed");
     std::string command = args.front();

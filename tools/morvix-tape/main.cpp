@@ -132,6 +132,11 @@ int tapeName(const std::string& given, bool defaulted, std::vector<uint8_t>& nam
 
 // The block at the end of `path`, or as the whole of a new file.
 int writeBlock(const std::string& path, const std::vector<uint8_t>& block, bool append) {
+    // Held from before the read to after the write: another writer's change
+    // cannot come in between and be lost.
+    WriterLock lock;
+    if (int err = lock.acquire(path))
+        return failWith(exitFile, "cannot write " + inQuotes(path) + ": " + writeErrorText(err));
     std::error_code ec;
     bool exists = std::filesystem::exists(path, ec);
     std::vector<uint8_t> tape;
@@ -146,8 +151,8 @@ int writeBlock(const std::string& path, const std::vector<uint8_t>& block, bool 
     if (tape.size() + block.size() > size_t(maxTapeLength))
         return failWith(exitRefused, inQuotes(path) + " would be larger than a tape can be (64 MB)");
     tape.insert(tape.end(), block.begin(), block.end());
-    if (int err = replaceFile(path, tape.data(), tape.size()))
-        return failWith(exitFile, "cannot write " + inQuotes(path) + ": " + std::strerror(err));
+    if (int err = replaceLockedFile(lock, tape.data(), tape.size()))
+        return failWith(exitFile, "cannot write " + inQuotes(path) + ": " + writeErrorText(err));
     return exitDone;
 }
 
