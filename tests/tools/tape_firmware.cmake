@@ -43,7 +43,7 @@ run("build the statements" 0 ${TAPE} build all.k7 ${FIXTURES}/all-statements.bas
 file(WRITE ${WORK}/load.bas "CLOAD \"ALL\"\nLLIST\nRUN\n")
 run("load and run" 0 ${RUNNER} --tape all.k7 --tape-silent --printer printed.txt --type load.bas
     --until-text "ALL DONE" --timeout-ms 20000 --screen-text -)
-expect("runs to its last line" "${out}" "S= 385 \n")
+expect("runs to its last line" "${out}" "S= 385 +\nALL DONE +\n")
 if(out MATCHES "FAILED|rror")
   message(FATAL_ERROR "the program stopped:\n${out}")
 endif()
