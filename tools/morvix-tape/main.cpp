@@ -44,7 +44,8 @@ const char* helpText() {
            "  build OUT.k7 LISTING.bas [NAME] [--start-line N] [--append]\n"
            "                                  tokenise a listing into a program block as CSAVE writes\n"
            "                                  it; NAME defaults to the listing's name without\n"
-           "                                  extension; with --start-line, CLOAD runs it from line N\n"
+           "                                  extension, in capitals; with --start-line, CLOAD runs it\n"
+           "                                  from line N\n"
            "  put OUT.k7 FILE.bin NAME --address A [--append]\n"
            "                                  a memory block ('M') of the file's bytes, loaded at A\n"
            "  --help                          this text\n"
@@ -239,9 +240,11 @@ int cmdBuild(const std::vector<std::string>& args) {
     const std::string& listingPath = o.plain[1];
     bool defaulted = o.plain.size() == 2;
     std::vector<uint8_t> name;
-    if (int rc = tapeName(defaulted ? std::filesystem::path(listingPath).stem().string() : o.plain[2], defaulted,
-                          name))
-        return rc;
+    // A name from the file's is upper-cased, as the machine's keyboard types names.
+    std::string given = o.plain.size() == 3 ? o.plain[2] : std::filesystem::path(listingPath).stem().string();
+    if (defaulted)
+        for (char& c : given) c = char(std::toupper(uint8_t(c)));
+    if (int rc = tapeName(given, defaulted, name)) return rc;
 
     std::vector<uint8_t> text;
     ReadResult read = readWholeFile(listingPath, 4 * 1024 * 1024, text);
