@@ -1,5 +1,6 @@
 # morvix-tape against MORVIX BASIC in morvix-headless: a program that CSAVE
-# writes is the block morvix-tape build makes of its listing, byte for byte;
+# writes is the block morvix-tape build makes of its listing, byte for byte,
+# and a memory block the one morvix-tape put makes;
 # a tape built from a listing that uses the machine's statements loads with
 # CLOAD, runs to its last line, and LLIST prints the listing back.
 # A tape of an earlier version, imported by morvix-sd, loads from the disk.
@@ -37,6 +38,18 @@ if(NOT saved STREQUAL built)
   message(FATAL_ERROR "CSAVE and morvix-tape build differ:\nCSAVE: ${saved}\nbuild: ${built}\n${screen}")
 endif()
 message(STATUS "ok: CSAVE and morvix-tape build write the same bytes")
+
+# A memory block: CSAVE "name",start,length and morvix-tape put.
+file(WRITE ${WORK}/poke.bas "FOR I=0 TO 4:POKE &\"7000\"+I,65+I:NEXT\nCSAVE \"CODE\",&\"7000\",5\n")
+run("csave a block" 0 ${RUNNER} --tape block.k7 --tape-writable --tape-silent --type poke.bas --run-ms 1500)
+file(WRITE ${WORK}/code.bin "ABCDE")
+run("put" 0 ${TAPE} put put.k7 code.bin CODE --address 0x7000)
+file(READ ${WORK}/block.k7 saved HEX)
+file(READ ${WORK}/put.k7 put HEX)
+if(NOT saved STREQUAL put)
+  message(FATAL_ERROR "CSAVE and morvix-tape put differ:\nCSAVE: ${saved}\nput:   ${put}")
+endif()
+message(STATUS "ok: CSAVE and morvix-tape put write the same block")
 
 # Built, loaded, listed, run.
 run("build the statements" 0 ${TAPE} build all.k7 ${FIXTURES}/all-statements.bas ALL)
