@@ -258,26 +258,6 @@ la touche VG5000 de code %02xh (%s) ne sera plus émulée.</translation>
         <translation>Simuler le clavier...</translation>
     </message>
     <message>
-        <source>Save screenshot...     F12</source>
-        <translation>Copier l&apos; écran...          F12</translation>
-    </message>
-    <message>
-        <source>Save snapshot...        F11</source>
-        <translation>Sauver état actuel...    F11</translation>
-    </message>
-    <message>
-        <source>Restore snapshot...   F8</source>
-        <translation>Restaurer état...           F8</translation>
-    </message>
-    <message>
-        <source>Processor pause   Pause</source>
-        <translation>Pause processeur        Pause</translation>
-    </message>
-    <message>
-        <source>Init program          Escape</source>
-        <translation>Initialisation prog.      Echap</translation>
-    </message>
-    <message>
         <source>Hard reset</source>
         <translation>Démarrage à froid</translation>
     </message>
@@ -308,10 +288,6 @@ la touche VG5000 de code %02xh (%s) ne sera plus émulée.</translation>
     <message>
         <source>Tape unit...</source>
         <translation>Magnétophone...</translation>
-    </message>
-    <message>
-        <source>Debugger...     F9</source>
-        <translation>Mise au point...     F9</translation>
     </message>
     <message>
         <source>&amp;Help</source>
@@ -568,6 +544,30 @@ la touche VG5000 de code %02xh (%s) ne sera plus émulée.</translation>
     <message>
         <source>Clipboard access error</source>
         <translation>Erreur d&apos;accès au presse-papier</translation>
+    </message>
+    <message>
+        <source>Save screenshot...</source>
+        <translation>Copier l&apos; écran...</translation>
+    </message>
+    <message>
+        <source>Save snapshot...</source>
+        <translation>Sauver état actuel...</translation>
+    </message>
+    <message>
+        <source>Restore snapshot...</source>
+        <translation>Restaurer état...</translation>
+    </message>
+    <message>
+        <source>Processor pause</source>
+        <translation>Pause processeur</translation>
+    </message>
+    <message>
+        <source>Init program</source>
+        <translation>Initialisation prog.</translation>
+    </message>
+    <message>
+        <source>Debugger...</source>
+        <translation>Mise au point...</translation>
     </message>
 </context>
 <context>

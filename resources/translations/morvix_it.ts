@@ -258,26 +258,6 @@ con codice %02xh (%s) non sarà più emulato.</translation>
         <translation>Simula la tastiera...</translation>
     </message>
     <message>
-        <source>Save screenshot...     F12</source>
-        <translation>Salva schermata...     F12</translation>
-    </message>
-    <message>
-        <source>Save snapshot...        F11</source>
-        <translation>Salva stato...        F11</translation>
-    </message>
-    <message>
-        <source>Restore snapshot...   F8</source>
-        <translation>Ripristina stato...   F8</translation>
-    </message>
-    <message>
-        <source>Processor pause   Pause</source>
-        <translation>Pausa processore   Pausa</translation>
-    </message>
-    <message>
-        <source>Init program          Escape</source>
-        <translation>Inizializza programma          Esc</translation>
-    </message>
-    <message>
         <source>Hard reset</source>
         <translation>Avvio a freddo</translation>
     </message>
@@ -308,10 +288,6 @@ con codice %02xh (%s) non sarà più emulato.</translation>
     <message>
         <source>Tape unit...</source>
         <translation>Registratore...</translation>
-    </message>
-    <message>
-        <source>Debugger...     F9</source>
-        <translation>Debugger...     F9</translation>
     </message>
     <message>
         <source>&amp;Help</source>
@@ -568,6 +544,30 @@ con codice %02xh (%s) non sarà più emulato.</translation>
     <message>
         <source>Clipboard access error</source>
         <translation>Errore di accesso agli appunti</translation>
+    </message>
+    <message>
+        <source>Save screenshot...</source>
+        <translation>Salva schermata...</translation>
+    </message>
+    <message>
+        <source>Save snapshot...</source>
+        <translation>Salva stato...</translation>
+    </message>
+    <message>
+        <source>Restore snapshot...</source>
+        <translation>Ripristina stato...</translation>
+    </message>
+    <message>
+        <source>Processor pause</source>
+        <translation>Pausa processore</translation>
+    </message>
+    <message>
+        <source>Init program</source>
+        <translation>Inizializza programma</translation>
+    </message>
+    <message>
+        <source>Debugger...</source>
+        <translation>Debugger...</translation>
     </message>
 </context>
 <context>

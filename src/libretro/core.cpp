@@ -337,6 +337,28 @@ void pushAudio(Core& c) {
         done += c.fe->audioBatch(c.audio.data() + 2 * done, frames - done);
 }
 
+// The start-up typing as the state had it, when the state is of this
+// content's text; a state of any other stops it.
+void resumeStartTyping(Core& c, const SnapshotTiming& t) {
+    if (c.startText.empty()) return;
+    c.bootFrames = t.startFrames;
+    if (t.typingState == 0) return;
+    TypingFeeder f;
+    loadTypingText(f, c.startText.data(), c.startText.size());
+    if (f.text.size() != t.typingLength) {
+        c.bootFrames = 0;
+        return;
+    }
+    f.position = t.typingPosition;
+    f.state = t.typingState;
+    f.refreshMode = -1;
+    f.savedCaseByte = t.typingCaseByte;
+    f.pending = t.typingPending;
+    f.pendingEndsLine = t.typingEndsLine != 0;
+    f.waited = t.typingWaited;
+    c.feeder = std::move(f);
+}
+
 }  // namespace
 
 void tellUser(Core& c, retro_log_level level, const std::string& text) {
@@ -509,7 +531,18 @@ size_t coreStateSize(const Core& c) { return encodeSnapshot(*c.m, false).size();
 bool coreSaveState(Core& c, void* data, size_t size) {
     std::vector<uint8_t> image = encodeSnapshot(*c.m, false);
     if (image.size() != size) return false;
-    putSnapshotTiming(image, takeSnapshotTiming(*c.m));
+    SnapshotTiming timing = takeSnapshotTiming(*c.m);
+    // The start-up typing goes with the state: rewinding or running ahead
+    // across it neither loses nor repeats a key.
+    timing.startFrames = c.bootFrames;
+    timing.typingState = uint8_t(c.feeder.state);
+    timing.typingEndsLine = c.feeder.pendingEndsLine ? 1 : 0;
+    timing.typingCaseByte = c.feeder.savedCaseByte;
+    timing.typingPending = c.feeder.pending;
+    timing.typingPosition = uint32_t(c.feeder.position);
+    timing.typingLength = uint32_t(c.feeder.text.size());
+    timing.typingWaited = c.feeder.waited;
+    putSnapshotTiming(image, timing);
     std::memcpy(data, image.data(), size);
     return true;
 }
@@ -534,7 +567,12 @@ bool coreLoadState(Core& c, const void* data, size_t size) {
         tellUser(c, RETRO_LOG_ERROR, snapshotErrorText(e, c.fe->french ? 0 : 1));
         return false;
     }
-    if (found == TimingFound::valid) applySnapshotTiming(*c.m, timing);
+    c.bootFrames = 0;
+    c.feeder = TypingFeeder{};
+    if (found == TimingFound::valid) {
+        applySnapshotTiming(*c.m, timing);
+        resumeStartTyping(c, timing);
+    }
     c.m->settings.typingPath.clear();
     forgetHostInput(c);
     return true;

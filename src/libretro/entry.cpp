@@ -35,7 +35,8 @@ unsigned getCount() { return core() ? unsigned(core()->tapes.size()) : 0; }
 bool replaceImage(unsigned index, const retro_game_info* info) { return core() && tapeReplace(*core(), index, info); }
 bool addImage() { return core() && tapeAdd(*core()); }
 bool setInitialImage(unsigned index, const char* path) {
-    if (!core() || !path) return false;
+    if (!core()) return false;
+    if (!path || !*path) return true;  // nothing remembered: the first tape
     core()->initialTapeIndex = index;
     core()->initialTapePath = path;
     return true;
@@ -66,12 +67,16 @@ void declareInputs() {
     static const unsigned fire[] = {RETRO_DEVICE_ID_JOYPAD_B, RETRO_DEVICE_ID_JOYPAD_A, RETRO_DEVICE_ID_JOYPAD_Y,
                                     RETRO_DEVICE_ID_JOYPAD_X, RETRO_DEVICE_ID_JOYPAD_L, RETRO_DEVICE_ID_JOYPAD_R,
                                     RETRO_DEVICE_ID_JOYPAD_L2, RETRO_DEVICE_ID_JOYPAD_R2};
-    retro_input_descriptor descriptors[2 * (4 + 8) + 1] = {};
+    static const char* const sticks[2][2] = {{"Joystick X", "Joystick Y"}, {"Manette X", "Manette Y"}};
+    retro_input_descriptor descriptors[2 * (4 + 8 + 2) + 1] = {};
     int n = 0;
     for (unsigned port = 0; port < 2; ++port) {
         for (int d = 0; d < 4; ++d)
             descriptors[n++] = {port, RETRO_DEVICE_JOYPAD, 0, directions[d], text[port * 5 + unsigned(d)]};
         for (unsigned id : fire) descriptors[n++] = {port, RETRO_DEVICE_JOYPAD, 0, id, text[port * 5 + 4]};
+        for (unsigned axis : {RETRO_DEVICE_ID_ANALOG_X, RETRO_DEVICE_ID_ANALOG_Y})
+            descriptors[n++] = {port, RETRO_DEVICE_ANALOG, RETRO_DEVICE_INDEX_ANALOG_LEFT, axis,
+                                sticks[instance.fe.french ? 1 : 0][axis]};
     }
     descriptors[n] = {0, 0, 0, 0, nullptr};
     instance.fe.environment(RETRO_ENVIRONMENT_SET_INPUT_DESCRIPTORS, descriptors);

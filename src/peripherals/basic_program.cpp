@@ -51,6 +51,13 @@ constexpr std::array<char32_t, 13> accented = {U'î', U'é', U'ù', U'ï', U'ç'
 constexpr uint8_t firstAccented = 0x11;
 
 char upper(uint8_t c) { return c >= 'a' && c <= 'z' ? char(c - 0x20) : char(c); }
+
+// The firmware compares a keyword's characters without bit 5, so outside
+// strings £, ½ and ~ are taken for <, = and ^; the same here, for the same bytes.
+char keywordChar(uint8_t c) {
+    if (c == 0x1C || c == 0x1D || c == '~') return char(c ^ 0x20);
+    return upper(c);
+}
 bool isDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 
 // The longest keyword of both tables at `at`, letters in any case: its
@@ -62,7 +69,7 @@ uint8_t matchKeyword(std::span<const uint8_t> in, size_t at, size_t& length) {
         size_t n = std::strlen(word);
         if (n <= length || at + n > in.size()) return;
         for (size_t k = 0; k < n; ++k)
-            if (upper(in[at + k]) != word[k]) return;
+            if (keywordChar(in[at + k]) != word[k]) return;
         best = token;
         length = n;
     };

@@ -60,6 +60,9 @@ std::string snapshotErrorText(const SnapshotError& e, int language) {
     };
     switch (e.fault) {
         case SnapshotError::none: return {};
+        case SnapshotError::notSnapshot:
+            return en ? "The file " + file + " cannot be restored: it is not a MORVIX snapshot."
+                      : "Le fichier " + file + " ne peut pas \u00eatre restaur\u00e9 : ce n'est pas une sauvegarde MORVIX.";
         case SnapshotError::unreadable:
             return en ? "Cannot read the snapshot " + file + ": " + e.detail + "."
                       : "Impossible de lire la sauvegarde " + file + " : " + e.detail + ".";
@@ -145,7 +148,9 @@ std::vector<uint8_t> encodeSnapshot(const Machine& m, bool fullScreen) {
     return out;
 }
 
-SnapshotError checkSnapshot(const uint8_t* data, size_t size) {
+namespace {
+
+SnapshotError checkLayout(const uint8_t* data, size_t size) {
     SnapshotError e;
     auto fail = [&e](SnapshotError::Fault f, int64_t value, int64_t limit = 0, std::string detail = {}) {
         e.fault = f;
@@ -184,6 +189,17 @@ SnapshotError checkSnapshot(const uint8_t* data, size_t size) {
         return fail(SnapshotError::badTapePosition, v, int64_t(tapeLength) + 1);
     if (!hasZero(data + snap::tapePath)) return fail(SnapshotError::badPath, 0, 0, "tapePath");
     if (!hasZero(data + snap::typingPath)) return fail(SnapshotError::badPath, 0, 0, "typingPath");
+    return e;
+}
+
+}  // namespace
+
+SnapshotError checkSnapshot(const uint8_t* data, size_t size) {
+    SnapshotError e = checkLayout(data, size);
+    if (e && e.fault != SnapshotError::tooShort && uint32_t(get32(data + snap::stamp)) != snapshotStamp) {
+        e = {};
+        e.fault = SnapshotError::notSnapshot;
+    }
     return e;
 }
 

@@ -3,7 +3,7 @@
 // tape image:
 //
 //   offset  size   content
-//        0     4   format stamp 20201113 (written, never compared)
+//        0     4   format stamp 20201113 (written; tells a damaged snapshot from another file)
 //        4     4   language          8  4  romChoice       12  4  cpuKhz
 //       16     4   zoomWidthPercent 20  4  zoomHeightPercent
 //       24     4   ramTop (0x7FFF, 0xBFFF or 0xFFFF)
@@ -58,6 +58,7 @@ inline constexpr size_t stamp = 0, language = 4, romChoice = 8, cpuKhz = 12, zoo
 struct SnapshotError {
     enum Fault {
         none,
+        notSnapshot,     // neither the stamp nor the layout of a snapshot
         unreadable,      // detail: the system's reason
         tooLarge,        // limit: the largest file accepted
         tooShort,        // value: the file's size
@@ -90,7 +91,11 @@ std::string snapshotErrorText(const SnapshotError& e, int language);
 // presentation flag, which the file carries.
 std::vector<uint8_t> encodeSnapshot(const Machine& m, bool fullScreen);
 
-// Checks a whole file image; none when it can be restored.
+// Checks a whole file image; none when it can be restored. The stamp alone
+// decides nothing (a file of another format version is read with this
+// layout), but a file that has neither the stamp nor a sound layout is
+// something else altogether: notSnapshot, rather than its first field that
+// happens to be out of range.
 SnapshotError checkSnapshot(const uint8_t* data, size_t size);
 
 // Reads and checks `path` into `bytes`. Nothing else changes.

@@ -21,7 +21,15 @@ int32_t get32(const uint8_t* p) {
 }
 
 // Field offsets inside the tail.
-enum : size_t { numbers = 8, bytes = numbers + 7 * 4, sizes = bytes + 5, rowStates = sizes + 40, end = rowStates + 4 };
+enum : size_t {
+    numbers = 8,
+    bytes = numbers + 7 * 4,
+    sizes = bytes + 5,
+    rowStates = sizes + 40,
+    typing = rowStates + 4,  // start frames (4), state, line end, case byte, pending (2), position (4),
+                             // length (4), waited (8)
+    end = typing + 25
+};
 static_assert(end <= snapshotTimingSize);
 
 }  // namespace
@@ -65,6 +73,17 @@ bool putSnapshotTiming(std::vector<uint8_t>& image, const SnapshotTiming& t) {
     std::memcpy(p + sizes, t.sizeState, sizeof t.sizeState);
     const uint8_t rows[4] = {t.rowBackground, t.rowConceal, t.rowInsert, t.rowUnderline};
     std::memcpy(p + rowStates, rows, sizeof rows);
+    uint8_t* q = p + typing;
+    put32(q, t.startFrames);
+    q[4] = t.typingState;
+    q[5] = t.typingEndsLine;
+    q[6] = t.typingCaseByte;
+    q[7] = uint8_t(t.typingPending);
+    q[8] = uint8_t(t.typingPending >> 8);
+    put32(q + 9, int32_t(t.typingPosition));
+    put32(q + 13, int32_t(t.typingLength));
+    put32(q + 17, int32_t(uint32_t(t.typingWaited)));
+    put32(q + 21, int32_t(uint32_t(t.typingWaited >> 32)));
     return true;
 }
 
@@ -88,6 +107,15 @@ TimingFound findSnapshotTiming(const uint8_t* image, size_t size, SnapshotTiming
     t.rowConceal = p[rowStates + 1];
     t.rowInsert = p[rowStates + 2];
     t.rowUnderline = p[rowStates + 3];
+    const uint8_t* q = p + typing;
+    t.startFrames = get32(q);
+    t.typingState = q[4];
+    t.typingEndsLine = q[5];
+    t.typingCaseByte = q[6];
+    t.typingPending = uint16_t(q[7] | q[8] << 8);
+    t.typingPosition = uint32_t(get32(q + 9));
+    t.typingLength = uint32_t(get32(q + 13));
+    t.typingWaited = uint64_t(uint32_t(get32(q + 17))) | uint64_t(uint32_t(get32(q + 21))) << 32;
 
     // What runMachine can leave behind at the image's clock, with room for
     // the longest instruction's overshoot.
@@ -100,6 +128,8 @@ TimingFound findSnapshotTiming(const uint8_t* image, size_t size, SnapshotTiming
               within(t.cycleCarry, -64, 64) && within(t.videoBusyCycles, -slice, 1000000) &&
               within(t.tapeStallCycles, -slice, 1000000) && t.soundLevel <= 1 && t.flashPhase <= 1 &&
               t.rowBackground <= 7 && t.rowConceal <= 1 && t.rowInsert <= 1 && t.rowUnderline <= 1;
+    ok = ok && within(t.startFrames, 0, 10000) && t.typingState <= 2 && t.typingEndsLine <= 1 &&
+         t.typingPosition <= t.typingLength;
     for (int8_t s : t.sizeState) ok = ok && within(s, 0, 12);
     for (size_t i = end; i < snapshotTimingSize; ++i) ok = ok && p[i] == 0;
     return ok ? TimingFound::valid : TimingFound::invalid;

@@ -25,8 +25,17 @@ struct SnapshotTiming {
     uint8_t soundLevel = 0, flashPhase = 0, videoAddress = 0, sdBus = 0, soundPort = 0;
     int8_t sizeState[40] = {};
     uint8_t rowBackground = 0, rowConceal = 0, rowInsert = 0, rowUnderline = 0;
+    // A frontend's start-up typing (its host's to fill and to use): the
+    // frames it still waits, and how far the keyboard simulation has come
+    // through a text of typingLength bytes.
+    int32_t startFrames = 0;
+    uint8_t typingState = 0, typingEndsLine = 0, typingCaseByte = 0;
+    uint16_t typingPending = 0;
+    uint32_t typingPosition = 0, typingLength = 0;
+    uint64_t typingWaited = 0;
 };
 
+// The machine's part; the typing fields are left at rest.
 SnapshotTiming takeSnapshotTiming(const Machine& m);
 // Writes the timing into an encoded snapshot; false (and nothing written)
 // when the typing path is too long to leave room for it.

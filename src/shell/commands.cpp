@@ -67,7 +67,10 @@ void MainWindow::command(int id) {
         case cmdRestoreSnapshot: menuRestoreSnapshot(); break;
         case cmdPause: setPausedState(!m.paused); break;
         case cmdWarp: setWarpToggle(!warp_.toggled); break;
-        case cmdInitProgram: initProgram(m); break;
+        case cmdInitProgram:
+            if (typing_.state != 0) stopTyping();  // a paste has no Quit button
+            initProgram(m);
+            break;
         case cmdHardReset: hardResetCommand(); break;
         case cmdExit: QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); break;
         case cmdDebugger: openDebugger(); break;

@@ -32,6 +32,19 @@ const std::pair<int, int> itemRows[] = {
     {cmdDebugger, 65}, {cmdHelp, 67}, {cmdAbout, 68},
 };
 
+// The keys shown in the menus' shortcut column. F12, F11 and F8 act at once,
+// without the item's file dialog (MainWindow catches their shortcut).
+const std::pair<int, QKeySequence> shortcuts[] = {
+    {cmdScreenshot, QKeySequence(Qt::Key_F12)},
+    {cmdSaveSnapshot, QKeySequence(Qt::Key_F11)},
+    {cmdRestoreSnapshot, QKeySequence(Qt::Key_F8)},
+    {cmdPause, QKeySequence(Qt::Key_Pause)},
+    {cmdInitProgram, QKeySequence(Qt::Key_Escape)},
+    {cmdDebugger, QKeySequence(Qt::Key_F9)},
+    // As terminals have it: Ctrl+V alone belongs to the VG5000.
+    {cmdPaste, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)},
+};
+
 }  // namespace
 
 QAction* MainMenu::item(int id) const {
@@ -66,8 +79,10 @@ void buildMainMenu(QMenuBar* bar, MainMenu& menu, const std::function<void(int)>
     bar->insertMenu(menu.popups[1]->menuAction(), menu.edit);
     menu.edit->setObjectName("popupEdit");
     menu.items[cmdPause]->setCheckable(true);
-    // Ctrl+Shift+V as terminals have it: Ctrl+V alone belongs to the VG5000.
-    menu.items[cmdPaste]->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    for (auto [id, key] : shortcuts) {
+        menu.items[id]->setShortcut(key);
+        menu.items[id]->setAutoRepeat(false);  // a held key acts once
+    }
     menu.items[cmdWarp]->setCheckable(true);
 }
 

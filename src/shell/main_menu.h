@@ -1,5 +1,5 @@
 // The menu bar: four popups with the commands 9001-9302, their texts set
-// from the bilingual table by language.
+// from the table of messages by language, their keys in Qt's shortcut column.
 #pragma once
 
 #include <functional>

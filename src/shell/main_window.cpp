@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QAction>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
@@ -55,9 +56,7 @@ MainWindow::MainWindow() : m_(makeMachine()) {
     overlay_ = new ScreenOverlay(screen_);
 
     buildMainMenu(menuBar(), menu_, [this](int id) { command(id); });
-    // A shortcut lives only while a visible widget holds its action: full
-    // screen hides the menu bar, and Ctrl+Shift+V would reach the matrix.
-    addAction(menu_.item(cmdPaste));
+    buildShortcuts();
     buildDesktopMenus();
     refreshMenuStates();  // "Unload tape" and the later features start greyed
     // A menu closed with Escape would leave the menu bar the keyboard: typed
@@ -473,23 +472,53 @@ bool MainWindow::confirmBox(int row) {
 // --- Keyboard -----------------------------------------------------------------
 
 // The shortcuts act on key-down and never reach the keyboard matrix.
+void MainWindow::buildShortcuts() {
+    // A shortcut lives only while a visible widget holds its action: full
+    // screen hides the menu bar, so the window holds them too.
+    for (auto [id, action] : menu_.items)
+        if (!action->shortcut().isEmpty()) addAction(action);
+    auto windowAction = [this](const char* name, Qt::Key key, std::function<void()> act) {
+        auto* a = new QAction(this);
+        a->setObjectName(name);
+        a->setShortcut(key);
+        a->setAutoRepeat(false);
+        connect(a, &QAction::triggered, this, std::move(act));
+        addAction(a);
+    };
+    windowAction("fullScreenKey", Qt::Key_PageUp, [this] { setFullScreen(true); });
+    windowAction("windowKey", Qt::Key_PageDown, [this] { setFullScreen(false); });
+    // Their keys act at once; the items open a file dialog.
+    for (int id : {cmdScreenshot, cmdSaveSnapshot, cmdRestoreSnapshot}) menu_.item(id)->installEventFilter(this);
+}
+
+// The keys that never reach the machine. F1 and F2 act while held; the
+// others belong to shortcuts, and stay out of the matrix even when their
+// shortcut did not fire.
 bool MainWindow::shortcutKey(int key) {
     switch (key) {
-        case Qt::Key_Pause: setPausedState(!m_->paused); return true;
-        case Qt::Key_Escape:
-            if (typing_.state != 0) stopTyping();  // a paste has no Quit button
-            initProgram(*m_);
-            return true;
-        case Qt::Key_PageUp: setFullScreen(true); return true;
-        case Qt::Key_PageDown: setFullScreen(false); return true;
         case Qt::Key_F1: m_->video.plainColours = true; return true;
-        case Qt::Key_F12: quickScreenshot(); return true;
         case Qt::Key_F2: setWarpKey(true); return true;  // warp while held
-        case Qt::Key_F8: quickRestore(); return true;
-        case Qt::Key_F11: quickSnapshot(); return true;
-        case Qt::Key_F9: command(cmdDebugger); return true;
+        case Qt::Key_Pause:
+        case Qt::Key_Escape:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_F8:
+        case Qt::Key_F9:
+        case Qt::Key_F11:
+        case Qt::Key_F12: return true;
         default: return false;
     }
+}
+
+// Keypad keys are the joysticks: no shortcut takes them, not even keypad 9
+// and 3 without NumLock, which Qt would match to Page Up and Page Down.
+bool MainWindow::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride &&
+        (static_cast<QKeyEvent*>(event)->modifiers() & Qt::KeypadModifier)) {
+        event->accept();
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
@@ -550,6 +579,13 @@ void MainWindow::focusOutEvent(QFocusEvent* event) {
 // Plain typed characters never reach the menu bar without Alt (it would open
 // the menu of their mnemonic): they go to the machine, with the keyboard.
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Shortcut) {
+        if (watched == menu_.item(cmdScreenshot)) quickScreenshot();
+        else if (watched == menu_.item(cmdSaveSnapshot)) quickSnapshot();
+        else if (watched == menu_.item(cmdRestoreSnapshot)) quickRestore();
+        else return QMainWindow::eventFilter(watched, event);
+        return true;
+    }
     if (watched == menuBar() && event->type() == QEvent::KeyPress && !QApplication::activePopupWidget()) {
         auto* key = static_cast<QKeyEvent*>(event);
         bool typed = !key->text().isEmpty() && key->text().at(0).isPrint();

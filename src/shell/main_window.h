@@ -145,6 +145,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool focusNextPrevChild(bool) override { return false; }  // Tab is a VG5000 key
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -165,6 +166,7 @@ private:
     void warpChanged(bool wasOn);
     void queueNotifications();
     void showNotification(int code);
+    void buildShortcuts();
     bool shortcutKey(int key);
     int barsHeight() const;
     QSize fitToScreen(QSize client, QSize chrome) const;

@@ -9,7 +9,8 @@ namespace morvix {
 namespace {
 
 // The English texts; the other languages come from the translation files.
-// Rows left empty are never shown.
+// Rows left empty are never shown. The menu items' keys are not in their
+// texts: Qt shows them in the menus' shortcut column.
 const char* const messageTable[messageRowCount] = {
     /*   0 */ QT_TRANSLATE_NOOP("Messages", " MORVIX %s - Philips/Radiola/Schneider VG5000µ emulator"),
     /*   1 */ QT_TRANSLATE_NOOP("Messages", " About MORVIX"),
@@ -63,11 +64,11 @@ const char* const messageTable[messageRowCount] = {
     /*  49 */ QT_TRANSLATE_NOOP("Messages", "Load tape..."),
     /*  50 */ QT_TRANSLATE_NOOP("Messages", "Unload tape"),
     /*  51 */ QT_TRANSLATE_NOOP("Messages", "Simulate keyboard..."),
-    /*  52 */ QT_TRANSLATE_NOOP("Messages", "Save screenshot...     F12"),
-    /*  53 */ QT_TRANSLATE_NOOP("Messages", "Save snapshot...        F11"),
-    /*  54 */ QT_TRANSLATE_NOOP("Messages", "Restore snapshot...   F8"),
-    /*  55 */ QT_TRANSLATE_NOOP("Messages", "Processor pause   Pause"),
-    /*  56 */ QT_TRANSLATE_NOOP("Messages", "Init program          Escape"),
+    /*  52 */ QT_TRANSLATE_NOOP("Messages", "Save screenshot..."),
+    /*  53 */ QT_TRANSLATE_NOOP("Messages", "Save snapshot..."),
+    /*  54 */ QT_TRANSLATE_NOOP("Messages", "Restore snapshot..."),
+    /*  55 */ QT_TRANSLATE_NOOP("Messages", "Processor pause"),
+    /*  56 */ QT_TRANSLATE_NOOP("Messages", "Init program"),
     /*  57 */ QT_TRANSLATE_NOOP("Messages", "Hard reset"),
     /*  58 */ QT_TRANSLATE_NOOP("Messages", "Exit"),
     /*  59 */ QT_TRANSLATE_NOOP("Messages", "&Options"),
@@ -76,7 +77,7 @@ const char* const messageTable[messageRowCount] = {
     /*  62 */ QT_TRANSLATE_NOOP("Messages", "&Tools"),  // O is Options'
     /*  63 */ QT_TRANSLATE_NOOP("Messages", "Graphic keyboard..."),
     /*  64 */ QT_TRANSLATE_NOOP("Messages", "Tape unit..."),
-    /*  65 */ QT_TRANSLATE_NOOP("Messages", "Debugger...     F9"),
+    /*  65 */ QT_TRANSLATE_NOOP("Messages", "Debugger..."),
     /*  66 */ QT_TRANSLATE_NOOP("Messages", "&Help"),
     /*  67 */ QT_TRANSLATE_NOOP("Messages", "MORVIX help..."),
     /*  68 */ QT_TRANSLATE_NOOP("Messages", "About MORVIX..."),

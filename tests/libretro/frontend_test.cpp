@@ -174,6 +174,61 @@ TEST_F(LibretroCore, RestoredStateGivesTheSameNextFrame) {
     EXPECT_EQ(f.state(), again) << "the run from a restored state is the run that followed it";
 }
 
+// The listing's typing goes with the state: a state from before it types the
+// listing again, one from after it never does, whatever the core was doing
+// when the state came back (rewind, run-ahead, a state loaded at start).
+TEST_F(LibretroCore, StartUpTypingGoesWithTheState) {
+    // Long enough to take several frames to type; the counters lie above
+    // the program and its variables.
+    std::string listing;
+    for (int line = 1000; line < 2200; ++line) listing += std::to_string(line) + " A=A+1:A=A+1:A=A+1:A=A+1\n";
+    listing += "9000 POKE 59392,PEEK(59392)+1:POKE 59393,A/48\n9010 END\n";
+    const int settle = 400;  // frames to boot, type and run it
+    writeText(dir_ / "count.bas", listing);
+    TestFrontend f(dir_);
+    ASSERT_TRUE(f.ok());
+    f.options["morvix_ram"] = "48";
+    f.start();
+    ASSERT_TRUE(f.load((dir_ / "count.bas").string()));
+    f.runFrames(20);
+    const std::vector<uint8_t> beforeTyping = f.state();
+    f.runFrames(settle);
+    ASSERT_EQ(f.peek(59392), 1) << "typed and RUN once";
+    ASSERT_EQ(f.peek(59393), 100);
+    const std::vector<uint8_t> afterRun = f.state();
+
+    ASSERT_TRUE(f.api.unserialize(beforeTyping.data(), beforeTyping.size()));
+    EXPECT_EQ(f.peek(59392), 0);
+    f.runFrames(settle);
+    EXPECT_EQ(f.peek(59392), 1) << "the countdown came back with the state";
+
+    f.api.reset();  // the content starts again: a countdown, then the typing
+    f.runFrames(10);
+    ASSERT_TRUE(f.api.unserialize(afterRun.data(), afterRun.size()));
+    f.runFrames(settle);
+    EXPECT_EQ(f.peek(59392), 1) << "nothing typed over the restored program";
+    // A snapshot from the desktop carries no typing: the core's stops.
+    std::vector<uint8_t> desktop = afterRun;
+    std::fill(desktop.begin() + 66089 + 260 - 128, desktop.begin() + 66089 + 260, 0);
+    f.api.reset();
+    f.runFrames(10);
+    ASSERT_TRUE(f.api.unserialize(desktop.data(), desktop.size()));
+    f.runFrames(settle);
+    EXPECT_EQ(f.peek(59392), 1);
+
+    // Half-way through the typing, over and over, as run-ahead does.
+    ASSERT_TRUE(f.api.unserialize(beforeTyping.data(), beforeTyping.size()));
+    for (int i = 0; i < settle; ++i) {
+        std::vector<uint8_t> now = f.state();
+        f.runFrames(2);
+        ASSERT_TRUE(f.api.unserialize(now.data(), now.size()));
+        f.runFrame();
+    }
+    f.runFrames(20);
+    EXPECT_EQ(f.peek(59392), 1) << "RUN arrived, once";
+    EXPECT_EQ(f.peek(59393), 100) << "every line arrived";
+}
+
 TEST_F(LibretroCore, CorruptStateIsRefusedAndChangesNothing) {
     writeText(dir_ / "busy.bas", "10 I=I+1:PRINT I;:GOTO 10\n");
     TestFrontend f(dir_);
@@ -427,6 +482,123 @@ TEST_F(LibretroCore, RecordedTapeIsWrittenBackButNeverOverAnotherProgramsChange)
             EXPECT_NE(onDisk.find("KEPT ON TAPE"), std::string::npos);
         }
     }
+}
+
+// SAVE on an .sd content, typed on the symbolic keyboard: the image is
+// written back at the unload, unless another program changed it meanwhile.
+TEST_F(LibretroCore, ChangedSdImageIsWrittenBackButNeverOverAnotherProgramsChange) {
+    for (bool changedMeanwhile : {false, true}) {
+        SCOPED_TRACE(changedMeanwhile ? "changed by another program" : "left alone");
+        fs::remove(dir_ / "disk.sd");
+        ASSERT_EQ(std::system(("'" + std::string(MORVIX_SD_TOOL_PATH) + "' new disk.sd --size 64 >/dev/null").c_str()),
+                  0);
+        TestFrontend f(dir_);
+        ASSERT_TRUE(f.ok());
+        f.options["morvix_keyboard"] = "symbolic";
+        f.start();
+        ASSERT_TRUE(f.load((dir_ / "disk.sd").string()));
+        f.runFrames(60);
+        for (char ch : std::string("10 REM KEPT ON CARD\rSAVE \"KEPT\"\r")) {
+            unsigned code = ch == '\r'  ? unsigned(RETROK_RETURN)
+                            : ch == ' ' ? unsigned(RETROK_SPACE)
+                            : ch == '"' ? unsigned(RETROK_QUOTE)
+                            : ch >= 'A' && ch <= 'Z' ? unsigned(RETROK_a + (ch - 'A'))
+                                                    : unsigned(RETROK_0 + (ch - '0'));
+            f.key(code, true, uint32_t(ch));
+            f.runFrames(3);
+            f.key(code, false);
+            f.runFrames(2);
+        }
+        f.runFrames(300);
+        if (changedMeanwhile) writeText(dir_ / "disk.sd", "ANOTHER PROGRAM'S DISK");
+        f.api.unload_game();
+        const std::string onDisk = readText(dir_ / "disk.sd");
+        if (changedMeanwhile) {
+            EXPECT_EQ(onDisk, "ANOTHER PROGRAM'S DISK");
+            EXPECT_TRUE(f.told("disk.sd"));
+        } else {
+            EXPECT_NE(onDisk.find("KEPT ON CARD"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(LibretroCore, GenuineFirmwareFromTheSystemFolderUnlessTheRomIsOpen) {
+    // A stand-in BASIC image of our own: it leaves a mark in RAM and halts.
+    std::string rom(16384, '\0');
+    const char program[] = {'\x3E', '\x5A', '\x32', '\x00', '\x70', '\x76'};  // LD A,5Ah; LD (7000h),A; HALT
+    rom.replace(0, sizeof program, program, sizeof program);
+    struct Case {
+        const char* romOption;
+        const char* file;
+        size_t size;
+        bool genuineRuns;
+    } cases[] = {
+        {"basic11", "basic11.rom", 16384, true},
+        {"basic10", "basic10.rom", 16384, true},
+        {"open", "basic11.rom", 16384, false},
+        {"basic10", "basic10.rom", 100, false},  // the wrong size: refused, the open BASIC runs
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.romOption) + " with " + c.file);
+        TestFrontend f(dir_);
+        ASSERT_TRUE(f.ok());
+        fs::remove_all(fs::path(f.systemDir) / "morvix");
+        fs::create_directories(fs::path(f.systemDir) / "morvix");
+        writeText(fs::path(f.systemDir) / "morvix" / c.file, rom.substr(0, c.size));
+        f.options["morvix_rom"] = c.romOption;
+        f.start();
+        ASSERT_TRUE(f.load(""));
+        f.runFrames(60);
+        EXPECT_EQ(f.peek(0x7000) == 0x5A, c.genuineRuns);
+        if (c.size != 16384) {
+            EXPECT_TRUE(f.told(c.file)) << "a refused image is named";
+        }
+        if (c.genuineRuns) {
+            EXPECT_TRUE(f.logged(c.file)) << "the log says which image is in use";
+        }
+    }
+}
+
+TEST_F(LibretroCore, SnapshotIsRestoredAndSdImageMountedWithTheInterface) {
+    writeText(dir_ / "snap.bas", "10 PRINT \"SNAPPED\"\n20 GOTO 20\nRUN\n");
+    ASSERT_EQ(headless("--type snap.bas --run-ms 2000 --save-snapshot snap.mrx"), 0);
+    {
+        TestFrontend f(dir_);
+        ASSERT_TRUE(f.ok());
+        f.start();
+        ASSERT_TRUE(f.load((dir_ / "snap.mrx").string()));
+        EXPECT_TRUE(ramHolds(f, "SNAPPED")) << "restored at the load";
+        f.runFrames(10);
+        EXPECT_TRUE(ramHolds(f, "SNAPPED"));
+    }
+    ASSERT_EQ(std::system(("'" + std::string(MORVIX_SD_TOOL_PATH) + "' new disk.sd --size 64 >/dev/null").c_str()), 0);
+    for (const char* content : {"disk.sd", "snap.bas"}) {
+        SCOPED_TRACE(content);
+        TestFrontend f(dir_);
+        ASSERT_TRUE(f.ok());
+        f.start();
+        ASSERT_TRUE(f.load((dir_ / content).string()));
+        f.runFrames(60);
+        // With the interface fitted its ROM is at 0xE000, and MORVIX BASIC
+        // finds the RAM up to 0xDFFF.
+        const uint8_t* top = f.ram() + (0xE000 - 0x4000);
+        bool fitted = std::any_of(top, top + 4096, [](uint8_t b) { return b != 0; });
+        EXPECT_EQ(fitted, std::string(content) == "disk.sd");
+    }
+}
+
+TEST_F(LibretroCore, SpeaksFrenchWhenTheFrontendDoes) {
+    TestFrontend f(dir_);
+    ASSERT_TRUE(f.ok());
+    f.language = RETRO_LANGUAGE_FRENCH;
+    f.start();
+    writeText(dir_ / "game.exe", "MZ");
+    EXPECT_FALSE(f.load((dir_ / "game.exe").string()));
+    EXPECT_TRUE(f.told("MORVIX ouvre les cassettes .k7"));
+    ASSERT_TRUE(f.load(""));
+    f.setOption("morvix_sd_interface", "enabled");
+    f.runFrame();
+    EXPECT_TRUE(f.told("prochain red\u00e9marrage"));
 }
 
 }  // namespace morvix::test

@@ -39,7 +39,9 @@ savefile_directory = "$work/saves"
 savestate_directory = "$work/states"
 rgui_config_directory = "$work/config"
 core_options_path = "$work/config/morvix.opt"
+libretro_directory = "$(dirname "$core")"
 libretro_info_path = "$(dirname "$core")"
+core_info_cache_enable = "false"
 screenshot_directory = "$work"
 CFG
 

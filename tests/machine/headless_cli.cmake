@@ -237,3 +237,51 @@ foreach(output --save-snapshot --screenshot --screen-text --wav --trace --result
     message(SEND_ERROR "${output} into a pipe that nothing reads: the tape was not written")
   endif()
 endforeach()
+
+# Typing that stops before the end of the text (the program no longer reads
+# the keyboard) is not success: a status of its own.
+file(WRITE ${WORK}/loop.bas "10 GOTO 10\nRUN\nPRINT 1\n")
+expect("typing stopped" 4 "typing stopped: the program no longer reads the keyboard"
+       --rom basic11 --type loop.bas --result-json ${WORK}/stopped.json)
+file(READ ${WORK}/stopped.json json)
+if(NOT json MATCHES "\"reason\": \"typing-stopped\"" OR NOT json MATCHES "\"exitCode\": 4")
+  message(SEND_ERROR "typing stopped, json: ${json}")
+endif()
+
+# Numbers: decimal (leading zeros too), 0x or h hexadecimal; nothing else.
+foreach(pair "010;10" "08;8" "0x10;16" "10h;16")
+  list(GET pair 0 given)
+  list(GET pair 1 ms)
+  expect("--run-ms ${given}" 0 "" --run-ms ${given} --result-json ${WORK}/ms.json)
+  file(READ ${WORK}/ms.json json)
+  if(NOT json MATCHES "\"emulatedMs\": ${ms}\\.0")
+    message(SEND_ERROR "--run-ms ${given} is not ${ms} ms: ${json}")
+  endif()
+endforeach()
+foreach(bad "+5" "-1" " 5" "5 " "0x" "h" "1e3" "5ms" "")
+  expect("--run-ms '${bad}'" 2 "bad value '.*' for --run-ms" "--run-ms=${bad}")
+endforeach()
+
+# The JSON summary is valid whatever bytes the file names hold: a byte that
+# is not UTF-8 comes as \udcXX, UTF-8 as it is.
+execute_process(COMMAND sh -c "\"$0\" --run-ms 10 --screenshot \"$(printf 'shot\\377\\303\\251.bmp')\" \
+--result-json names.json" ${RUNNER} WORKING_DIRECTORY ${WORK} TIMEOUT 20 RESULT_VARIABLE rc)
+file(READ ${WORK}/names.json json HEX)
+string(FIND "${json}" "2273686f745c7564636666c3a92e626d7022" name)  # "shot\udcffé.bmp"
+if(NOT rc EQUAL 0 OR name EQUAL -1)
+  message(SEND_ERROR "non-UTF-8 file name in the json: exit ${rc}\n${json}")
+else()
+  message(STATUS "ok: non-UTF-8 file name in the json")
+endif()
+
+# A missing or empty SD image is formatted when mounted: a file written.
+file(REMOVE ${WORK}/fresh.sd)
+file(WRITE ${WORK}/empty.sd "")
+foreach(image fresh.sd empty.sd)
+  expect("${image} formatted" 0 "" --sd ${WORK}/${image} --run-ms 10 --result-json ${WORK}/sd.json)
+  file(READ ${WORK}/sd.json json)
+  file(SIZE ${WORK}/${image} sd_size)
+  if(NOT json MATCHES "\"filesWritten\": \\[\"[^\"]*${image}\"\\]" OR sd_size EQUAL 0)
+    message(SEND_ERROR "${image} formatted, ${sd_size} bytes: ${json}")
+  endif()
+endforeach()

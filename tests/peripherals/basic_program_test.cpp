@@ -77,8 +77,10 @@ TEST(BasicTokeniser, StoresLinesAsTheMachineDoesAndListsThemBack) {
         {"DATA a+1,\"b:c\":print", bytes({0x83, ' ', 'a', '+', '1', ',', '"', 'b', ':', 'c', '"', ':', 0x94}),
          "DATA a+1,\"b:c\":PRINT"},
         {"PRINT \"open", bytes({0x94, ' ', '"', 'o', 'p', 'e', 'n'}), nullptr},
-        // Accented letters as the machine's codes, in strings and out.
-        {"PRINT \"é£\"", bytes({0x94, ' ', '"', 0x12, 0x1C, '"'}), nullptr},
+        // Accented letters as the machine's codes, in strings and out; the
+        // firmware takes £ ½ ~ for < = ^ outside strings (bit 5 ignored).
+        {"PRINT \"é£½~\"", bytes({0x94, ' ', '"', 0x12, 0x1C, 0x1D, '~', '"'}), nullptr},
+        {"Aé£½~", bytes({'A', 0x12, 0xC2, 0xC1, 0xBD}), "Aé<=^"},
         // Our own words.
         {"CLS:COLOR 1:PLOT 1,2:UNPLOT 1,2:LINE 1,2,3,4:LOCATE 1,2",
          bytes({0xE0, ':', 0xE2, ' ', '1', ':', 0xEF, ' ', '1', ',', '2', ':', 0xF0, ' ', '1', ',', '2', ':', 0xF1,

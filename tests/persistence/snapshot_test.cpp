@@ -387,6 +387,15 @@ TEST_F(Snapshots, SoundFilesAreRestoredAndOthersRefusedWithoutTouchingTheMachine
         {"zoom 1", with(snap::zoomWidth, 1), F::none},
         {"zoom 999", with(snap::zoomHeight, 999), F::none},
         {"another stamp", with(snap::stamp, 20991231), F::none},
+        // Without the stamp, a file the layout does not fit is no snapshot.
+        {"random bytes", [&] {
+             std::vector<uint8_t> b(66349 + 1500);
+             uint32_t x = 12345;
+             for (uint8_t& v : b) v = uint8_t((x = x * 1103515245 + 12345) >> 16);
+             return b;
+         }(), F::notSnapshot},
+        {"another stamp, tape length -1", [&] { auto b = with(snap::stamp, 1); set32(b, snap::tapeLength, 0xFFFFFFFF); return b; }(), F::notSnapshot},
+        {"another stamp, RAM top 0x8000", [&] { auto b = with(snap::stamp, 0); set32(b, snap::ramTop, 0x8000); return b; }(), F::notSnapshot},
         {"32 KB", with(snap::ramTop, 0xBFFF), F::none},
     };
     for (const Case& c : cases) {
@@ -405,6 +414,9 @@ TEST_F(Snapshots, SoundFilesAreRestoredAndOthersRefusedWithoutTouchingTheMachine
         if (c.fault == F::none) continue;
         for (int language : {0, 1})
             EXPECT_NE(snapshotErrorText(e, language).find(file("case.mrx")), std::string::npos);
+        if (c.fault == F::notSnapshot) {
+            EXPECT_NE(snapshotErrorText(e, 1).find("it is not a MORVIX snapshot"), std::string::npos);
+        }
         EXPECT_EQ(encodeSnapshot(m, false), before);
         EXPECT_EQ(m.cpu.cycleBudget, cpu.cycleBudget);
         EXPECT_EQ(m.settings.ramSizeIndex, 0);

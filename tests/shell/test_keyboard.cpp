@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QFileDialog>
+#include <QAction>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -35,6 +36,13 @@ using test::waitMs;
 
 void send(MainWindow& w, QEvent::Type type, int key, uint32_t evdev, Qt::KeyboardModifiers mods = {},
           bool repeat = false) {
+    // As a key from the window system comes: to the active window (which the
+    // offscreen platform does not give back after a box), shortcuts first.
+    if (type == QEvent::KeyPress && !w.isActiveWindow() && !QApplication::activeWindow()) {
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+    if (type == QEvent::KeyPress && qt_sendShortcutOverrideEvent(&w, 0, key, mods, QString(), repeat)) return;
     QKeyEvent event(type, key, mods, evdev ? evdev + 8 : 0, 0, 0, QString(), repeat);
     QApplication::sendEvent(&w, &event);
 }
@@ -189,6 +197,35 @@ TEST_F(Keys, PauseTogglesAndAnyOtherKeyResumes) {
     EXPECT_FALSE(m.paused);
     EXPECT_EQ(m.ports.portLatch[7], 0xFF);  // and presses no joystick pseudo-key
     EXPECT_EQ(m.ports.portLatch[8], 0xFF);
+}
+
+// The menus show their keys in Qt's shortcut column, not in their texts, in
+// every language; and in full screen, with the menu bar hidden, the keys
+// still act.
+TEST_F(Keys, MenuItemsShowTheirKeysInTheShortcutColumn) {
+    const std::pair<int, QKeySequence> cases[] = {
+        {cmdScreenshot, QKeySequence(Qt::Key_F12)}, {cmdSaveSnapshot, QKeySequence(Qt::Key_F11)},
+        {cmdRestoreSnapshot, QKeySequence(Qt::Key_F8)}, {cmdPause, QKeySequence(Qt::Key_Pause)},
+        {cmdInitProgram, QKeySequence(Qt::Key_Escape)}, {cmdDebugger, QKeySequence(Qt::Key_F9)},
+        {cmdPaste, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)},
+    };
+    for (int language : {0, 1, 2}) {
+        window.machine().settings.language = language;
+        window.setLanguageTexts();
+        for (const auto& [id, key] : cases) {
+            QAction* item = window.mainMenu().item(id);
+            EXPECT_EQ(item->shortcut(), key) << id;
+            EXPECT_FALSE(item->text().contains("  ")) << item->text().toStdString();
+            EXPECT_FALSE(item->text().endsWith(key.toString())) << item->text().toStdString();
+            EXPECT_TRUE(window.actions().contains(item)) << id << " would die with the menu bar";
+        }
+    }
+    window.setFullScreen(true);
+    ASSERT_FALSE(window.menuBar()->isVisible());
+    press(window, Qt::Key_Pause, 119);
+    EXPECT_FALSE(window.machine().paused);  // paused by the fixture, resumed by the key
+    press(window, Qt::Key_PageDown, 109);
+    EXPECT_FALSE(window.fullScreenMode());
 }
 
 TEST_F(Keys, F1ShowsPlainColoursUntilAnyKeyIsReleased) {

@@ -35,7 +35,7 @@ TEST(Texts, RowsShowTheirCharactersInBothLanguages) {
         {12, " MORVIX - Confirmation", " MORVIX - Acknowledgment"},
         {16, nullptr, nullptr},
         {22, "Fin de cassette. Rembobinage n\u00e9cessaire.", "End of tape. Please rewind."},
-        {52, "Copier l' \u00e9cran...          F12", "Save screenshot...     F12"},
+        {52, "Copier l' \u00e9cran...", "Save screenshot..."},
         {57, "D\u00e9marrage \u00e0 froid", "Hard reset"},
         {64, "Magn\u00e9tophone...", "Tape unit..."},
         {80, "Largeur", " Width"},

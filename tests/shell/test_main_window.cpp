@@ -298,7 +298,8 @@ TEST(MainWindow, LanguageSwitchChangesTitleAndMenus) {
     };
     for (Case c : {Case{0, "&File"}, Case{1, "&Options"}, Case{2, "&Tools"}, Case{3, "&Help"}})
         EXPECT_EQ(menu.popups[c.popup]->title(), c.title);
-    EXPECT_EQ(menu.item(cmdScreenshot)->text(), "Save screenshot...     F12");
+    EXPECT_EQ(menu.item(cmdScreenshot)->text(), "Save screenshot...");
+    EXPECT_EQ(menu.item(cmdScreenshot)->shortcut(), QKeySequence(Qt::Key_F12));
     EXPECT_EQ(menu.item(cmdAbout)->text(), "About MORVIX...");
     closeWindow(w);
 }

@@ -3,6 +3,7 @@
 // and the command line.
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
@@ -28,9 +29,15 @@ using test::ScratchFolder;
 using test::waitMs;
 using test::writeBytes;
 
+// As a key from the window system comes: to the active window (which the
+// offscreen platform does not give back after a box), shortcuts first.
 void press(MainWindow& w, int key) {
+    if (!w.isActiveWindow()) {
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
     QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(&w, &down);
+    if (!qt_sendShortcutOverrideEvent(&w, 0, key, Qt::NoModifier)) QApplication::sendEvent(&w, &down);
     QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
     QApplication::sendEvent(&w, &up);
 }

@@ -111,7 +111,8 @@ TEST(Translations, EverySourceTextIsTranslatedInEveryShippedLanguage) {
     EXPECT_EQ(std::set<int>(languagesHeld().begin(), languagesHeld().end()), held);
 }
 
-// The reference French texts of the table, row by row.
+// The reference French texts of the table, row by row. The menu items'
+// keys are in Qt's shortcut column, not at the end of their texts.
 const std::pair<int, const char*> referenceFrench[] = {
     {0, " MORVIX %s - Emulateur VG5000µ Philips/Radiola/Schneider"},
     {1, " A propos de MORVIX"},
@@ -156,11 +157,11 @@ const std::pair<int, const char*> referenceFrench[] = {
     {49, "Charger cassette..."},
     {50, "Retirer cassette"},
     {51, "Simuler le clavier..."},
-    {52, "Copier l' écran...          F12"},
-    {53, "Sauver état actuel...    F11"},
-    {54, "Restaurer état...           F8"},
-    {55, "Pause processeur        Pause"},
-    {56, "Initialisation prog.      Echap"},
+    {52, "Copier l' écran..."},
+    {53, "Sauver état actuel..."},
+    {54, "Restaurer état..."},
+    {55, "Pause processeur"},
+    {56, "Initialisation prog."},
     {57, "Démarrage à froid"},
     {58, "Quitter"},
     {59, "&Options"},
@@ -169,7 +170,7 @@ const std::pair<int, const char*> referenceFrench[] = {
     {62, "Ou&tils"},
     {63, "Clavier graphique..."},
     {64, "Magnétophone..."},
-    {65, "Mise au point...     F9"},
+    {65, "Mise au point..."},
     {66, "&Aide"},
     {67, "Aide de MORVIX..."},
     {68, "A propos de MORVIX..."},

@@ -118,3 +118,17 @@ file(WRITE ${WORK}/two.bas "LOAD \"ONE-2\"\nRUN\n")
 run("load imported" 0 ${RUNNER} --sd-enabled --sd tape.sd --type two.bas --until-text "TWO"
     --timeout-ms 10000 --screen-text -)
 expect("load imported" "${out}" "RUN *\nTWO *\n")
+
+# Numbers take the documented forms only: 010 is ten, not eight.
+run("new of 010 KB" 0 ${SD} new ten.sd --size 010)
+file(SIZE ${WORK}/ten.sd size)
+expect("new of 010 KB" "${size}" "^10240$")
+run("a signed size" 2 ${SD} new signed.sd --size +64)
+# A file got into a pipe that nothing reads is refused at once.
+execute_process(COMMAND mkfifo ${WORK}/nobody.pipe)
+execute_process(COMMAND ${SD} get disk.sd COPY nobody.pipe WORKING_DIRECTORY ${WORK} TIMEOUT 20
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 3 OR NOT err MATCHES "nobody.pipe': a pipe that nothing reads")
+  message(FATAL_ERROR "get into a pipe that nothing reads: exit ${rc}\n${err}")
+endif()
+message(STATUS "ok: get into a pipe that nothing reads")

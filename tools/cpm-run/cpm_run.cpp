@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/number_arg.h"
 #include "cpu/flat_bus.h"
 #include "persistence/read_file.h"
 
@@ -22,6 +23,9 @@ constexpr uint16_t commandTail = 0x0080;
 constexpr uint16_t bdosEntry = 0xFE00;  // also the top of the program area, read from 0x0006
 
 enum class End { Running, WarmBoot, Halted, Limit };
+
+// 2 for a usage error, as the other tools have it.
+enum ExitCode { exitDone = 0, exitFile = 1, exitUsage = 2, exitLimit = 3, exitHalted = 4 };
 
 // The flat bus with every instruction counted (see Z80CountingBus).
 struct CpmBus : FlatBus {
@@ -70,10 +74,12 @@ void usage(std::FILE* out) {
         "  --step    one instruction per call of the core, as a machine that\n"
         "            looks at its devices between instructions would run it\n"
         "            (by default the core runs with a long budget)\n"
-        "  --max N   stop after N instructions (exit status 3)\n"
+        "  --max N   stop after N instructions (decimal, 0x1234 or 1234h)\n"
         "  --help    this text\n"
         "The instructions, emulated cycles, host time and speeds are printed on\n"
-        "standard error at the end.\n",
+        "standard error at the end.\n"
+        "Exit status: 0 a normal end, 1 the program cannot be read, 2 usage error,\n"
+        "3 stopped by --max, 4 the program executed a HALT.\n",
         out);
 }
 
@@ -93,28 +99,30 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--step") {
             stepMode = true;
-        } else if (arg == "--max" && k + 1 < argc) {
-            char* end = nullptr;
-            maxSteps = std::strtoull(argv[++k], &end, 10);
-            if (!end || *end) {
-                std::fprintf(stderr, "cpm-run: bad instruction count '%s'\n", argv[k]);
-                return 1;
+        } else if (arg == "--max") {
+            unsigned long count = 0;
+            if (k + 1 >= argc || !parseNumber(argv[k + 1], ~0UL, count)) {
+                std::fprintf(stderr, "cpm-run: --max needs an instruction count (decimal, 0x1234 or 1234h)%s%s%s\n",
+                             k + 1 < argc ? ", not '" : "", k + 1 < argc ? argv[k + 1] : "", k + 1 < argc ? "'" : "");
+                return exitUsage;
             }
+            maxSteps = count;
+            ++k;
         } else if (!arg.empty() && arg[0] == '-') {
             usage(stderr);
-            return 1;
+            return exitUsage;
         } else {
             path = argv[k];
         }
     }
     if (!path) {
         usage(stderr);
-        return 1;
+        return exitUsage;
     }
     // The command processor's form: upper case, at most 127 characters.
     if (tail.size() > 127) {
         std::fprintf(stderr, "cpm-run: the arguments are longer than a command tail (127 characters)\n");
-        return 1;
+        return exitUsage;
     }
     for (char& c : tail) c = char(std::toupper(uint8_t(c)));
 
@@ -125,7 +133,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "cpm-run: %s does not fit below 0x%04X\n", path, bdosEntry);
         else
             std::fprintf(stderr, "cpm-run: cannot read %s: %s\n", path, r.reason.c_str());
-        return 1;
+        return exitFile;
     }
     std::memcpy(bus->mem + tpa, program.data(), program.size());
 
@@ -202,7 +210,7 @@ int main(int argc, char** argv) {
                  estimated ? " (counted in every 16th chunk of the run, the rest estimated)" : "", (unsigned long long)cycles, seconds,
                  double(instructions) * perSecond, double(cycles) * perSecond,
                  stepMode ? "one instruction per call" : "long budget");
-    if (con.end == End::Limit) return 3;
-    if (con.end == End::Halted) return 2;
-    return 0;
+    if (con.end == End::Limit) return exitLimit;
+    if (con.end == End::Halted) return exitHalted;
+    return exitDone;
 }

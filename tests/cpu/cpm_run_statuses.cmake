@@ -1,0 +1,25 @@
+# cpm-run's exit statuses: a bad instruction count is a usage error (2), never
+# "no limit"; --max stops with 3.
+# cmake -DCPM_RUN=... -DPROGRAM=<hello.com> -P cpm_run_statuses.cmake
+foreach(case "2;-5" "2;+5" "2;5x" "2;" "2; 5" "2;1e3" "3;5" "3;0x5" "0;1000000")
+  list(GET case 0 expected)
+  list(LENGTH case n)
+  if(n GREATER 1)
+    list(GET case 1 count)
+  else()
+    set(count "")
+  endif()
+  execute_process(COMMAND ${CPM_RUN} --max "${count}" ${PROGRAM} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err
+                  TIMEOUT 20)
+  if(NOT rc EQUAL expected OR (expected EQUAL 2 AND NOT err MATCHES "--max needs an instruction count"))
+    message(SEND_ERROR "--max '${count}': exit ${rc}, expected ${expected}\n${err}")
+  else()
+    message(STATUS "ok: --max '${count}'")
+  endif()
+endforeach()
+execute_process(COMMAND ${CPM_RUN} --max RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+execute_process(COMMAND ${CPM_RUN} --bogus ${PROGRAM} RESULT_VARIABLE rc2 OUTPUT_QUIET ERROR_QUIET)
+execute_process(COMMAND ${CPM_RUN} RESULT_VARIABLE rc3 OUTPUT_QUIET ERROR_QUIET)
+if(NOT rc EQUAL 2 OR NOT rc2 EQUAL 2 OR NOT rc3 EQUAL 2)
+  message(SEND_ERROR "usage errors: exit ${rc}, ${rc2} and ${rc3}, expected 2")
+endif()
