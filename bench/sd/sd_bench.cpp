@@ -24,12 +24,13 @@ using namespace morvix;
 // 100 lines of 102 bytes (number, length, REM, 97 letters, 0), the end marker.
 std::vector<uint8_t> tenKbProgram() {
     std::vector<uint8_t> p;
-    for (int n = 1; n <= 100; ++n) {
-        p.insert(p.end(), {uint8_t(n), uint8_t(n >> 8), 102, 0x88});
+    for (int n = 1; n <= 100; ++n) {  // link, number, REM and 97 letters, 0
+        uint16_t next = uint16_t(0x49FC + p.size() + 103);
+        p.insert(p.end(), {uint8_t(next), uint8_t(next >> 8), uint8_t(n), uint8_t(n >> 8), 0x8E});
         p.insert(p.end(), 97, 'A');
         p.push_back(0);
     }
-    p.insert(p.end(), {0xFF, 0xFF});
+    p.insert(p.end(), {0, 0});
     return p;
 }
 
@@ -55,7 +56,7 @@ void BM_LoadTenKbProgram(benchmark::State& state) {
     std::string path = (std::filesystem::temp_directory_path() / ("morvix-sd-bench-" + std::to_string(getpid()) + ".sd")).string();
     std::vector<uint8_t> image = disk::formatDisk(1024);
     std::vector<uint8_t> program = tenKbProgram();
-    disk::writeFile(image, "TENK", disk::typeProgram, 0x4D80, program);
+    disk::writeFile(image, "TENK", disk::typeProgram, 0x49FC, program);
     replaceFile(path, image.data(), image.size());
 
     auto m = makeMachine();

@@ -41,6 +41,7 @@
 #include "shell/mapping_dialog.h"
 #include "shell/medium_recovery.h"
 #include "shell/message_boxes.h"
+#include "shell/reason_texts.h"
 #include "shell/screen_overlay.h"
 #include "shell/status_bar.h"
 #include "shell/texts.h"
@@ -453,14 +454,29 @@ void MainWindow::shutDown() {
     Machine& m = *m_;
     if (debugger_) debugger_->close();  // its values go into the settings
     zoomFromWindow();
-    // Nothing to show at this point; a terminal at least hears of it.
-    if (int err = 0; !saveSettingsFile(m.exeFolder + settingsFileName, m.settings, &err))
-        std::fprintf(stderr, "morvix: cannot write %s%s: %s\n", m.exeFolder.c_str(), settingsFileName,
-                     writeErrorText(err).c_str());
-    saveDesktopSettings();
+    // Settings that are not written are lost at the next start: the user
+    // hears of it (a terminal too), once the media are safe; after a signal
+    // nobody is there to answer a box.
+    std::vector<std::string> unsaved;
+    const std::string ini = m.exeFolder + settingsFileName;
+    if (int err = 0; !saveSettingsFile(ini, m.settings, &err)) {
+        std::fprintf(stderr, "morvix: cannot write %s: %s\n", ini.c_str(), writeErrorText(err).c_str());
+        unsaved.push_back("cannot write " + inQuotes(ini) + ": " + writeErrorText(err));
+    }
+    if (std::string why; !saveDesktopSettings(why)) unsaved.push_back(why);
     saveTapeIfDirty(m);
     saveSdImageIfDirty(m);
     timer_.stop();
+    if (!unsaved.empty() && !signalled_) {
+        QString reasons;
+        for (const std::string& why : unsaved)
+            reasons += (reasons.isEmpty() ? "" : "\n") + fromUtf8(reasonText(why, m.settings.language));
+        QMessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m.settings.language),
+                        tr("The settings could not be saved; the next start will not have them.\n\n%1").arg(reasons),
+                        QMessageBox::Ok, this);
+        box.setObjectName("morvixSettingsNotSavedBox");
+        box.exec();
+    }
 }
 
 void MainWindow::closeForSignal() {

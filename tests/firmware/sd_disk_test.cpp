@@ -128,7 +128,7 @@ TEST_F(DiskBasic, SavemLoadmReplaceAndKill) {
 // goes on.
 TEST_F(DiskBasic, EveryFailureIsABasicErrorNeverAHang) {
     std::vector<uint8_t> good = disk::formatDisk(16);  // 25 clusters of one sector
-    ASSERT_TRUE(disk::writeFile(good, "PROG", disk::typeProgram, 0x4E00, {0xFF, 0xFF}));
+    ASSERT_TRUE(disk::writeFile(good, "PROG", disk::typeProgram, 0x49FC, {0, 0}));  // an empty program
     ASSERT_TRUE(disk::writeFile(good, "DATA", disk::typeBlock, 0x8000, std::vector<uint8_t>(600, 1)));
     std::vector<uint8_t> random(64 * 1024);
     std::mt19937 rng(7);
@@ -142,7 +142,7 @@ TEST_F(DiskBasic, EveryFailureIsABasicErrorNeverAHang) {
     std::vector<uint8_t> noisyDirectory = good;  // entries of unknown types and names
     for (size_t i = 2 * 512; i < 3 * 512; ++i) noisyDirectory[i] = random[i];
     std::vector<uint8_t> notProgram = good;
-    ASSERT_TRUE(disk::writeFile(notProgram, "PROG", disk::typeProgram, 0x4E00, {1, 0, 9, 0x99, 0xFF, 0xFF}, true));
+    ASSERT_TRUE(disk::writeFile(notProgram, "PROG", disk::typeProgram, 0x49FC, {1, 0, 9, 0x99, 0xFF, 0xFF}, true));
     struct Case {
         const char* what;
         bool fitted;

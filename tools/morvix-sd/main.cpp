@@ -130,8 +130,7 @@ int writeLockedImage(const WriterLock& lock, const std::string& path, const std:
     return exitDone;
 }
 
-// A MORVIX BASIC program as SAVE writes it: line records (number, length,
-// text, 0) up to the end marker 0xFFFF, which ends the file.
+// A MORVIX BASIC program as SAVE writes it.
 bool isProgram(const std::vector<uint8_t>& data) {
     // Lines of link (the next line's address, the text at 0x49FC), number,
     // text and 0, up to a link of 0 at the very end.
