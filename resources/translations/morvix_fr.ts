@@ -795,6 +795,22 @@ la touche VG5000 de code %02xh (%s) ne sera plus émulée.</translation>
 <context>
     <name>morvix::MainWindow</name>
     <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>No snapshot to restore: F11 has saved none since the program started.</source>
+        <translation>Aucun état à restaurer : F11 n&apos;en a enregistré aucun depuis le lancement du programme.</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved; the next start will not have them.
+
+%1</source>
+        <translation>Les paramètres n&apos;ont pas pu être enregistrés ; le prochain lancement ne les aura pas.
+
+%1</translation>
+    </message>
+    <message>
         <source>No program was found on the tape %1: it holds no block that a VG5000 writes. It is mounted all the same.</source>
         <translation>Aucun programme n&apos;a été trouvé sur la cassette %1 : elle ne contient aucun bloc écrit par un VG5000. Elle est chargée quand même.</translation>
     </message>

@@ -795,6 +795,22 @@ con codice %02xh (%s) non sarà più emulato.</translation>
 <context>
     <name>morvix::MainWindow</name>
     <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>No snapshot to restore: F11 has saved none since the program started.</source>
+        <translation>Nessuno stato da ripristinare: F11 non ne ha salvato alcuno dall&apos;avvio del programma.</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved; the next start will not have them.
+
+%1</source>
+        <translation>Non è stato possibile salvare le impostazioni; il prossimo avvio non le avrà.
+
+%1</translation>
+    </message>
+    <message>
         <source>No program was found on the tape %1: it holds no block that a VG5000 writes. It is mounted all the same.</source>
         <translation>Nessun programma trovato sulla cassetta %1: non contiene alcun blocco scritto da un VG5000. È caricata comunque.</translation>
     </message>

@@ -308,7 +308,13 @@ void MainWindow::quickScreenshot() {
         titleRow = rowScreenshotError;
         text = r.reason;
     }
-    if (titleRow && !fullScreen_) informationBox(titleRow, m.settings.language, text);
+    if (!fullScreen_) {
+        informationBox(titleRow, m.settings.language, text);
+    } else {
+        // In full screen a box would hide the picture: the note says it instead.
+        std::string said = titleRow == rowScreenshotSaved ? baseName(text) : reasonText(text, m.settings.language);
+        tell(tr("%1: %2").arg(qtText(titleRow, m.settings.language), fromUtf8(said)));
+    }
     setPausedState(wasPaused);
 }
 

@@ -13,6 +13,7 @@
 #include "input/symbolic_keys.h"
 #include "peripherals/cassette.h"
 #include "peripherals/sd_card.h"
+#include "persistence/read_file.h"
 #include "shell/languages.h"
 #include "shell/main_window.h"
 #include "shell/message_boxes.h"
@@ -40,11 +41,13 @@ void MainWindow::loadDesktopSettings() {
     audio_.setQueueLength(desktop_.audioBuffers);
 }
 
-void MainWindow::saveDesktopSettings() {
+bool MainWindow::saveDesktopSettings(std::string& why) {
     desktop_.language = m_->settings.language > languageEnglish ? languageCode(m_->settings.language) : std::string();
     std::string path = m_->exeFolder + desktopSettingsFileName;
-    if (std::string why; !morvix::saveDesktopSettings(path, desktop_, &why))
-        std::fprintf(stderr, "morvix: cannot write %s: %s\n", path.c_str(), why.c_str());
+    if (morvix::saveDesktopSettings(path, desktop_, &why)) return true;
+    std::fprintf(stderr, "morvix: cannot write %s: %s\n", path.c_str(), why.c_str());
+    why = "cannot write " + inQuotes(path) + ": " + why;
+    return false;
 }
 
 void MainWindow::buildDesktopMenus() {

@@ -41,6 +41,7 @@
 #include "shell/mapping_dialog.h"
 #include "shell/medium_recovery.h"
 #include "shell/message_boxes.h"
+#include "shell/reason_texts.h"
 #include "shell/screen_overlay.h"
 #include "shell/status_bar.h"
 #include "shell/texts.h"
@@ -199,57 +200,7 @@ void MainWindow::openAudio() {
     }, this);
 }
 
-// --- Timer tick and sound ----------------------------------------------------
-
-// While a text is being typed, the feeder runs the machine instead of the sound.
-void MainWindow::tick() {
-    if (closed_) return;  // the tape and settings are written: the machine stays still
-    ++ticks_;
-    joysticks_.poll(*m_);
-    if (typing_.state == 1) feedTyping();
-    if (typing_.state == 0) fillAudioBuffer();
-    // The card's address in the status bar follows the interface's work.
-    if (int kb = m_->sd.cardAddress / 1024; kb != shownSdKb_ && !m_->settings.sdPath.empty()) refreshStatusBar();
-    queueNotifications();
-    if (m_->paused != shownPaused_) showPauseState();  // paused by the machine's own users too
-    adjustTickRate();
-}
-
-// With the device's queue full, its played notices drive the emulation and
-// the timer only looks after the rest of the tick's work. It ticks every
-// millisecond where the notices cannot: while buffers wait to be filled (at
-// start, after a stall), without a device (the clock retires the buffers),
-// in warp and while the feeder types.
-void MainWindow::adjustTickRate() {
-    bool fast = warp_.on() || !audio_.hasDevice() || typing_.state != 0 || audio_.freeBuffers() > 0;
-    int interval = fast ? 1 : 10;
-    if (timer_.interval() != interval) timer_.setInterval(interval);
-}
-
-void MainWindow::fillAudioBuffer() {
-    audio_.pollClock();
-    if (warp_.on() && !m_->paused) {
-        warp_.runSlice(*m_, audio_);
-        double ratio;
-        if (warp_.measure(m_->sched.totalCycles, m_->settings.cpuKhz, ratio))
-            setStatusNote(fromUtf8(warpSpeedText(ratio)));
-        return;
-    }
-    if (audio_.freeBuffers() <= 0) return;
-    int i = audio_.nextBuffer;
-    uint8_t* samples = audio_.buffer(i);
-    if (m_->paused) {
-        std::memset(samples, pausedSample, SdlAudio::bufferSamples);
-        if (--audio_.pauseRefreshCountdown < 0) {
-            presentChanges();
-            audio_.pauseRefreshCountdown = 10;
-        }
-    } else {
-        produceSamples(*m_, samples, SdlAudio::bufferSamples);
-    }
-    audio_.submit(i);
-    audio_.nextBuffer = (i + 1) % SdlAudio::bufferCount;
-}
+// --- Notifications -----------------------------------------------------------
 
 // Notifications raised inside the emulation are shown after the tick, each
 // from its own event, and dropped if a box is already up by then.
@@ -286,29 +237,6 @@ void MainWindow::showNotification(int code, const std::string* reason) {
         notificationBox(code, m.settings.language);
     warningShowing_ = false;
     refreshStatusBar();
-}
-
-// --- Warp --------------------------------------------------------------------
-
-void MainWindow::setWarpToggle(bool on) {
-    bool was = warp_.on();
-    warp_.toggled = on;
-    warpChanged(was);
-}
-
-void MainWindow::setWarpKey(bool held) {
-    bool was = warp_.on();
-    warp_.keyHeld = held;
-    warpChanged(was);
-}
-
-void MainWindow::warpChanged(bool wasOn) {
-    menu_.item(cmdWarp)->setChecked(warp_.toggled);
-    if (warp_.on() == wasOn) return;
-    m_->keys.warp = warp_.on();
-    if (warp_.on()) warp_.startMeasuring(m_->sched.totalCycles);
-    setStatusNote(QString());
-    adjustTickRate();
 }
 
 // --- Presentation ------------------------------------------------------------
@@ -499,141 +427,6 @@ bool MainWindow::confirmBox(int row) {
     return ok;
 }
 
-// --- Keyboard -----------------------------------------------------------------
-
-// The shortcuts act on key-down and never reach the keyboard matrix.
-void MainWindow::buildShortcuts() {
-    // A shortcut lives only while a visible widget holds its action: full
-    // screen hides the menu bar, so the window holds them too.
-    for (auto [id, action] : menu_.items)
-        if (!action->shortcut().isEmpty()) addAction(action);
-    auto windowAction = [this](const char* name, Qt::Key key, std::function<void()> act) {
-        auto* a = new QAction(this);
-        a->setObjectName(name);
-        a->setShortcut(key);
-        a->setAutoRepeat(false);
-        connect(a, &QAction::triggered, this, std::move(act));
-        addAction(a);
-    };
-    windowAction("fullScreenKey", Qt::Key_PageUp, [this] { setFullScreen(true); });
-    windowAction("windowKey", Qt::Key_PageDown, [this] { setFullScreen(false); });
-    // Their keys act at once; the items open a file dialog.
-    for (int id : {cmdScreenshot, cmdSaveSnapshot, cmdRestoreSnapshot}) menu_.item(id)->installEventFilter(this);
-}
-
-// The keys that never reach the machine. F1 and F2 act while held; the
-// others belong to shortcuts, and stay out of the matrix even when their
-// shortcut did not fire.
-bool MainWindow::shortcutKey(int key) {
-    switch (key) {
-        case Qt::Key_F1: m_->video.plainColours = true; return true;
-        case Qt::Key_F2: setWarpKey(true); return true;  // warp while held
-        case Qt::Key_Pause:
-        case Qt::Key_Escape:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-        case Qt::Key_F8:
-        case Qt::Key_F9:
-        case Qt::Key_F11:
-        case Qt::Key_F12: return true;
-        default: return false;
-    }
-}
-
-// Keypad keys are the joysticks: no shortcut takes them, not even keypad 9
-// and 3 without NumLock, which Qt would match to Page Up and Page Down.
-bool MainWindow::event(QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride &&
-        (static_cast<QKeyEvent*>(event)->modifiers() & Qt::KeypadModifier)) {
-        event->accept();
-        return true;
-    }
-    return QMainWindow::event(event);
-}
-
-void MainWindow::keyPressEvent(QKeyEvent* event) {
-    event->accept();
-    if (event->isAutoRepeat()) return;
-    // A key an open menu does not use comes on here through the menu bar;
-    // its release goes to the menu and never follows.
-    if (QApplication::activePopupWidget()) return;
-    Qt::KeyboardModifiers mods = event->modifiers();
-    if (isWindowSystemKey(*event)) {
-        event->ignore();
-        QMainWindow::keyPressEvent(event);
-        return;
-    }
-    // Keypad keys are never shortcuts: keypad 9 and 3 without NumLock would
-    // otherwise switch the screen mode instead of moving the joystick.
-    if (!(mods & Qt::KeypadModifier) && shortcutKey(event->key())) return;
-    setPausedState(false);
-    // 0 is no key; the key map uses 0 for its unassigned entries.
-    if (int32_t word = scanCodeWord(*event)) {
-        rememberKeyLabel(word, *event);  // the mapping dialog names keys by the host's labels
-        hostKeyPress(*m_, symbolicKeys_, desktop_.symbolicKeyboard.value_or(false), word, typedCharacter(*event));
-    }
-}
-
-void MainWindow::keyReleaseEvent(QKeyEvent* event) {
-    event->accept();
-    if (event->isAutoRepeat()) return;
-    // What the press pressed, whichever keyboard mode is in force now.
-    if (int32_t word = scanCodeWord(*event)) hostKeyRelease(*m_, symbolicKeys_, word);
-    m_->video.plainColours = false;
-    if (event->key() == Qt::Key_F2) setWarpKey(false);
-}
-
-void MainWindow::releaseHostKeys() {
-    // Symbolic strokes first: they give SHIFT back to the host keys, let go next.
-    releaseSymbolicKeys(*m_, symbolicKeys_);
-    morvix::releaseHostKeys(*m_);
-    if (graphicKeyboard_)
-        for (int k = 0; k < 63; ++k)
-            if (graphicKeyboard_->held(k)) queueKeyEvent(*m_, k, 0);  // a bit it shares with a host key
-    m_->video.plainColours = false;
-    setWarpKey(false);
-}
-
-// A key released while another window, a box or a menu has the keyboard never
-// reaches this one: it would stay down in the matrix for ever.
-void MainWindow::changeEvent(QEvent* event) {
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) releaseHostKeys();
-}
-
-void MainWindow::focusOutEvent(QFocusEvent* event) {
-    QMainWindow::focusOutEvent(event);
-    releaseHostKeys();
-}
-
-// Plain typed characters never reach the menu bar without Alt (it would open
-// the menu of their mnemonic): they go to the machine, with the keyboard.
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Shortcut) {
-        if (watched == menu_.item(cmdScreenshot)) quickScreenshot();
-        else if (watched == menu_.item(cmdSaveSnapshot)) quickSnapshot();
-        else if (watched == menu_.item(cmdRestoreSnapshot)) quickRestore();
-        else return QMainWindow::eventFilter(watched, event);
-        return true;
-    }
-    if (watched == menuBar() && event->type() == QEvent::KeyPress && !QApplication::activePopupWidget()) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        bool typed = !key->text().isEmpty() && key->text().at(0).isPrint();
-        if (typed && !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))) {
-            setFocus(Qt::OtherFocusReason);
-            keyPressEvent(key);
-            return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void MainWindow::keyboardBackToPicture() {
-    if (QApplication::activePopupWidget() || !isActiveWindow()) return;  // another menu is open
-    if (QWidget* focus = QApplication::focusWidget(); focus && focus != this && focus != menuBar()) return;
-    setFocus(Qt::OtherFocusReason);
-}
-
 // --- Shutdown -------------------------------------------------------------------
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -661,14 +454,29 @@ void MainWindow::shutDown() {
     Machine& m = *m_;
     if (debugger_) debugger_->close();  // its values go into the settings
     zoomFromWindow();
-    // Nothing to show at this point; a terminal at least hears of it.
-    if (int err = 0; !saveSettingsFile(m.exeFolder + settingsFileName, m.settings, &err))
-        std::fprintf(stderr, "morvix: cannot write %s%s: %s\n", m.exeFolder.c_str(), settingsFileName,
-                     writeErrorText(err).c_str());
-    saveDesktopSettings();
+    // Settings that are not written are lost at the next start: the user
+    // hears of it (a terminal too), once the media are safe; after a signal
+    // nobody is there to answer a box.
+    std::vector<std::string> unsaved;
+    const std::string ini = m.exeFolder + settingsFileName;
+    if (int err = 0; !saveSettingsFile(ini, m.settings, &err)) {
+        std::fprintf(stderr, "morvix: cannot write %s: %s\n", ini.c_str(), writeErrorText(err).c_str());
+        unsaved.push_back("cannot write " + inQuotes(ini) + ": " + writeErrorText(err));
+    }
+    if (std::string why; !saveDesktopSettings(why)) unsaved.push_back(why);
     saveTapeIfDirty(m);
     saveSdImageIfDirty(m);
     timer_.stop();
+    if (!unsaved.empty() && !signalled_) {
+        QString reasons;
+        for (const std::string& why : unsaved)
+            reasons += (reasons.isEmpty() ? "" : "\n") + fromUtf8(reasonText(why, m.settings.language));
+        QMessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m.settings.language),
+                        tr("The settings could not be saved; the next start will not have them.\n\n%1").arg(reasons),
+                        QMessageBox::Ok, this);
+        box.setObjectName("morvixSettingsNotSavedBox");
+        box.exec();
+    }
 }
 
 void MainWindow::closeForSignal() {

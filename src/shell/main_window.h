@@ -210,7 +210,8 @@ private:
     void keepMediaForSignal();
     void showRecoveryNote();
     void loadDesktopSettings();
-    void saveDesktopSettings();
+    // False, with `why` naming the file and the reason, when not written.
+    bool saveDesktopSettings(std::string& why);
     void buildDesktopMenus();
     void setDesktopTexts();
     void refreshDesktopMenus();
@@ -218,6 +219,9 @@ private:
     // The pause or warp's speed: the status bar's fourth part, over the
     // picture in full screen.
     void setStatusNote(const QString& text);
+    // What a key did, where no box is shown: in the status bar, or over the
+    // picture in full screen.
+    void tell(const QString& text);
     void fitPicture();
 
     std::unique_ptr<Machine> m_;

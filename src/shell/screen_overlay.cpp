@@ -15,11 +15,32 @@ ScreenOverlay::ScreenOverlay(QtScreen* screen) : QLabel(screen), screen_(screen)
     setFocusPolicy(Qt::NoFocus);
     hide();
     screen->installEventFilter(this);
+    flashTimer_.setSingleShot(true);
+    connect(&flashTimer_, &QTimer::timeout, this, [this] {
+        flash_.clear();
+        show(isVisible());
+    });
 }
 
 void ScreenOverlay::setNote(const QString& text, bool fullScreen) {
-    if (text != this->text()) setText(text);
-    bool shown = fullScreen && !text.isEmpty();
+    note_ = text;
+    if (!fullScreen) {
+        flash_.clear();  // said for full screen only
+        flashTimer_.stop();
+    }
+    show(fullScreen);
+}
+
+void ScreenOverlay::flash(const QString& text, bool fullScreen, int ms) {
+    flash_ = text;
+    flashTimer_.start(ms);
+    show(fullScreen);
+}
+
+void ScreenOverlay::show(bool fullScreen) {
+    const QString& shownText = flash_.isEmpty() ? note_ : flash_;
+    if (shownText != text()) setText(shownText);
+    bool shown = fullScreen && !shownText.isEmpty();
     if (shown) place();
     setVisible(shown);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QTimer>
 
 namespace morvix {
 
@@ -16,14 +17,21 @@ public:
 
     // Shown while `text` is not empty and the window is in full screen.
     void setNote(const QString& text, bool fullScreen);
+    // `text` over the note for `ms`, then the note again: what a key did
+    // (a file written, nothing to restore) where no box is shown.
+    void flash(const QString& text, bool fullScreen, int ms);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void place();
+    void show(bool fullScreen);
 
     QtScreen* screen_;
+    QString note_;
+    QString flash_;
+    QTimer flashTimer_;
 };
 
 }  // namespace morvix

@@ -8,6 +8,7 @@
 #include "shell/languages.h"
 #include "shell/main_window.h"
 #include "shell/message_boxes.h"
+#include "shell/screen_overlay.h"
 #include "shell/texts.h"
 
 namespace morvix {
@@ -17,7 +18,17 @@ namespace {
 // How long a refusal stays in the status bar.
 constexpr int statusMessageMs = 10000;
 
+// How long a key's word stays over the picture in full screen.
+constexpr int overlayMessageMs = 5000;
+
 }  // namespace
+
+void MainWindow::tell(const QString& text) {
+    if (fullScreen_)
+        overlay_->flash(text, true, overlayMessageMs);
+    else
+        statusBar()->showMessage(text, statusMessageMs);
+}
 
 void MainWindow::quickSnapshot() {
     Machine& m = *m_;
@@ -36,12 +47,19 @@ void MainWindow::quickSnapshot() {
         text = e ? snapshotErrorText(e, m.settings.language) : path;
         if (!e) rememberRecentFile(RecentKind::snapshot, path);
     }
-    if (!fullScreen_) informationBox(titleRow, m.settings.language, text);
+    // In full screen a box would hide the picture: the note says it instead.
+    if (!fullScreen_)
+        informationBox(titleRow, m.settings.language, text);
+    else
+        tell(tr("%1: %2").arg(qtText(titleRow, m.settings.language), fromUtf8(titleRow == rowSnapshotSaved ? baseName(text) : text)));
     setPausedState(wasPaused);
 }
 
 void MainWindow::quickRestore() {
-    if (lastQuickSnapshot_.empty()) return;
+    if (lastQuickSnapshot_.empty()) {
+        tell(tr("No snapshot to restore: F11 has saved none since the program started."));
+        return;
+    }
     Machine& m = *m_;
     bool wasPaused = m.paused;
     setPausedState(true);
@@ -51,7 +69,7 @@ void MainWindow::quickRestore() {
     // The file is always one of ours in exeFolder: its name is enough there.
     if (SnapshotError e = loadSnapshot(m, lastQuickSnapshot_, restoredFullScreen)) {
         e.path = baseName(e.path);
-        statusBar()->showMessage(fromUtf8(snapshotErrorText(e, m.settings.language)), statusMessageMs);
+        tell(fromUtf8(snapshotErrorText(e, m.settings.language)));
     } else {
         fullScreen_ = restoredFullScreen;  // the flag only; the presentation stays
     }

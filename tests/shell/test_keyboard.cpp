@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QFileDialog>
 #include <QAction>
 #include <QMenuBar>
@@ -433,13 +434,19 @@ TEST_F(Keys, F12WritesTheNextNumberedScreenshotAndSaysSo) {
     EXPECT_EQ(boxes.seen[0].icon, QMessageBox::NoIcon);
     EXPECT_TRUE(window.machine().paused);  // the pause state is restored as found
 
-    // In full screen the file is written and no box is shown.
+    // In full screen the file is written and no box is shown: the note over
+    // the picture names it, and nothing is left of it in the window.
     window.setFullScreen(true);
     boxes.seen.clear();
     press(window, Qt::Key_F12, 88);
     EXPECT_EQ(test::readBytes(window.machine().exeFolder + "morvix04.bmp").size(), 362934u);
     EXPECT_TRUE(boxes.seen.empty());
+    auto* note = window.findChild<QLabel*>("screenOverlay");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), "Nouvelle copie d'\u00e9cran effectu\u00e9e : morvix04.bmp");
     window.setFullScreen(false);
+    EXPECT_FALSE(note->isVisible());
 
     // With all 99 taken: the limit box, nothing written.
     for (int n = 1; n <= 99; ++n) {

@@ -17,6 +17,8 @@
 #include <QScreen>
 #include <QStatusBar>
 
+#include <filesystem>
+
 #include "host/qt_screen.h"
 #include "peripherals/printer.h"
 #include "persistence/settings_file.h"
@@ -99,6 +101,32 @@ TEST(MainWindow, FirstStartShowsTheAboutBoxRunsAndWritesTheSettingsAtExit) {
     EXPECT_EQ(back.typingPath, "/somewhere/listing.txt");
     EXPECT_EQ(back.zoomWidthPercent, 150);
     EXPECT_EQ(back.zoomHeightPercent, 100);
+}
+
+// Settings that cannot be written at exit are lost at the next start: a box
+// says which file and why (not the terminal alone), in the program's language.
+TEST(MainWindow, SettingsThatCannotBeSavedAtExitAreToldInABox) {
+    ScratchFolder dir;
+    writeBytes(dir.file("morvix.ini"), encodeSettings(Settings{}));
+    BoxWatcher boxes;
+    MainWindow w;
+    w.start();
+    waitMs(20);
+    // A folder where the files go: neither can be written.
+    std::filesystem::remove(dir.file("morvix.ini"));
+    std::filesystem::create_directory(dir.file("morvix.ini"));
+    std::filesystem::remove(dir.file(desktopSettingsFileName));
+    std::filesystem::create_directory(dir.file(desktopSettingsFileName));
+    boxes.seen.clear();
+    closeWindow(w);
+    EXPECT_TRUE(w.isClosed());
+    ASSERT_EQ(boxes.count("morvixSettingsNotSavedBox"), 1);
+    const QString text = boxes.seen.back().text;
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8("Les param\u00e8tres n'ont pas pu \u00eatre enregistr\u00e9s")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString(w.machine().exeFolder + "morvix.ini"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString(w.machine().exeFolder + desktopSettingsFileName)))
+        << text.toStdString();
 }
 
 TEST(MainWindow, ClosedFromBehindTheFirstAboutBoxItSavesDefaultsAndStops) {

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QLabel>
 #include <QStatusBar>
 
 #include <filesystem>
@@ -79,13 +80,15 @@ protected:
 };
 
 TEST_F(Snapshots, F11WritesNumberedFilesAndF8RestoresTheLastOne) {
-    // Right after start-up F8 does nothing, even with numbered files there.
+    // Right after start-up F8 restores nothing, even with numbered files
+    // there, and says so in the status bar.
     writeBytes(dir.file("morvix07.mrx"), encodeSnapshot(m(), false));
     m().mem.ram[0] = 0x99;
     press(window, Qt::Key_F8);
     EXPECT_EQ(m().mem.ram[0], 0x99);
     EXPECT_TRUE(boxes.seen.empty());
-    EXPECT_TRUE(window.statusBar()->currentMessage().isEmpty());
+    EXPECT_EQ(window.statusBar()->currentMessage(),
+              "Aucun \u00e9tat \u00e0 restaurer : F11 n'en a enregistr\u00e9 aucun depuis le lancement du programme.");
 
     for (uint8_t n = 1; n <= 3; ++n) {
         m().mem.ram[0] = n;
@@ -118,13 +121,19 @@ TEST_F(Snapshots, F11WritesNumberedFilesAndF8RestoresTheLastOne) {
     press(window, Qt::Key_F8);
     EXPECT_EQ(m().mem.ram[0], 0x11);
 
-    // In full screen the file is written without a box.
+    // In full screen the file is written without a box; the note over the
+    // picture names it, and goes once the window is back.
     window.setFullScreen(true);
     boxes.seen.clear();
     press(window, Qt::Key_F11);
     EXPECT_EQ(readBytes(numbered(4)).size(), 66349u);
     EXPECT_TRUE(boxes.seen.empty());
+    auto* note = window.findChild<QLabel*>("screenOverlay");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), "Nouvelle sauvegarde effectu\u00e9e : morvix04.mrx");
     window.setFullScreen(false);
+    EXPECT_FALSE(note->isVisible());
     // Restored in a window, its full-screen flag is back but not the
     // presentation: Page Down returns to the window.
     press(window, Qt::Key_F8);
