@@ -20,37 +20,6 @@ SKIPSP: macro
         call z,skipsp1
         endm
 
-; The variable named at DE as VCACHE remembers it (see varref): DE passed,
-; HL = the address of its value with bit 0 set for a string, A = L; at miss
-; when the cache does not know the place.
-VFIND:  macro miss
-        ld a,e                  ; the entry of the text's place: E bits 0-4
-        rlca
-        rlca
-        rlca
-        and 0xF8
-        ld l,a
-        ld h,VCACHE/256
-        ld a,(hl)
-        cp e
-        jr nz,miss
-        inc l
-        ld a,(hl)
-        cp d
-        jr nz,miss
-        inc l
-        ld a,(hl)               ; length of the name in the text
-        add a,e
-        ld e,a
-        jr nc,$+3
-        inc d
-        inc l
-        ld a,(hl)               ; the variable's address
-        inc l
-        ld h,(hl)
-        ld l,a
-        endm
-
         org 0x0000
         di
         jp cold
@@ -119,6 +88,7 @@ keyret: ret
         include 'music.asm'
         include 'dlscreen.asm'
         include 'kwfind.asm'
+        include 'cfind.asm'
 
         defs 0x1DFF-$
 ; End of a tape block: A holds 0xFF, the trailer routine writes it and the

@@ -425,7 +425,9 @@ opvar2: ld c,(hl)               ; FAC = the variable or array element
         ld (VALTYP),a
         ret
 ; A number written in the text (A = its first character). One digit alone
-; is its value at once; the others are read.
+; is its value at once; VCACHE remembers the others by their place in the
+; text, with the length of their text and their value, so that a loop reads
+; each of its numbers once.
 opnum:  sub '0'
         jr c,opnumk             ; (.5)
         ld l,a
@@ -448,8 +450,39 @@ opnum9: ld h,0                  ; FAC = the digit, a whole number
         ld (VALTYP),a
         ret
 opnumd: dec de
-opnumk: call fin
-        jr nc,retnum
+opnumk: call cfind              ; read at this place before: its value
+        jr nz,opnum1
+        ld c,(hl)
+        inc l
+        ld b,(hl)
+        inc l
+        ld (FAC),bc
+        ld c,(hl)
+        inc l
+        ld b,(hl)
+        ld (FAC+2),bc
+        jr retnum
+opnum1: push de
+        call fin
+        pop bc                  ; where its text starts
+        jr c,finerr
+        ld a,c                  ; remembered with the place and the length
+        rlca
+        rlca
+        rlca
+        and 0xF8
+        ld l,a
+        ld h,VCACHE/256
+        ld (hl),c
+        inc l
+        ld (hl),b
+        inc l
+        ld a,e
+        sub c
+        ld (hl),a
+        inc l
+        call fsave
+        jr retnum
 finerr: or a
         jp z,e_syntax
         jp e_overflow
@@ -1013,10 +1046,15 @@ varref: call vfind
         ret z
         dec l
         ret
-; VFIND as a call: Z when the cache knew the place.
-vfind:  VFIND vfind1
+; A variable there: HL = its address with bit 0 set for a string, A = L.
+vfind:  call cfind
+        ret nz
+        ld a,(hl)
+        inc l
+        ld h,(hl)
+        ld l,a
         cp a
-vfind1: ret
+        ret
 vref1:  push de
         call parsevar
         or a

@@ -471,11 +471,9 @@ fmulf1: push de
         ld b,a
         ld a,(FMHI)
         exx
-        ld d,2
+        ld d,4
         exx
 fmulf2: FMBITE                  ; the bits leaving L kept in E'
-        FMBITE
-        FMBITE
         FMBITE
         exx
         dec d
@@ -499,11 +497,9 @@ fmulb:  or a
         ld b,a
         ld a,(FMHI)
         exx
-        ld d,2
+        ld d,4
         exx
 fmulb1: FMBIT
-        FMBIT
-        FMBIT
         FMBIT
         exx
         dec d

@@ -1,20 +1,5 @@
 ; CLOAD: memory blocks, and the data of every block.
 
-cldmem: call found
-        ld hl,(CLADR)
-        ld a,h
-        or l
-        jr nz,cldm1
-        ld hl,(HDR+16)
-cldm1:  ld bc,(HDR+18)
-        call cldata
-        jp nz,e_tape
-        xor a
-        out (0xAF),a
-        pop de
-        ret
-
-; Optional "name" -> TNAME (6 characters in upper case, padded with 0).
 getname:
         ld hl,TNAME
         ld b,8
