@@ -4,6 +4,7 @@
 # a tape built from a listing that uses the machine's statements loads with
 # CLOAD, runs to its last line, and LLIST prints the listing back.
 # A tape of an earlier version, imported by morvix-sd, loads from the disk.
+# A start line given to build makes CLOAD run the program.
 # cmake -DTAPE=<morvix-tape> -DRUNNER=<morvix-headless> -DSD=<morvix-sd> -DFIXTURES=<dir> -DWORK=<dir> -P tape_firmware.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -76,3 +77,11 @@ run("load the earlier form" 0 ${RUNNER} --sd-enabled --sd old.sd --type old.bas 
     --timeout-ms 10000 --screen-text -)
 expect("load the earlier form" "${out}" "LIST *\n10 REM Old form *\n20 FOR I=1 TO 3:PRINT \"I=\";I\\*2:NEXT I *\n30 IF I>3 THEN 50 *\n")
 expect("run the earlier form" "${out}" "RUN *\nI= 2 *\nI= 4 *\nI= 6 *\n 1 a:b")
+
+# --start-line: CLOAD runs the program from that line.
+file(WRITE ${WORK}/auto.bas "10 PRINT \"FIRST\"\n20 PRINT \"FROM\";30-10\n")
+run("build with a start line" 0 ${TAPE} build auto.k7 auto.bas --start-line 20)
+file(WRITE ${WORK}/cload.bas "CLOAD \"AUTO\"\n")
+run("runs from its start line" 0 ${RUNNER} --tape auto.k7 --tape-silent --type cload.bas --until-text "FROM 20"
+    --timeout-ms 10000 --screen-text -)
+expect("runs from its start line" "${out}" "Found AUTO *\nFROM 20 *\n")
