@@ -1062,6 +1062,10 @@ Cochez &quot;RB7130 (SD Card)&quot; dans Options &gt; Paramètres..., puis faite
         <source>The program in the machine does not read the keyboard: typing stopped.</source>
         <translation>Le programme en cours ne lit pas le clavier : la frappe est arrêtée.</translation>
     </message>
+    <message>
+        <source>Changes kept in %1</source>
+        <translation>Modifications gardées dans %1</translation>
+    </message>
 </context>
 <context>
     <name>morvix::MappingDialog</name>

@@ -1062,6 +1062,10 @@ Spuntate &quot;RB7130 (SD Card)&quot; in Opzioni &gt; Impostazioni..., poi fate 
         <source>The program in the machine does not read the keyboard: typing stopped.</source>
         <translation>Il programma in esecuzione non legge la tastiera: digitazione interrotta.</translation>
     </message>
+    <message>
+        <source>Changes kept in %1</source>
+        <translation>Modifiche conservate in %1</translation>
+    </message>
 </context>
 <context>
     <name>morvix::MappingDialog</name>
