@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/key_names.h"
 #include "host/qt_keys.h"
 #include "input/keyboard.h"
 #include "input/text_codes.h"
@@ -171,6 +172,37 @@ void MappingDialog::addKeyButton(int k, KeyButton* b) {
     connect(b, &KeyButton::clicked, this, [this, k] { select(k); });
 }
 
+namespace {
+
+// The PC keys' names a third language translates from the English ones (the
+// table of key names holds French and English).
+[[maybe_unused]] const char* const translatedKeyNames[] = {
+    QT_TRANSLATE_NOOP("KeyNames", "Esc"),          QT_TRANSLATE_NOOP("KeyNames", "Backspace"),
+    QT_TRANSLATE_NOOP("KeyNames", "Tab"),          QT_TRANSLATE_NOOP("KeyNames", "Enter"),
+    QT_TRANSLATE_NOOP("KeyNames", "Shift"),        QT_TRANSLATE_NOOP("KeyNames", "Right Shift"),
+    QT_TRANSLATE_NOOP("KeyNames", "Space"),        QT_TRANSLATE_NOOP("KeyNames", "Caps Lock"),
+    QT_TRANSLATE_NOOP("KeyNames", "Scroll Lock"),  QT_TRANSLATE_NOOP("KeyNames", "Num Del"),
+    QT_TRANSLATE_NOOP("KeyNames", "Sys Req"),      QT_TRANSLATE_NOOP("KeyNames", "Num Enter"),
+    QT_TRANSLATE_NOOP("KeyNames", "Right Ctrl"),   QT_TRANSLATE_NOOP("KeyNames", "Print Screen"),
+    QT_TRANSLATE_NOOP("KeyNames", "Num Lock"),     QT_TRANSLATE_NOOP("KeyNames", "Home"),
+    QT_TRANSLATE_NOOP("KeyNames", "Up"),           QT_TRANSLATE_NOOP("KeyNames", "Page Up"),
+    QT_TRANSLATE_NOOP("KeyNames", "Left"),         QT_TRANSLATE_NOOP("KeyNames", "Right"),
+    QT_TRANSLATE_NOOP("KeyNames", "End"),          QT_TRANSLATE_NOOP("KeyNames", "Down"),
+    QT_TRANSLATE_NOOP("KeyNames", "Page Down"),    QT_TRANSLATE_NOOP("KeyNames", "Insert"),
+    QT_TRANSLATE_NOOP("KeyNames", "Delete"),       QT_TRANSLATE_NOOP("KeyNames", "Left Super"),
+    QT_TRANSLATE_NOOP("KeyNames", "Right Super"),
+};
+
+QString keyName(int32_t word, int language) {
+    QString name = hostKeyName(word, language);
+    if (language > languageEnglish)
+        if (const char* english = pcKeyName(word, languageEnglish); english && name == QString::fromUtf8(english))
+            return translated(language, "KeyNames", english);
+    return name;
+}
+
+}  // namespace
+
 KeyButton* MappingDialog::keyButton(int id) const {
     int k = id - 400;
     return k >= 0 && k < keyCount ? buttons_[k] : nullptr;
@@ -223,7 +255,7 @@ void MappingDialog::showKey(int k) {
     if (word == 0) {
         name = qtText(40, lang);
     } else {
-        name = hostKeyName(word & 0x1FF, lang);
+        name = keyName(word & 0x1FF, lang);
         if (name.isEmpty()) name = qtText(41, lang);
     }
     boxes_[2]->setText(name.left(80));

@@ -1,5 +1,6 @@
 #include "shell/status_bar.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 
@@ -14,12 +15,19 @@ StatusPart::StatusPart(int width, QWidget* parent) : QLabel(parent), width_(widt
 }
 
 void StatusPart::setWholeText(const QString& text) {
+    if (text == text_) return;
     text_ = text;
     setToolTip(text);
+    updateGeometry();  // its room may change with it
     fit();
 }
 
-QSize StatusPart::sizeHint() const { return {width_, QLabel::sizeHint().height()}; }
+// Its room in the bar, or the width its whole text needs in the bar's font.
+QSize StatusPart::sizeHint() const {
+    QFont font = parentWidget() ? parentWidget()->font() : this->font();
+    int needed = text_.isEmpty() ? 0 : QFontMetrics(font).horizontalAdvance(text_) + 9;
+    return {std::max(width_, needed), QLabel::sizeHint().height()};
+}
 
 // Nothing below: the layout shrinks every part in proportion to its room.
 QSize StatusPart::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().height()}; }
@@ -54,6 +62,18 @@ StatusParts::StatusParts(QWidget* parent) : QWidget(parent) {
         left = i < 3 ? edges[i] : left;
     }
     setMinimumWidth(0);
+}
+
+// The parts keep a font of their own (fit() may shrink it): a new font of the
+// bar's is theirs to measure again.
+void StatusParts::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::FontChange) return;
+    for (StatusPart* part : parts_) {
+        const QString text = part->wholeText();
+        part->setWholeText(QString());
+        part->setWholeText(text);
+    }
 }
 
 void StatusParts::setPartText(int part, const QString& text) {

@@ -1,8 +1,9 @@
 // The status bar's four parts, whose right edges sit at 160, 360 and 560
-// pixels; the fourth runs to the window's edge and stays empty but for the
-// pause and warp notes. A box layout places them: in a window narrower than
-// that (zoom 100 %) it shrinks the three parts alike, and each shows the
-// start of its text, the whole text in its tooltip.
+// pixels, or further where a part's text needs more (a larger font); the
+// fourth runs to the window's edge and stays empty but for the pause and
+// warp notes. A box layout places them: in a window narrower than that
+// (zoom 100 %) it shrinks the three parts alike, and each shows the start
+// of its text, the whole text in its tooltip.
 #pragma once
 
 #include <QLabel>
@@ -35,6 +36,9 @@ public:
     explicit StatusParts(QWidget* parent = nullptr);
     void setPartText(int part, const QString& text);
     QString partText(int part) const;
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     StatusPart* parts_[4];

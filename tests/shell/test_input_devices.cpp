@@ -254,6 +254,20 @@ TEST_F(Mapping, WhileTheSymbolicKeyboardIsInUseTheDialogSaysSoAndSwitchesToThePo
     EXPECT_FALSE(note->isVisible());
 }
 
+// The PC key's name follows the language; a third one has it translated.
+TEST_F(Mapping, ThePcKeysNameIsInTheLanguageOfTheSettings) {
+    answerInUse(QMessageBox::Ok);
+    const std::pair<int, const char*> cases[] = {{0, "Haut"}, {1, "Up"}, {2, "Su"}};
+    for (const auto& [language, name] : cases) {
+        machine().settings.language = language;
+        MappingDialog* d = open();
+        click(d, 400);
+        tap(d, Qt::Key_Up, 103);
+        EXPECT_EQ(box(d, 503).toStdString(), name) << language;
+        d->close();
+    }
+}
+
 TEST_F(Mapping, EveryKeyIsTakenByItsScanCodeEscapeAndTabIncluded) {
     MappingDialog* d = open();
     struct Case {

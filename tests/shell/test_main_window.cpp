@@ -471,6 +471,32 @@ TEST(MainWindow, ANarrowStatusBarShowsSomethingOfEachPart) {
     }
 }
 
+// A desktop font a little larger than the default: in a window wide enough
+// each part is as wide as its whole text, which keeps its font.
+TEST(MainWindow, WithALargerFontEachPartTakesTheWidthItsTextNeeds) {
+    StatusParts parts;
+    const QStringList texts = {"VG5000 v1.1  48K  40000kHz", "0000/0012 (W) a-long-tape-name.k7",
+                               "0000/0067 a-long-card-name.sd"};
+    for (int i = 0; i < 3; ++i) parts.setPartText(i, texts[i]);
+    parts.resize(1300, 30);
+    parts.show();
+    for (double scale : {1.0, 1.25, 1.5}) {
+        QFont font = QApplication::font();
+        font.setPointSizeF(font.pointSizeF() * scale);
+        parts.setFont(font);
+        waitMs(10);
+        int left = 0;
+        for (int i = 0; i < 3; ++i) {
+            auto* label = parts.findChild<QLabel*>(QString("statusPart%1").arg(i));
+            EXPECT_EQ(label->text(), texts[i]) << scale;
+            EXPECT_EQ(label->font().pointSizeF(), font.pointSizeF()) << scale << " " << i;
+            EXPECT_LE(QFontMetrics(font).horizontalAdvance(texts[i]), label->contentsRect().width()) << scale;
+            EXPECT_GE(label->geometry().left(), left);
+            left = label->geometry().right();
+        }
+    }
+}
+
 TEST(MainWindow, StatusBarShowsMachineAndTapeAndTheMenuFollowsTheTape) {
     ScratchFolder dir;
     BoxWatcher boxes;

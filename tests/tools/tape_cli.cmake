@@ -123,12 +123,13 @@ execute_process(COMMAND sh -c "cat ${FIXTURES}/old-form.k7 game.k7 > both.k7" WO
 run("both forms" 0 ${TAPE} list both.k7)
 expect("both forms" "${out}" "^OLD .*\nTWO .*\nGAME    BASIC  49FC     58  runs from line 10\nAGAIN .*\nCODE .*\n$")
 
-# morvix-sd imports the blocks of both forms, each at its address and length.
+# morvix-sd imports the blocks of both forms, each at its address and length;
+# programs of the earlier form converted, at 0x49FC.
 run("a disk" 0 ${SD} new both.sd --size 64)
 run("import both forms" 0 ${SD} import both.sd both.k7)
 expect("import both forms" "${out}" "^OLD -> OLD\nTWO -> TWO\nGAME -> GAME\nAGAIN -> AGAIN\nCODE -> CODE\n$")
 run("imported" 0 ${SD} list both.sd)
-expect("imported" "${out}" "^OLD +PRG +110  4E00\nTWO +PRG +21  4E00\nGAME +PRG +58  49FC\nAGAIN +PRG +58  49FC\nCODE +BIN +5  6000\n")
+expect("imported" "${out}" "^OLD +PRG +119  49FC\nTWO +PRG +21  49FC\nGAME +PRG +58  49FC\nAGAIN +PRG +58  49FC\nCODE +BIN +5  6000\n")
 run("the block imported" 0 ${SD} get both.sd CODE code.out)
 file(READ ${WORK}/code.out code)
 expect("the block imported" "${code}" "^ABCDE$")

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "peripherals/basic_program.h"
 #include "peripherals/cassette.h"
 #include "peripherals/disk_layout.h"
 #include "peripherals/sd_card.h"
@@ -52,8 +53,9 @@ const char* helpText() {
            "                                  program as SAVE writes it, at 0x49FC)\n"
            "  get FILE.sd NAME HOSTFILE       copy a file from the disk to the host (- : standard output)\n"
            "  del FILE.sd NAME                delete a file\n"
-           "  import FILE.sd TAPE.k7          copy every block of a tape onto the disk; a name already\n"
-           "                                  taken gets -2, -3 ...\n"
+           "  import FILE.sd TAPE.k7          copy every block of a tape onto the disk (a program of an\n"
+           "                                  earlier version converted); a name already taken gets\n"
+           "                                  -2, -3 ...\n"
            "  --help                          this text\n"
            "\n"
            "Names: 1 to 10 of A-Z 0-9 - _ . ! # $ % & ' ( ) @ ^ (lower case is made upper case).\n"
@@ -305,8 +307,24 @@ int cmdImport(const std::vector<std::string>& args) {
             ++skipped;
             continue;
         }
-        const unsigned long start = block.address;
-        const size_t length = block.length;
+        bool program = block.type == tapeTypeBasic;
+        std::span<const uint8_t> data = block.data(tape);
+        std::vector<uint8_t> bytes(data.begin(), data.end());
+        unsigned long start = block.address;
+        if (program && block.form == TapeBlock::Form::old) {
+            // LOAD reads programs in the current form only.
+            std::vector<basic::Line> lines;
+            std::string why;
+            if (!basic::readOldProgram(data, lines, why)) {
+                std::fprintf(stderr, "morvix-sd: %s: the program '%s' at byte %zu cannot be read (%s); left out\n",
+                             args[1].c_str(), tapeName.c_str(), block.offset, why.c_str());
+                ++skipped;
+                continue;
+            }
+            bytes = basic::programImage(lines);
+            start = basic::textStart;
+        }
+        const size_t length = bytes.size();
         if (length == 0 || start + length > loadableEnd) {
             // CLOAD may fill memory up to 0xFFFF; LOAD and LOADM never could.
             std::fprintf(stderr,
@@ -319,9 +337,6 @@ int cmdImport(const std::vector<std::string>& args) {
             continue;
         }
         std::string name = diskNameFor(tapeName, taken);
-        bool program = block.type == tapeTypeBasic;
-        std::span<const uint8_t> data = block.data(tape);
-        std::vector<uint8_t> bytes(data.begin(), data.end());
         disk::Result r = disk::writeFile(image, name, program ? disk::typeProgram : disk::typeBlock,
                                          uint16_t(start), bytes);
         if (!r) return diskFailure(args[0], r);  // nothing is written
