@@ -649,7 +649,15 @@ bool tapeAdd(Core& c) {
 }
 
 bool tapeImageName(const Core& c, unsigned index, bool pathWanted, char* out, size_t length) {
-    if (index >= c.tapes.size() || c.tapes[index].empty() || !out || length == 0) return false;
+    if (!out || length == 0) return false;
+    if (c.tapes.empty() && index == 0) {
+        // No tape at all (a listing, an SD image, a snapshot): the drive is
+        // empty, which is what a frontend that checks the disc it expected
+        // to restore must find, or it reports a failure.
+        out[0] = '\0';
+        return true;
+    }
+    if (index >= c.tapes.size() || c.tapes[index].empty()) return false;
     std::string text = pathWanted ? c.tapes[index] : baseName(c.tapes[index]);
     std::snprintf(out, length, "%s", text.c_str());
     return true;
