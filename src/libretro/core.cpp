@@ -128,6 +128,14 @@ void writeBackMedia(Core& c) {
     if (!saveSdImageIfDirty(m, &error)) tellUser(c, RETRO_LOG_ERROR, error);
 }
 
+// The "Tape writing" option is the tape's write switch, whatever a restored
+// snapshot or state says; a tape the restore protected (its file changed
+// since) stays protected.
+void applyTapeWriting(Core& c) {
+    Machine& m = *c.m;
+    if (m.tape.media.tapeLoaded && !c.options.tapeWritable) m.settings.tapeWriteProtected = true;
+}
+
 bool mountTape(Core& c, const std::string& path) {
     Machine& m = *c.m;
     if (!loadTape(m, true, path)) {
@@ -157,6 +165,7 @@ bool startContent(Core& c, bool first) {
                 return false;
             }
             m.settings.typingPath.clear();
+            applyTapeWriting(c);
             break;
         }
         case ContentKind::tape:
@@ -593,6 +602,7 @@ bool coreLoadState(Core& c, const void* data, size_t size) {
         resumeStartTyping(c, timing);
     }
     c.m->settings.typingPath.clear();
+    applyTapeWriting(c);
     forgetHostInput(c);
     return true;
 }

@@ -636,6 +636,38 @@ TEST_F(LibretroCore, SnapshotIsRestoredAndSdImageMountedWithTheInterface) {
     }
 }
 
+// A snapshot taken with its tape writable, of a program about to CSAVE:
+// restored as content or as a state, the "Tape writing" option decides
+// whether the recording reaches the tape file.
+TEST_F(LibretroCore, TapeWritingOptionHoldsOverARestoredSnapshot) {
+    writeText(dir_ / "late.bas", "10 FOR I=1 TO 300:NEXT\n20 CSAVE \"LATE\"\n30 GOTO 30\nRUN\n");
+    const fs::path tape = dir_ / "kept.k7";
+    ASSERT_EQ(headless("--type late.bas --run-ms 100 --tape-writable --tape kept.k7 --save-snapshot late.mrx"), 0);
+    const std::string snapshot = readText(dir_ / "late.mrx");
+    for (bool asState : {false, true}) {
+        for (const char* writing : {"protected", "allowed"}) {
+            SCOPED_TRACE(std::string(asState ? "state, " : "content, ") + writing);
+            writeText(tape, "");
+            TestFrontend f(dir_);
+            ASSERT_TRUE(f.ok());
+            f.options["morvix_tape_writing"] = writing;
+            f.start();
+            if (asState) {
+                writeText(dir_ / "other.k7", "");
+                ASSERT_TRUE(f.load((dir_ / "other.k7").string()));
+                ASSERT_TRUE(f.api.unserialize(snapshot.data(), snapshot.size()));
+            } else {
+                ASSERT_TRUE(f.load((dir_ / "late.mrx").string()));
+            }
+            f.runFrames(250);
+            f.api.unload_game();
+            const bool allowed = std::string(writing) == "allowed";
+            EXPECT_EQ(readText(tape).find("LATE") != std::string::npos, allowed);
+            EXPECT_EQ(f.told("write protected"), !allowed);
+        }
+    }
+}
+
 TEST_F(LibretroCore, SpeaksFrenchWhenTheFrontendDoes) {
     TestFrontend f(dir_);
     ASSERT_TRUE(f.ok());
