@@ -18,8 +18,7 @@ stlocate:
         ld c,40
         call exprbelow
         push hl
-        call expect
-        db ','
+        call expcom
         ld c,24
         call exprbelow
         pop bc
@@ -35,8 +34,7 @@ stlocate:
 stsize: call sizearg
         add a,a                 ; bit 1: double width
         push af
-        call expect
-        db ','
+        call expcom
         call sizearg            ; bit 0: double height
         pop bc
         or b
@@ -141,10 +139,7 @@ sbcl1b: pop hl
 ; blank.
 stdefchr:
         call expr
-        ld a,h
-        or a
-        jp nz,e_illegal
-        ld a,l
+        call hlbyte
         sub 128
         jp c,e_illegal
         call udcode
@@ -216,8 +211,7 @@ stpl1:  ld (PMODE),a
 getxy:  ld c,80
         call exprbelow
         push hl
-        call expect
-        db ','
+        call expcom
         ld c,75
         call exprbelow
         ld c,l
@@ -230,12 +224,15 @@ exprbelow:
         push bc
         call expr
         pop bc
-        ld a,h
+        call hlbyte
+        cp c
+        jp nc,e_illegal
+        ret
+; HL below 256 -> A = L, else Illegal quantity.
+hlbyte: ld a,h
         or a
         jp nz,e_illegal
         ld a,l
-        cp c
-        jp nc,e_illegal
         ret
 
 ; LINE x1, y1, x2, y2 [, 0]: the pixels of a straight line set (cleared
@@ -250,14 +247,12 @@ LNSY:   equ NUMBUF+5
 LNERR:  equ NUMBUF+6
 stline: call getxy
         push bc
-        call expect
-        db ','
+        call expcom
         call getxy
         push bc
         ld a,1
         ld (PMODE),a
-        call skipsp
-        cp ','
+        call skpcom
         jr nz,stln1
         inc de
         call expr
