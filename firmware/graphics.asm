@@ -345,18 +345,8 @@ stln7:  pop de
 ; Read one cell: H = memory row, L = column -> A = character, D = attribute
 ; B. Preserves BC, E, HL.
 vgetat: call vwait
-        ld a,0x26
-        out (0x8F),a
-        ld a,h
-        out (0xCF),a
-        ld a,0x27
-        out (0x8F),a
-        ld a,l
-        out (0xCF),a
-        ld a,0x28
-        out (0x8F),a
         ld a,0x08               ; KRF read
-        out (0xCF),a
+        call vcmdhl
         call vwait
         ld a,0x22
         out (0x8F),a

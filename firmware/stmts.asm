@@ -46,16 +46,7 @@ stlet2: push hl                 ; a number
         or a
         jp nz,e_type
         pop hl
-        ld bc,(FAC)             ; (fstore, inline)
-        ld (hl),c
-        inc hl
-        ld (hl),b
-        inc hl
-        ld bc,(FAC+2)
-        ld (hl),c
-        inc hl
-        ld (hl),b
-        ret
+        jp fstore
 stlet3: call varref
         or a
         jr z,stlet2
