@@ -127,8 +127,7 @@ fred2:  call aload
         call fsave
         ld hl,FTMP
         call fload
-        pop hl
-; FAC = PX - FAC * the number at HL.
+        pop hl                  ; then the second part
         call aload
 fmsub1: call fmul
         ld hl,PX
