@@ -267,15 +267,13 @@ editline:
         add a,5
         ld c,a                  ; record size
         ld (TMP1),bc
-        ld hl,(PROGEND)         ; room for it below the stack reserve?
+        ld hl,(PROGEND)         ; room for it below the scratch strings?
         inc hl
         inc hl
         add hl,bc
         push de
         ex de,hl
-        ld hl,(STKTOP)
-        ld bc,0-STKRES
-        add hl,bc
+        call strtop
         or a
         sbc hl,de
         pop de

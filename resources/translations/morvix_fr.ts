@@ -885,6 +885,77 @@ la touche VG5000 de code %02xh (%s) ne sera plus émulée.</translation>
     </message>
 </context>
 <context>
+    <name>Snapshots</name>
+    <message>
+        <source>The snapshot %1 cannot be restored: %2.</source>
+        <translation>La sauvegarde %1 ne peut pas être restaurée : %2.</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be restored: it is not a MORVIX snapshot.</source>
+        <translation>Le fichier %1 ne peut pas être restauré : ce n&apos;est pas une sauvegarde MORVIX.</translation>
+    </message>
+    <message>
+        <source>Cannot read the snapshot %1: %2.</source>
+        <translation>Impossible de lire la sauvegarde %1 : %2.</translation>
+    </message>
+    <message>
+        <source>the file is over %1 bytes</source>
+        <translation>le fichier dépasse %1 octets</translation>
+    </message>
+    <message>
+        <source>it is only %1 bytes long, a snapshot has at least 66349</source>
+        <translation>il ne fait que %1 octets, une sauvegarde en a au moins 66349</translation>
+    </message>
+    <message>
+        <source>the tape length %1 is not between 0 and %2</source>
+        <translation>la longueur de cassette %1 n&apos;est pas entre 0 et %2</translation>
+    </message>
+    <message>
+        <source>it is %1 bytes long where its tape calls for %2</source>
+        <translation>il fait %1 octets alors que sa cassette en demande %2</translation>
+    </message>
+    <message>
+        <source>the RAM top %1 is not 0x7FFF, 0xBFFF or 0xFFFF</source>
+        <translation>la fin de mémoire %1 n&apos;est ni 0x7FFF, ni 0xBFFF, ni 0xFFFF</translation>
+    </message>
+    <message>
+        <source>the ROM choice %1 is not 0, 1 or 2</source>
+        <translation>le choix de ROM %1 n&apos;est pas 0, 1 ou 2</translation>
+    </message>
+    <message>
+        <source>the clock of %1 kHz is not between 400 and 40000</source>
+        <translation>la fréquence %1 kHz n&apos;est pas entre 400 et 40000</translation>
+    </message>
+    <message>
+        <source>the language %1 is not 0 or 1</source>
+        <translation>la langue %1 n&apos;est pas 0 ou 1</translation>
+    </message>
+    <message>
+        <source>the zoom of %1 % is not between 1 and 999</source>
+        <translation>le zoom de %1 % n&apos;est pas entre 1 et 999</translation>
+    </message>
+    <message>
+        <source>the flag %1 is %2 instead of 0 or 1</source>
+        <translation>l&apos;indicateur %1 vaut %2 au lieu de 0 ou 1</translation>
+    </message>
+    <message>
+        <source>the tape position %1 is not between 0 and %2</source>
+        <translation>la position de cassette %1 n&apos;est pas entre 0 et %2</translation>
+    </message>
+    <message>
+        <source>the path %1 does not end within its 260 bytes</source>
+        <translation>le chemin %1 ne se termine pas dans ses 260 octets</translation>
+    </message>
+    <message>
+        <source>The snapshot %1 was not restored: the changed tape could not be written back (%2).</source>
+        <translation>La sauvegarde %1 n&apos;a pas été restaurée : la cassette modifiée n&apos;a pas pu être enregistrée (%2).</translation>
+    </message>
+    <message>
+        <source>Cannot write the snapshot %1: %2.</source>
+        <translation>Impossible d&apos;écrire la sauvegarde %1 : %2.</translation>
+    </message>
+</context>
+<context>
     <name>morvix::DebuggerDialog</name>
     <message>
         <source>The file could not be loaded:
@@ -990,6 +1061,10 @@ Cochez &quot;RB7130 (SD Card)&quot; dans Options &gt; Paramètres..., puis faite
     <message>
         <source>The program in the machine does not read the keyboard: typing stopped.</source>
         <translation>Le programme en cours ne lit pas le clavier : la frappe est arrêtée.</translation>
+    </message>
+    <message>
+        <source>Changes kept in %1</source>
+        <translation>Modifications gardées dans %1</translation>
     </message>
 </context>
 <context>

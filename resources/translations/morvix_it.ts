@@ -885,6 +885,77 @@ con codice %02xh (%s) non sarà più emulato.</translation>
     </message>
 </context>
 <context>
+    <name>Snapshots</name>
+    <message>
+        <source>The snapshot %1 cannot be restored: %2.</source>
+        <translation>Lo stato %1 non può essere ripristinato: %2.</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be restored: it is not a MORVIX snapshot.</source>
+        <translation>Il file %1 non può essere ripristinato: non è uno stato salvato da MORVIX.</translation>
+    </message>
+    <message>
+        <source>Cannot read the snapshot %1: %2.</source>
+        <translation>Impossibile leggere lo stato %1: %2.</translation>
+    </message>
+    <message>
+        <source>the file is over %1 bytes</source>
+        <translation>il file supera %1 byte</translation>
+    </message>
+    <message>
+        <source>it is only %1 bytes long, a snapshot has at least 66349</source>
+        <translation>è lungo solo %1 byte, uno stato ne ha almeno 66349</translation>
+    </message>
+    <message>
+        <source>the tape length %1 is not between 0 and %2</source>
+        <translation>la lunghezza della cassetta %1 non è tra 0 e %2</translation>
+    </message>
+    <message>
+        <source>it is %1 bytes long where its tape calls for %2</source>
+        <translation>è lungo %1 byte mentre la sua cassetta ne richiede %2</translation>
+    </message>
+    <message>
+        <source>the RAM top %1 is not 0x7FFF, 0xBFFF or 0xFFFF</source>
+        <translation>la fine della memoria %1 non è 0x7FFF, 0xBFFF o 0xFFFF</translation>
+    </message>
+    <message>
+        <source>the ROM choice %1 is not 0, 1 or 2</source>
+        <translation>la scelta della ROM %1 non è 0, 1 o 2</translation>
+    </message>
+    <message>
+        <source>the clock of %1 kHz is not between 400 and 40000</source>
+        <translation>la frequenza di %1 kHz non è tra 400 e 40000</translation>
+    </message>
+    <message>
+        <source>the language %1 is not 0 or 1</source>
+        <translation>la lingua %1 non è 0 o 1</translation>
+    </message>
+    <message>
+        <source>the zoom of %1 % is not between 1 and 999</source>
+        <translation>lo zoom del %1 % non è tra 1 e 999</translation>
+    </message>
+    <message>
+        <source>the flag %1 is %2 instead of 0 or 1</source>
+        <translation>l&apos;indicatore %1 vale %2 invece di 0 o 1</translation>
+    </message>
+    <message>
+        <source>the tape position %1 is not between 0 and %2</source>
+        <translation>la posizione della cassetta %1 non è tra 0 e %2</translation>
+    </message>
+    <message>
+        <source>the path %1 does not end within its 260 bytes</source>
+        <translation>il percorso %1 non finisce entro i suoi 260 byte</translation>
+    </message>
+    <message>
+        <source>The snapshot %1 was not restored: the changed tape could not be written back (%2).</source>
+        <translation>Lo stato %1 non è stato ripristinato: non è stato possibile salvare la cassetta modificata (%2).</translation>
+    </message>
+    <message>
+        <source>Cannot write the snapshot %1: %2.</source>
+        <translation>Impossibile scrivere lo stato %1: %2.</translation>
+    </message>
+</context>
+<context>
     <name>morvix::DebuggerDialog</name>
     <message>
         <source>The file could not be loaded:
@@ -990,6 +1061,10 @@ Spuntate &quot;RB7130 (SD Card)&quot; in Opzioni &gt; Impostazioni..., poi fate 
     <message>
         <source>The program in the machine does not read the keyboard: typing stopped.</source>
         <translation>Il programma in esecuzione non legge la tastiera: digitazione interrotta.</translation>
+    </message>
+    <message>
+        <source>Changes kept in %1</source>
+        <translation>Modifiche conservate in %1</translation>
     </message>
 </context>
 <context>

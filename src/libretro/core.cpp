@@ -16,6 +16,7 @@
 #include "persistence/read_file.h"
 #include "persistence/snapshot.h"
 #include "persistence/snapshot_timing.h"
+#include "shell/medium_recovery.h"
 
 namespace morvix::retro {
 
@@ -119,13 +120,22 @@ void drainNotifications(Core& c) {
 }
 
 // Writes the changed tape and SD image back, as the desktop does at exit;
-// a file another program changed meanwhile is left as it is.
+// a file another program changed meanwhile is left as it is. The machine
+// goes away after this and nobody can be asked, so a medium its file cannot
+// take goes to a recovery file in the save folder, which the log names.
 void writeBackMedia(Core& c) {
+    std::string folder = c.m->exeFolder;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (folder.empty()) folder = ".";
+    for (const std::string& line : recoverUnsavedMedia(*c.m, folder)) tellUser(c, RETRO_LOG_ERROR, line);
+}
+
+// The "Tape writing" option is the tape's write switch, whatever a restored
+// snapshot or state says; a tape the restore protected (its file changed
+// since) stays protected.
+void applyTapeWriting(Core& c) {
     Machine& m = *c.m;
-    std::string error;
-    if (!saveTapeIfDirty(m, &error)) tellUser(c, RETRO_LOG_ERROR, error);
-    error.clear();
-    if (!saveSdImageIfDirty(m, &error)) tellUser(c, RETRO_LOG_ERROR, error);
+    if (m.tape.media.tapeLoaded && !c.options.tapeWritable) m.settings.tapeWriteProtected = true;
 }
 
 bool mountTape(Core& c, const std::string& path) {
@@ -157,6 +167,7 @@ bool startContent(Core& c, bool first) {
                 return false;
             }
             m.settings.typingPath.clear();
+            applyTapeWriting(c);
             break;
         }
         case ContentKind::tape:
@@ -593,6 +604,7 @@ bool coreLoadState(Core& c, const void* data, size_t size) {
         resumeStartTyping(c, timing);
     }
     c.m->settings.typingPath.clear();
+    applyTapeWriting(c);
     forgetHostInput(c);
     return true;
 }
@@ -649,7 +661,15 @@ bool tapeAdd(Core& c) {
 }
 
 bool tapeImageName(const Core& c, unsigned index, bool pathWanted, char* out, size_t length) {
-    if (index >= c.tapes.size() || c.tapes[index].empty() || !out || length == 0) return false;
+    if (!out || length == 0) return false;
+    if (c.tapes.empty() && index == 0) {
+        // No tape at all (a listing, an SD image, a snapshot): the drive is
+        // empty, which is what a frontend that checks the disc it expected
+        // to restore must find, or it reports a failure.
+        out[0] = '\0';
+        return true;
+    }
+    if (index >= c.tapes.size() || c.tapes[index].empty()) return false;
     std::string text = pathWanted ? c.tapes[index] : baseName(c.tapes[index]);
     std::snprintf(out, length, "%s", text.c_str());
     return true;

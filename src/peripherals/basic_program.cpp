@@ -419,6 +419,8 @@ bool parseListing(std::string_view listing, std::vector<Line>& lines, std::strin
     lines.clear();
     std::vector<size_t> fileLines;  // where each BASIC line came from
     size_t fileLine = 0;
+    // A byte order mark, as some editors write first, is no part of the text.
+    if (listing.substr(0, 3) == "\xEF\xBB\xBF") listing.remove_prefix(3);
     for (size_t at = 0; at < listing.size();) {
         size_t eol = listing.find('\n', at);
         if (eol == std::string_view::npos) eol = listing.size();

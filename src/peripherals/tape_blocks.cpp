@@ -82,7 +82,9 @@ std::vector<TapeBlock> readTapeBlocks(std::span<const uint8_t> tape) {
         }
         if (b.sound()) {
             b.end = std::min(tape.size(), b.dataOffset + b.length + after);
-            at = b.end - 1;
+            // On after the data, not after its ending: a CSAVE that follows a
+            // CLOAD records from where the reading stopped, over that ending.
+            at = b.dataOffset + b.length - 1;
         } else {
             b.end = std::min(tape.size(), b.dataOffset + b.length);
         }

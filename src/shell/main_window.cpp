@@ -504,8 +504,7 @@ void MainWindow::showRecoveryNote() {
     QString names;
     for (const std::string& file : files)
         names += (names.isEmpty() ? "" : ", ") + QFileInfo(fromUtf8(file)).fileName();
-    setStatusNote(m_->settings.language == 1 ? "Changes kept in " + names
-                                             : QString::fromUtf8("Modifications gard\u00e9es dans ") + names);
+    setStatusNote(tr("Changes kept in %1").arg(names));
 }
 
 }  // namespace morvix

@@ -9,6 +9,7 @@
 #include "shell/main_window.h"
 #include "shell/message_boxes.h"
 #include "shell/screen_overlay.h"
+#include "shell/snapshot_texts.h"
 #include "shell/texts.h"
 
 namespace morvix {
@@ -44,7 +45,7 @@ void MainWindow::quickSnapshot() {
         lastQuickSnapshot_ = path;
         SnapshotError e = saveSnapshot(m, fullScreen_, path);
         titleRow = e ? rowSnapshotError : rowSnapshotSaved;
-        text = e ? snapshotErrorText(e, m.settings.language) : path;
+        text = e ? snapshotMessage(e, m.settings.language).toStdString() : path;
         if (!e) rememberRecentFile(RecentKind::snapshot, path);
     }
     // In full screen a box would hide the picture: the note says it instead.
@@ -69,7 +70,7 @@ void MainWindow::quickRestore() {
     // The file is always one of ours in exeFolder: its name is enough there.
     if (SnapshotError e = loadSnapshot(m, lastQuickSnapshot_, restoredFullScreen)) {
         e.path = baseName(e.path);
-        tell(fromUtf8(snapshotErrorText(e, m.settings.language)));
+        tell(snapshotMessage(e, m.settings.language));
     } else {
         fullScreen_ = restoredFullScreen;  // the flag only; the presentation stays
     }
@@ -83,7 +84,7 @@ void MainWindow::menuSaveSnapshot() {
     Machine& m = *m_;
     if (chooseFile(fileSnapshot, m.settings, m.exeFolder, sharedName_, m.settings.language, true) != 0) return;
     if (SnapshotError e = saveSnapshot(m, fullScreen_, sharedName_)) {
-        informationBox(rowSnapshotError, m.settings.language, snapshotErrorText(e, m.settings.language));
+        informationBox(rowSnapshotError, m.settings.language, snapshotMessage(e, m.settings.language).toStdString());
     } else {
         rememberRecentFile(RecentKind::snapshot, sharedName_);
         informationBox(rowSnapshotSaved, m.settings.language, sharedName_);
@@ -114,14 +115,14 @@ void MainWindow::menuRestoreSnapshot() {
     if (loaded)
         informationBox(rowSnapshotLoaded, m.settings.language, sharedName_);
     else if (e)
-        informationBox(rowSnapshotError, m.settings.language, snapshotErrorText(e, m.settings.language));
+        informationBox(rowSnapshotError, m.settings.language, snapshotMessage(e, m.settings.language).toStdString());
 }
 
 bool MainWindow::restoreSnapshotFile(const std::string& path) {
     std::vector<uint8_t> bytes;
     SnapshotError e = readSnapshotFile(path, bytes);
     if (e) {
-        informationBox(rowSnapshotError, m_->settings.language, snapshotErrorText(e, m_->settings.language));
+        informationBox(rowSnapshotError, m_->settings.language, snapshotMessage(e, m_->settings.language).toStdString());
         return false;
     }
     bool loaded = restoreCheckedSnapshot(bytes);

@@ -166,7 +166,7 @@ struct Harness {
         bus->mem[stack + 1] = uint8_t(next >> 8);
         // Block instructions finish on their first round: BC counts the
         // transfers and compares, B the port ones.
-        bool portBlock = opcode[0] == 0xED && (opcode[1] & 0xF2) == 0xB2;
+        bool portBlock = opcode.size() > 1 && opcode[0] == 0xED && (opcode[1] & 0xF2) == 0xB2;
         s.bc = portBlock ? 0x0100 : 0x0001;
         s.pc = base;
         cpuExecute(s, *bus, 1);

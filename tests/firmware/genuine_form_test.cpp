@@ -276,3 +276,35 @@ TEST(GenuineForm, LoopsAndSubroutinesShareOneStack) {
         EXPECT_EQ(r.missingRow(c.rows), "") << c.program << "\n" << r.screen();
     }
 }
+
+// A program that fills the memory stops short of the scratch strings at
+// the top: a line that would reach them is Out of memory, and strings
+// joined afterwards leave every line whole.
+TEST(GenuineForm, AFullProgramKeepsClearOfTheScratchStrings) {
+    Rom r;
+    r.run(300);
+    std::string text;
+    const std::string rem(230, 'R');
+    for (int n = 1; n <= 60; ++n) text += std::to_string(n) + " REM" + rem + "\n";
+    r.type(text);
+    EXPECT_TRUE(r.runToPrompt(20000)) << r.screen();
+    EXPECT_TRUE(r.shows("Out of memory")) << r.screen();
+    // (Joined in the scratch space alone: no string is kept.)
+    r.type("PRINT LEFT$(\"ABCDEFGHIJ\"+\"KLMNOPQRST\"+STR$(12345),25)\n");
+    EXPECT_TRUE(r.runToPrompt(3000)) << r.screen();
+    EXPECT_TRUE(r.shows("\nABCDEFGHIJKLMNOPQRST 1234\nReady")) << r.screen();
+    // Every line still its REM and its letters, up to the end link.
+    uint16_t at = 0x49FC;
+    int lines = 0;
+    while (r.word(at) != 0 && lines < 100) {
+        Bytes line = memory(r, uint16_t(at + 4), 232);
+        Bytes expected(1, tRem);
+        expected.insert(expected.end(), 230, 'R');
+        expected.push_back(0);
+        EXPECT_EQ(line, expected) << "line " << r.word(uint16_t(at + 2));
+        at = r.word(at);
+        ++lines;
+    }
+    EXPECT_EQ(at, r.word(0x400C));
+    EXPECT_GT(lines, 40);
+}

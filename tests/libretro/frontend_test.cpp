@@ -53,6 +53,15 @@ int32_t stateField(const std::vector<uint8_t>& s, size_t at) {
 }
 std::string statePath(const std::vector<uint8_t>& s) { return reinterpret_cast<const char*>(s.data() + 65829); }
 
+// Whether a recovery file of the save folder holds `text`.
+bool recoveredHolds(const TestFrontend& f, const std::string& text) {
+    for (const fs::directory_entry& e : fs::directory_iterator(f.saveDir))
+        if (e.path().filename().string().find("-recovered-") != std::string::npos &&
+            readText(e.path()).find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
 constexpr int bootAndTypeFrames = 120;  // a second of boot, then a short listing typed
 
 }  // namespace
@@ -501,7 +510,8 @@ TEST_F(LibretroCore, DiscMenuSwapsTheTapesOfAPlaylist) {
 }
 
 // CSAVE onto a tape that the disc menu mounted: the tape file is written back
-// at the unload, unless another program changed it meanwhile.
+// at the unload, unless another program changed it meanwhile; the recording
+// then goes to a recovery file in the save folder.
 TEST_F(LibretroCore, RecordedTapeIsWrittenBackButNeverOverAnotherProgramsChange) {
     writeText(dir_ / "save.bas", "10 PRINT \"KEPT ON TAPE\"\nCSAVE \"KEPT\"\n");
     for (bool changedMeanwhile : {false, true}) {
@@ -524,6 +534,8 @@ TEST_F(LibretroCore, RecordedTapeIsWrittenBackButNeverOverAnotherProgramsChange)
         if (changedMeanwhile) writeText(tape, "ANOTHER PROGRAM'S RECORDING");
         f.api.unload_game();
         std::string onDisk = readText(tape);
+        // The recording itself is not lost: it goes to a recovery file.
+        EXPECT_EQ(recoveredHolds(f, "KEPT ON TAPE"), changedMeanwhile);
         if (changedMeanwhile) {
             EXPECT_EQ(onDisk, "ANOTHER PROGRAM'S RECORDING");
             EXPECT_TRUE(f.told("record.k7"));
@@ -562,6 +574,7 @@ TEST_F(LibretroCore, ChangedSdImageIsWrittenBackButNeverOverAnotherProgramsChang
         if (changedMeanwhile) writeText(dir_ / "disk.sd", "ANOTHER PROGRAM'S DISK");
         f.api.unload_game();
         const std::string onDisk = readText(dir_ / "disk.sd");
+        EXPECT_EQ(recoveredHolds(f, "KEPT ON CARD"), changedMeanwhile);
         if (changedMeanwhile) {
             EXPECT_EQ(onDisk, "ANOTHER PROGRAM'S DISK");
             EXPECT_TRUE(f.told("disk.sd"));
@@ -633,6 +646,38 @@ TEST_F(LibretroCore, SnapshotIsRestoredAndSdImageMountedWithTheInterface) {
         const uint8_t* top = f.ram() + (0xE000 - 0x4000);
         bool fitted = std::any_of(top, top + 4096, [](uint8_t b) { return b != 0; });
         EXPECT_EQ(fitted, std::string(content) == "disk.sd");
+    }
+}
+
+// A snapshot taken with its tape writable, of a program about to CSAVE:
+// restored as content or as a state, the "Tape writing" option decides
+// whether the recording reaches the tape file.
+TEST_F(LibretroCore, TapeWritingOptionHoldsOverARestoredSnapshot) {
+    writeText(dir_ / "late.bas", "10 FOR I=1 TO 300:NEXT\n20 CSAVE \"LATE\"\n30 GOTO 30\nRUN\n");
+    const fs::path tape = dir_ / "kept.k7";
+    ASSERT_EQ(headless("--type late.bas --run-ms 100 --tape-writable --tape kept.k7 --save-snapshot late.mrx"), 0);
+    const std::string snapshot = readText(dir_ / "late.mrx");
+    for (bool asState : {false, true}) {
+        for (const char* writing : {"protected", "allowed"}) {
+            SCOPED_TRACE(std::string(asState ? "state, " : "content, ") + writing);
+            writeText(tape, "");
+            TestFrontend f(dir_);
+            ASSERT_TRUE(f.ok());
+            f.options["morvix_tape_writing"] = writing;
+            f.start();
+            if (asState) {
+                writeText(dir_ / "other.k7", "");
+                ASSERT_TRUE(f.load((dir_ / "other.k7").string()));
+                ASSERT_TRUE(f.api.unserialize(snapshot.data(), snapshot.size()));
+            } else {
+                ASSERT_TRUE(f.load((dir_ / "late.mrx").string()));
+            }
+            f.runFrames(250);
+            f.api.unload_game();
+            const bool allowed = std::string(writing) == "allowed";
+            EXPECT_EQ(readText(tape).find("LATE") != std::string::npos, allowed);
+            EXPECT_EQ(f.told("write protected"), !allowed);
+        }
     }
 }
 

@@ -56,6 +56,14 @@ if [ ! -s shot.png ]; then
     exit 1
 fi
 
+# Content without a tape: RetroArch finds the empty drive it expects, and
+# says nothing of a disc it failed to restore.
+if grep -q 'Failed to set initial dis' retroarch.log; then
+    echo "RetroArch could not check the disc of a content without a tape:"
+    grep -A2 'Failed to set initial dis' retroarch.log
+    exit 1
+fi
+
 # ImageMagick, an independent reader of both files.
 shotSize=$(identify -format '%wx%h' shot.png) refSize=$(identify -format '%wx%h' reference.bmp)
 echo "RetroArch screenshot $shotSize, headless reference $refSize"

@@ -127,7 +127,7 @@ TEST(BasicText, HostCharacters) {
 TEST(BasicProgram, ImageAtTheTextStartWithItsLinks) {
     std::vector<Line> lines;
     std::string why;
-    ASSERT_TRUE(parseListing("20 GOTO 10\r\n\n  10 END\n", lines, why)) << why;
+    ASSERT_TRUE(parseListing("\xEF\xBB\xBF" "20 GOTO 10\r\n\n  10 END\n", lines, why)) << why;
     std::vector<uint8_t> image = programImage(lines);
     // 10 END at 0x49FC, its link to 0x4A02; 20 GOTO 10 there, to 0x4A0C; the end.
     EXPECT_EQ(hex(image), hex(bytes({0x02, 0x4A, 10, 0, 0x80, 0, 0x0C, 0x4A, 20, 0, 0x88, ' ', 0x0E, 10, 0, 0, 0,

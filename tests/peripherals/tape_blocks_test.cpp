@@ -113,6 +113,22 @@ TEST(TapeBlocks, ReadInBothFormsAndDamageNamed) {
     EXPECT_EQ(listing[1], "0000 : OLD\t20");
 }
 
+// CSAVE after a CLOAD records where the reading stopped: right after the
+// data, over the first block's ten zeros.
+TEST(TapeBlocks, BlockRecordedOverTheEndingOfTheOneBefore) {
+    const std::vector<uint8_t> program = {0x05, 0x4A, 10, 0, 0x80, 0, 0, 0};
+    std::vector<uint8_t> tape = tapeBlock(tapeTypeBasic, std::vector<uint8_t>{'F', 'I', 'R', 'S', 'T'}, "", 0x49FC, program);
+    tape.resize(tapeHeaderSize + program.size());
+    const size_t second = tape.size();
+    append(tape, tapeBlock(tapeTypeBasic, std::vector<uint8_t>{'N', 'E', 'X', 'T'}, "", 0x49FC, program));
+    std::vector<TapeBlock> blocks = readTapeBlocks(tape);
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_TRUE(blocks[0].sound()) << blocks[0].damage;
+    EXPECT_EQ(blocks[1].offset, second);
+    EXPECT_EQ(std::string(blocks[1].name.begin(), blocks[1].name.end()), "NEXT");
+    EXPECT_TRUE(blocks[1].sound()) << blocks[1].damage;
+}
+
 TEST(TapeBlocks, HeadersThatAreNotWhole) {
     std::vector<uint8_t> good = tapeBlock(tapeTypeBasic, std::vector<uint8_t>{'X'}, "", 0x49FC, std::vector<uint8_t>{0, 0});
     const struct {

@@ -224,7 +224,9 @@ TEST_F(Debugger, ReturnInAFieldAppliesItAndNeverRunsTheMachine) {
         EXPECT_FALSE(window.debugger()->running()) << c.field;
         EXPECT_EQ(mach.sched.totalCycles, cycles) << c.field;
         EXPECT_TRUE(c.applied()) << c.field;
-        if (c.shown && *c.shown) EXPECT_EQ(field->text(), c.shown) << c.field;
+        if (c.shown && *c.shown) {
+            EXPECT_EQ(field->text(), c.shown) << c.field;
+        }
     }
     EXPECT_EQ(mach.cpu.pc, pc);
     EXPECT_EQ(readMemory(mach, 0x0123 + 0x4000), ramAtLoad) << "nothing loaded or filled";

@@ -193,7 +193,7 @@ TEST(DesktopOptions, PauseShowsInTheTitleAndTheStatusBar) {
     EXPECT_EQ(w.statusParts()->partText(3), "");
     // Paused by the machine itself (not through the window): shown at the next tick.
     setPaused(w.machine(), true);
-    waitMs(50);
+    test::waitFor([&] { return w.windowTitle() == title + " - Pause"; }, 5000);
     EXPECT_EQ(w.windowTitle(), title + " - Pause");
     // A language change keeps the mark.
     w.machine().settings.language = 1;

@@ -21,6 +21,7 @@
 #include "shell/desktop_settings.h"
 #include "shell/languages.h"
 #include "shell/main_window.h"
+#include "shell/snapshot_texts.h"
 #include "shell/texts.h"
 #include "shell_test_support.h"
 
@@ -270,6 +271,28 @@ TEST(Translations, TrFollowsTheLanguageOfTheSettings) {
     }
     EXPECT_EQ(languageInForce(), languageEnglish);
     EXPECT_EQ(QCoreApplication::translate("morvix::MainWindow", "Recent files"), "Recent files");
+}
+
+// The desktop's snapshot messages are the core's in French and English, and
+// Italian has its own.
+TEST(Translations, SnapshotMessagesSayWhatTheCoreSaysInEveryLanguage) {
+    std::vector<SnapshotError> errors;
+    for (int fault = SnapshotError::notSnapshot; fault <= SnapshotError::notWritten; ++fault) {
+        SnapshotError e;
+        e.fault = SnapshotError::Fault(fault);
+        e.path = "/home/u/a game.mrx";
+        e.value = 48879;
+        e.limit = 70000;
+        e.detail = "fullScreen";
+        errors.push_back(e);
+    }
+    for (const SnapshotError& e : errors) {
+        for (int language : {languageFrench, languageEnglish})
+            EXPECT_EQ(snapshotMessage(e, language).toStdString(), snapshotErrorText(e, language)) << e.fault;
+        const QString italian = snapshotMessage(e, languageItalian);
+        EXPECT_NE(italian.toStdString(), snapshotErrorText(e, languageEnglish)) << e.fault;
+        EXPECT_TRUE(italian.contains("'/home/u/a game.mrx'")) << italian.toStdString();
+    }
 }
 
 // morvix.ini and snapshots know French and English only: Italian goes in

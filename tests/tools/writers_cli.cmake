@@ -51,10 +51,24 @@ function(check case listing one two)
   endif()
 endfunction()
 
+# One run after the other on a tape wound to its end: both recordings stay.
+file(WRITE ${WORK}/t.k7 "")
+foreach(bas a.bas b.bas)
+  execute_process(COMMAND ${RUNNER} --tape t.k7 --tape-end --tape-writable --tape-silent --type ${bas} --run-ms 500
+                  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc)
+  list(APPEND statuses ${rc})
+endforeach()
+execute_process(COMMAND ${RUNNER} --tape t.k7 --tape-list WORKING_DIRECTORY ${WORK} OUTPUT_VARIABLE listing)
+if(NOT statuses STREQUAL "0;0" OR NOT listing MATCHES "ALPHA.*BETA")
+  message(SEND_ERROR "--tape-end: statuses ${statuses}, the tape holds:\n${listing}")
+endif()
+
 foreach(trial RANGE 1 ${trials})
   file(WRITE ${WORK}/t.k7 "")
-  together(${RUNNER} --tape t.k7 --tape-writable --tape-silent --type a.bas --run-ms 500 --
-           ${RUNNER} --tape t.k7 --tape-writable --tape-silent --type b.bas --run-ms 500)
+  # Wound to its end, a run that starts after the other has finished adds to
+  # the tape rather than recording over it, so that both names stay.
+  together(${RUNNER} --tape t.k7 --tape-end --tape-writable --tape-silent --type a.bas --run-ms 500 --
+           ${RUNNER} --tape t.k7 --tape-end --tape-writable --tape-silent --type b.bas --run-ms 500)
   execute_process(COMMAND ${RUNNER} --tape t.k7 --tape-list WORKING_DIRECTORY ${WORK} OUTPUT_VARIABLE listing)
   check("two runs on a tape, trial ${trial}" "${listing}" ALPHA BETA)
 

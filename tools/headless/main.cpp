@@ -293,6 +293,7 @@ int main(int argc, char** argv) {
         m.settings.tapeWriteProtected = !opt.tapeWritable;
         m.settings.tapeActualSpeed = opt.tapeActualSpeed;
         m.settings.tapeSound = !opt.tapeSilent;
+        if (opt.tapeEnd) windTape(m, m.tape.media.tapeLength);
     }
 
     std::string error;

@@ -39,6 +39,7 @@ const char* helpText() {
         "  --tape-writable                allow writes to the tape\n"
         "  --tape-actual-speed            tape transfers take their real time\n"
         "  --tape-silent                  no audible tape output\n"
+        "  --tape-end                     wind the tape to its end, so that CSAVE adds to it\n"
         "  --tape-list                    print the programs on the tape and exit\n"
         "\n"
         "SD card:\n"
@@ -127,6 +128,7 @@ bool parseOptions(int argc, char** argv, Options& opt, std::string& error) {
         {"--tape-writable", false, flag(opt.tapeWritable), ""},
         {"--tape-actual-speed", false, flag(opt.tapeActualSpeed), ""},
         {"--tape-silent", false, flag(opt.tapeSilent), ""},
+        {"--tape-end", false, flag(opt.tapeEnd), ""},
         {"--tape-list", false, flag(opt.tapeList), ""},
         {"--sd", true, text(opt.sdPath), "an .sd file"},
         {"--sd-list", true, text(opt.sdListPath), "an .sd file"},
@@ -186,6 +188,10 @@ bool parseOptions(int argc, char** argv, Options& opt, std::string& error) {
         }
     if (opt.tapeList && opt.tapePath.empty()) {
         error = "--tape-list needs --tape FILE";
+        return false;
+    }
+    if (opt.tapeEnd && opt.tapePath.empty()) {
+        error = "--tape-end needs --tape FILE";
         return false;
     }
     return true;

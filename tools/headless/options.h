@@ -30,6 +30,7 @@ struct Options {
     bool tapeWritable = false;
     bool tapeActualSpeed = false;
     bool tapeSilent = false;
+    bool tapeEnd = false;  // wound to the end once mounted
     bool tapeList = false;
     std::string sdPath;
     std::string sdListPath;
