@@ -16,6 +16,7 @@
 #include "persistence/read_file.h"
 #include "persistence/snapshot.h"
 #include "persistence/snapshot_timing.h"
+#include "shell/medium_recovery.h"
 
 namespace morvix::retro {
 
@@ -119,13 +120,14 @@ void drainNotifications(Core& c) {
 }
 
 // Writes the changed tape and SD image back, as the desktop does at exit;
-// a file another program changed meanwhile is left as it is.
+// a file another program changed meanwhile is left as it is. The machine
+// goes away after this and nobody can be asked, so a medium its file cannot
+// take goes to a recovery file in the save folder, which the log names.
 void writeBackMedia(Core& c) {
-    Machine& m = *c.m;
-    std::string error;
-    if (!saveTapeIfDirty(m, &error)) tellUser(c, RETRO_LOG_ERROR, error);
-    error.clear();
-    if (!saveSdImageIfDirty(m, &error)) tellUser(c, RETRO_LOG_ERROR, error);
+    std::string folder = c.m->exeFolder;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (folder.empty()) folder = ".";
+    for (const std::string& line : recoverUnsavedMedia(*c.m, folder)) tellUser(c, RETRO_LOG_ERROR, line);
 }
 
 // The "Tape writing" option is the tape's write switch, whatever a restored

@@ -53,6 +53,15 @@ int32_t stateField(const std::vector<uint8_t>& s, size_t at) {
 }
 std::string statePath(const std::vector<uint8_t>& s) { return reinterpret_cast<const char*>(s.data() + 65829); }
 
+// Whether a recovery file of the save folder holds `text`.
+bool recoveredHolds(const TestFrontend& f, const std::string& text) {
+    for (const fs::directory_entry& e : fs::directory_iterator(f.saveDir))
+        if (e.path().filename().string().find("-recovered-") != std::string::npos &&
+            readText(e.path()).find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
 constexpr int bootAndTypeFrames = 120;  // a second of boot, then a short listing typed
 
 }  // namespace
@@ -501,7 +510,8 @@ TEST_F(LibretroCore, DiscMenuSwapsTheTapesOfAPlaylist) {
 }
 
 // CSAVE onto a tape that the disc menu mounted: the tape file is written back
-// at the unload, unless another program changed it meanwhile.
+// at the unload, unless another program changed it meanwhile; the recording
+// then goes to a recovery file in the save folder.
 TEST_F(LibretroCore, RecordedTapeIsWrittenBackButNeverOverAnotherProgramsChange) {
     writeText(dir_ / "save.bas", "10 PRINT \"KEPT ON TAPE\"\nCSAVE \"KEPT\"\n");
     for (bool changedMeanwhile : {false, true}) {
@@ -524,6 +534,8 @@ TEST_F(LibretroCore, RecordedTapeIsWrittenBackButNeverOverAnotherProgramsChange)
         if (changedMeanwhile) writeText(tape, "ANOTHER PROGRAM'S RECORDING");
         f.api.unload_game();
         std::string onDisk = readText(tape);
+        // The recording itself is not lost: it goes to a recovery file.
+        EXPECT_EQ(recoveredHolds(f, "KEPT ON TAPE"), changedMeanwhile);
         if (changedMeanwhile) {
             EXPECT_EQ(onDisk, "ANOTHER PROGRAM'S RECORDING");
             EXPECT_TRUE(f.told("record.k7"));
@@ -562,6 +574,7 @@ TEST_F(LibretroCore, ChangedSdImageIsWrittenBackButNeverOverAnotherProgramsChang
         if (changedMeanwhile) writeText(dir_ / "disk.sd", "ANOTHER PROGRAM'S DISK");
         f.api.unload_game();
         const std::string onDisk = readText(dir_ / "disk.sd");
+        EXPECT_EQ(recoveredHolds(f, "KEPT ON CARD"), changedMeanwhile);
         if (changedMeanwhile) {
             EXPECT_EQ(onDisk, "ANOTHER PROGRAM'S DISK");
             EXPECT_TRUE(f.told("disk.sd"));

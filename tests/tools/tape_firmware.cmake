@@ -9,22 +9,7 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
-function(run name expected)
-  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${WORK}
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL expected)
-    message(FATAL_ERROR "${name}: exit ${rc}, expected ${expected}\n${out}\n${err}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-  set(err "${err}" PARENT_SCOPE)
-endfunction()
-
-function(expect name text regex)
-  if(NOT text MATCHES "${regex}")
-    message(FATAL_ERROR "${name}: '${regex}' not in:\n${text}")
-  endif()
-  message(STATUS "ok: ${name}")
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/cli_support.cmake)
 
 # Typed into the machine and saved, then built from the same listing.
 file(READ ${FIXTURES}/same-bytes.bas same)
