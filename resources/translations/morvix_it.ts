@@ -977,14 +977,6 @@ con codice %02xh (%s) non sarà più emulato.</translation>
 <context>
     <name>morvix::MainWindow</name>
     <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
-        <source>No snapshot to restore: F11 has saved none since the program started.</source>
-        <translation>Nessuno stato da ripristinare: F11 non ne ha salvato alcuno dall&apos;avvio del programma.</translation>
-    </message>
-    <message>
         <source>The settings could not be saved; the next start will not have them.
 
 %1</source>
@@ -1087,6 +1079,17 @@ Spuntate &quot;RB7130 (SD Card)&quot; in Opzioni &gt; Impostazioni..., poi fate 
     <message>
         <source>This file no longer exists; it has been taken off the list:</source>
         <translation>Questo file non esiste più; è stato tolto dall&apos;elenco:</translation>
+    </message>
+</context>
+<context>
+    <name>morvix::SnapshotCommands</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>No snapshot to restore: F11 has saved none since the program started.</source>
+        <translation>Nessuno stato da ripristinare: F11 non ne ha salvato alcuno dall&apos;avvio del programma.</translation>
     </message>
 </context>
 <context>

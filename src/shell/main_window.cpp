@@ -51,6 +51,16 @@
 
 namespace morvix {
 
+namespace {
+
+// How long a refusal stays in the status bar.
+constexpr int statusMessageMs = 10000;
+
+// How long a key's word stays over the picture in full screen.
+constexpr int overlayMessageMs = 5000;
+
+}  // namespace
+
 MainWindow::MainWindow() : m_(makeMachine()) {
     setObjectName("morvixMainWindow");
     setWindowIcon(QIcon(":/morvix/morvix.png"));
@@ -59,6 +69,7 @@ MainWindow::MainWindow() : m_(makeMachine()) {
     setBoxOwner(this);
     followLanguage(&m_->settings.language);
     media_ = std::make_unique<MediaCommands>(*this);
+    snapshots_ = std::make_unique<SnapshotCommands>(*this);
 
     screen_ = new QtScreen(this);
     screen_->setObjectName("morvixScreen");
@@ -378,6 +389,13 @@ void MainWindow::setLanguageTexts() {
     if (graphicKeyboard_) graphicKeyboard_->setLanguage(m_->settings.language);
     if (help_) help_->setLanguage(m_->settings.language);
     if (debugger_) debugger_->setLanguage(m_->settings.language);
+}
+
+void MainWindow::tell(const QString& text) {
+    if (fullScreen_)
+        overlay_->flash(text, true, overlayMessageMs);
+    else
+        statusBar()->showMessage(text, statusMessageMs);
 }
 
 void MainWindow::refreshStatusBar() {
