@@ -87,6 +87,7 @@ keyret: ret
         include 'tapeold.asm'
         include 'music.asm'
         include 'dlscreen.asm'
+        include 'tapemem.asm'
         include 'kwfind.asm'
         include 'cfind.asm'
 
@@ -108,13 +109,13 @@ trshort:
         include 'expr.asm'
         include 'strings.asm'
         include 'tapecmd.asm'
-        include 'tapemem.asm'
         include 'disk.asm'
         include 'fmath.asm'
         include 'graphics.asm'
         include 'numio.asm'
         include 'dlchars.asm'
         include 'dlcursor.asm'
+        include 'renum.asm'
 
         defs 0x3A81-$
         include 'tape.asm'

@@ -13,8 +13,7 @@ crnq:   ld a,(hl)
 ; (From dialect.asm.)
 ; An optional ", n" with n below B -> A = n; A = C when the statement ends
 ; there instead.
-optnum: call skipsp
-        cp ','
+optnum: call skpcom
         ld a,c
         ret nz
         inc de

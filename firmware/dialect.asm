@@ -1,6 +1,7 @@
 ; The statements and functions of the VG5000's own BASIC, so that its
 ; programs run here: screen attributes, character sets, cursor, scrolling
-; modes, sound, joysticks and keyboard, and the editing aids AUTO and RENUM.
+; modes, sound, joysticks and keyboard (AUTO and RENUM are in dlauto.asm
+; and renum.asm).
 ; Statements are entered with DE after their keyword, functions with DE
 ; after theirs, as everywhere in the interpreter.
 ;

@@ -45,7 +45,7 @@ dskname:
         ld ix,SDFCB
         call SD_NAME
         pop de
-        jp c,dskerr
+        jr c,dskerr
         ld hl,SDFCB+10
         ld b,10
 dskn3:  ld (hl),0
@@ -70,7 +70,7 @@ dskcall:
         call jphl
         pop de
         ret nc
-        jp dskerr
+        jr dskerr
 
 ; The FCB's window for loads: the program area up to the stack's reserve.
 dskwindow:
@@ -88,7 +88,7 @@ stdir:  call dskcheck
         ld ix,SDFCB
         ld hl,dirline
         call SD_DIR
-        jp c,dskerr
+        jr c,dskerr
         call prtz
         call crlf
         pop de
@@ -113,18 +113,14 @@ stsave: call dskname
         sbc hl,bc
         ld (SDFCB+13),hl
 stsv1:  ld hl,SD_SAVE
-        jp dskcall
+        jr dskcall
 
 ; SAVEM "name",start,length: a block of memory.
 stsavem:
         call dskname
-        call expect
-        db ','
-        call expr
+        call cexpr
         ld (SDFCB+11),hl
-        call expect
-        db ','
-        call expr
+        call cexpr
         ld a,h
         or l
         jp z,e_illegal
@@ -171,8 +167,7 @@ stld1:  ld hl,(SDFCB+13)
 ; LOADM "name"[,address]: a block back where it came from, or at address.
 stloadm:
         call dskname
-        call skipsp
-        cp ','
+        call skpcom
         jr nz,stlm1
         inc de
         call expr

@@ -1,4 +1,4 @@
-; AUTO and RENUM: line numbers for the editor and the program.
+; AUTO: line numbers for the editor.
 
 ; AUTO [start [, step]]: the editor offers each line's number, from start
 ; (10) by step (10, at most 255); a line left with its number alone ends it.
@@ -54,10 +54,3 @@ autoed: ld a,(AUTOST)
 autoff: xor a
         ld (AUTOST),a
         ret
-
-; RENUM [new [, old [, step]]]: the lines from old (the first) on numbered
-; new (10), new + step (10) ... , and the lines named after GOTO, GOSUB,
-; THEN, ELSE, RESTORE and in ON lists with them.
-strenum:
-        jp e_syntax
-

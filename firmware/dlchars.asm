@@ -18,8 +18,7 @@ stset1: push bc
         pop bc
         or c
         push af
-        call expect
-        db ','
+        call expcom
         call strexpr
         pop af
         push de

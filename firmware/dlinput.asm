@@ -23,10 +23,7 @@ fnaction:  call joyarg
 ; The joystick of argument (n): A = its bits, 1 pressed. Preserves BC.
 joyarg: push bc
         call parexpr
-        ld a,h
-        or a
-        jp nz,e_illegal
-        ld a,l
+        call hlbyte
         cp 3
         jp nc,e_illegal
         ld c,7

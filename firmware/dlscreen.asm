@@ -2,8 +2,7 @@
 
 ; INIT [paper [, ink]]: the screen cleared in the paper colour (the margin
 ; too), the ink for what is printed next; plain text, scrolling on.
-stinit: call skipsp
-        call isend
+stinit: call skpend
         jr z,stini2
         ld c,8
         call exprbelow          ; paper

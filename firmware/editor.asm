@@ -85,7 +85,7 @@ scrp5:  ld hl,CURX
         inc (hl)
         ld a,(hl)
         cp 40
-        jp c,setcurq
+        jr c,setcurq
         ld a,(NOCLR)            ; program output: the wrap waits for what is
         or a                    ; printed next (CURX 40), so that a character
         ret z                   ; in the last column leaves the next row alone
@@ -100,11 +100,11 @@ wrap40: ld hl,CURX
         call downrow
         ld a,b                  ; a row that was not yet part of this line:
         or a                    ; what it held is not (also when typing)
-        jp nz,setcurq
+        jr nz,setcurq
         ld a,(CURY)
         ld h,a
         call clrrow
-        jp setcurq
+        jr setcurq
 
 ; A wrap left waiting at column 40: onto the next row now. Preserves BC,
 ; DE, HL.
@@ -325,15 +325,15 @@ gl1:    ld a,c
         cp 0x0D
         jp z,glret
         cp 0x01
-        jp z,gllist
+        jr z,gllist
         cp 0x02
-        jp z,glrun
+        jr z,glrun
         cp 0x04
-        jp z,glprt
+        jr z,glprt
         cp 0x08
-        jp z,glleft
+        jr z,glleft
         cp 0x09
-        jp z,glright
+        jr z,glright
         cp 0x0A
         jp z,gldown
         cp 0x0B
@@ -343,9 +343,9 @@ gl1:    ld a,c
         cp 0x0F
         jp z,gleff
         cp 0x10
-        jp c,gl0
+        jr c,gl0
         call putc
-        jp gl0
+        jr gl0
 
 ; PRT: the text of the screen to the printer, a line per row.
 glprt:  ld c,0                  ; the row
@@ -376,7 +376,7 @@ glprt5: ld a,0x0D
         ld a,c
         cp 24
         jr c,glprt1
-        jp gl0
+        jr gl0
 
 gllist: ld hl,listtxt
         jr glmacro
@@ -384,7 +384,7 @@ glrun:  ld hl,runtxt
 glmacro:
         call clreol
         call prtz
-        jp glret
+        jr glret
 
 glleft: ld hl,(CURX)
         ld a,l

@@ -354,9 +354,9 @@ concat2:
 operand:
         SKIPSP
         cp 'A'                  ; (jp: quicker than a jr taken)
-        jp c,opnl
+        jr c,opnl
         cp 'Z'+1
-        jp c,opvar
+        jr c,opvar
         cp T_SGN
         jp nc,opfn
         cp T_SUB
@@ -371,7 +371,7 @@ operand:
 opnl:   cp '0'
         jr c,opnl1
         cp '9'+1
-        jp c,opnum
+        jr c,opnum
         jp e_syntax
 opnl1:  cp '('
         jr z,opparen
@@ -399,9 +399,7 @@ opnot:  inc de
 opparen:
         inc de
         call eval
-        call expect
-        db ')'
-        ret
+        jp expcls
 ; A variable's value: its place found in VCACHE, else by varref.
 opvar:  call vfind
         jr nz,opvar1
@@ -681,9 +679,7 @@ getn2:  jp e_overflow
 numarg: call expect
         db '('
         call numexpr
-        call expect
-        db ')'
-        ret
+        jp expcls
 parexpr:
         call numarg
         jp toaddr
@@ -904,8 +900,7 @@ anyarg: call expect
         db '('
         call eval
         push af
-        call expect
-        db ')'
+        call expcls
         pop af
         ret
 
@@ -913,9 +908,7 @@ anyarg: call expect
 strarg: call expect
         db '('
         call strexpr
-        call expect
-        db ')'
-        ret
+        jp expcls
 
 ; Number text at HL (spaces first, then an optional sign) -> FAC, AEND
 ; after it; carry set when there is none. Preserves DE.
@@ -1120,8 +1113,7 @@ vr3a:   push hl
         jr nz,vr3b
         inc de
         jr vr3a
-vr3b:   call expect
-        db ')'
+vr3b:   call expcls
         ld a,h                  ; from here on nothing nests: memory will do
         ld (ARRMD),a
         ld a,l
@@ -1405,7 +1397,7 @@ intdiv: call toint
         ld b,h
         ld c,l
         pop hl
-        jp sdiv
+        jr sdiv
 
 ; HL = HL * BC, carry set when it is beyond 16 bits. Preserves DE.
 mulchk: push de

@@ -69,13 +69,17 @@ fstore: ld bc,(FAC)
 
 ; FAC as floating point and above 0, else Illegal quantity; A = its
 ; exponent byte.
-fposf:  call facf
+fposf:  call fnneg
+        jp z,e_illegal
+        ret
+; FAC as floating point and not below 0, else Illegal quantity; A = its
+; exponent byte, Z for 0.
+fnneg:  call facf
         ld a,(FAC+2)
         or a
         jp m,e_illegal
         ld a,(FAC+3)
         or a
-        jp z,e_illegal
         ret
 
 ; The number at HL = FAC, HL moved past it. Preserves DE.

@@ -68,25 +68,22 @@ fpoly2: pop de
 
 ; FAC = FAC * P(FAC^2), the coefficients of P at HL.
 fpolyo: push hl
-        ld hl,PQ
-        call fsave
-        ld hl,PQ
-        call aload
-        call fmul
+        call fsq
         pop hl
         call fpoly
+        ld hl,PQ
+        call aload
+        jp fmul
+; FAC = FAC^2, FAC kept in PQ.
+fsq:    ld hl,PQ
+        call fsave
         ld hl,PQ
         call aload
         jp fmul
 
 ; Square root by Newton's steps from half the exponent: five steps reach
 ; the last bit from the worst first guess, and give squares exactly.
-fsqr:   call facf
-        ld a,(FAC+2)
-        or a
-        jp m,e_illegal
-        ld a,(FAC+3)
-        or a
+fsqr:   call fnneg
         ret z
         push de
         ld hl,PX
@@ -113,6 +110,30 @@ fsqr1:  push bc
         pop de
         ret
 
+; FAC = the whole number nearest FAC times the number at HL.
+fmround:
+        call aload
+        call fmul
+        ld hl,fchalf
+        call aload
+        call fadd
+        jp fint
+; FAC = PX - FAC * c, c given in two parts at HL, the second after the
+; first, FAC a whole number (also in FTMP): each product is exact.
+fred2:  call aload
+        push hl                 ; (aload leaves HL after the first part)
+        call fmsub1
+        ld hl,PX
+        call fsave
+        ld hl,FTMP
+        call fload
+        pop hl                  ; then the second part
+        call aload
+fmsub1: call fmul
+        ld hl,PX
+        call aload
+        jp fsub
+
 ; SIN and COS: x = n pi/2 + r with |r| <= pi/4 (pi/2 in two parts, so
 ; that the quarter turns come off exactly); then by n mod 4: sin r, cos r,
 ; -sin r or -cos r.
@@ -126,12 +147,7 @@ ftrig:  push bc
         ld hl,PX
         call fsave              ; x
         ld hl,fc2pi
-        call aload
-        call fmul
-        ld hl,fchalf
-        call aload
-        call fadd
-        call fint               ; n, the nearest whole quarter
+        call fmround            ; n, the nearest whole quarter
         ld hl,FTMP
         call fsave
         call fix24              ; E: n mod 4 (when n is not too large)
@@ -144,31 +160,13 @@ ftrig1: pop bc
         add a,c
         push af
         ld hl,fchpia
-        call aload
-        call fmul
-        ld hl,PX
-        call aload
-        call fsub               ; x - n * pi/2a
-        ld hl,PX
-        call fsave
-        ld hl,FTMP
-        call fload
-        ld hl,fchpib
-        call aload
-        call fmul
-        ld hl,PX
-        call aload
-        call fsub               ; - n * pi/2b
+        call fred2              ; x - n * pi/2
         pop af
         push af
         ld hl,sintab
         rra
         jr nc,ftrig2
-        ld hl,PQ                ; cos r
-        call fsave
-        ld hl,PQ
-        call aload
-        call fmul
+        call fsq                ; cos r
         ld hl,costab
         call fpoly
         jr ftrig3
@@ -239,32 +237,13 @@ fexe2:  push de
         ld hl,PX
         call fsave              ; x
         ld hl,fcinvln2
-        call aload
-        call fmul
-        ld hl,fchalf
-        call aload
-        call fadd
-        call fint               ; n
+        call fmround            ; n
         call toint
         push hl
         ld hl,FTMP
         call fsave
         ld hl,fcln2a
-        call aload
-        call fmul
-        ld hl,PX
-        call aload
-        call fsub               ; x - n * ln2a
-        ld hl,PX
-        call fsave
-        ld hl,FTMP
-        call fload
-        ld hl,fcln2b
-        call aload
-        call fmul
-        ld hl,PX
-        call aload
-        call fsub               ; - n * ln2b
+        call fred2              ; x - n * ln2
         ld hl,exptab
         call fpoly
         pop hl                  ; times 2^n

@@ -18,8 +18,7 @@ stlocate:
         ld c,40
         call exprbelow
         push hl
-        call expect
-        db ','
+        call expcom
         ld c,24
         call exprbelow
         pop bc
@@ -35,8 +34,7 @@ stlocate:
 stsize: call sizearg
         add a,a                 ; bit 1: double width
         push af
-        call expect
-        db ','
+        call expcom
         call sizearg            ; bit 0: double height
         pop bc
         or b
@@ -141,10 +139,7 @@ sbcl1b: pop hl
 ; blank.
 stdefchr:
         call expr
-        ld a,h
-        or a
-        jp nz,e_illegal
-        ld a,l
+        call hlbyte
         sub 128
         jp c,e_illegal
         call udcode
@@ -216,8 +211,7 @@ stpl1:  ld (PMODE),a
 getxy:  ld c,80
         call exprbelow
         push hl
-        call expect
-        db ','
+        call expcom
         ld c,75
         call exprbelow
         ld c,l
@@ -230,12 +224,15 @@ exprbelow:
         push bc
         call expr
         pop bc
-        ld a,h
+        call hlbyte
+        cp c
+        jp nc,e_illegal
+        ret
+; HL below 256 -> A = L, else Illegal quantity.
+hlbyte: ld a,h
         or a
         jp nz,e_illegal
         ld a,l
-        cp c
-        jp nc,e_illegal
         ret
 
 ; LINE x1, y1, x2, y2 [, 0]: the pixels of a straight line set (cleared
@@ -250,14 +247,12 @@ LNSY:   equ NUMBUF+5
 LNERR:  equ NUMBUF+6
 stline: call getxy
         push bc
-        call expect
-        db ','
+        call expcom
         call getxy
         push bc
         ld a,1
         ld (PMODE),a
-        call skipsp
-        cp ','
+        call skpcom
         jr nz,stln1
         inc de
         call expr
@@ -350,18 +345,8 @@ stln7:  pop de
 ; Read one cell: H = memory row, L = column -> A = character, D = attribute
 ; B. Preserves BC, E, HL.
 vgetat: call vwait
-        ld a,0x26
-        out (0x8F),a
-        ld a,h
-        out (0xCF),a
-        ld a,0x27
-        out (0x8F),a
-        ld a,l
-        out (0xCF),a
-        ld a,0x28
-        out (0x8F),a
         ld a,0x08               ; KRF read
-        out (0xCF),a
+        call vcmdhl
         call vwait
         ld a,0x22
         out (0x8F),a

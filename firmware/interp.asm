@@ -135,7 +135,6 @@ donew:  ld hl,PROGBASE
         ld (hl),a
         inc hl
         ld (hl),a
-        jp clrvars
 
 ; Variables, arrays, strings and both stacks cleared.
 ; The variables start at the even address after the program's end link
@@ -515,7 +514,22 @@ expect: ex (sp),hl
         jp nz,e_syntax
         inc de
         ret
+; The same for ',' and ')'; cexpr then reads a whole number.
+cexpr:  call expcom
+        jp expr
+expcom: call expect
+        db ','
+        ret
+expcls: call expect
+        db ')'
+        ret
 
+; A = byte at DE after spaces; Z when it is ','.
+skpcom: call skipsp
+        cp ','
+        ret
+; A = byte at DE after spaces; Z when it ends a statement.
+skpend: call skipsp
 ; Z when A ends a statement.
 isend:  or a
         ret z
@@ -578,7 +592,7 @@ setline:
         add hl,de
         ex de,hl
         pop af                  ; a jump: on with the statement loop
-        jp runloop
+        jr runloop
 
 ; Execute one statement at DE (A = its first byte).
 stmt:   cp 0x80

@@ -46,16 +46,7 @@ stlet2: push hl                 ; a number
         or a
         jp nz,e_type
         pop hl
-        ld bc,(FAC)             ; (fstore, inline)
-        ld (hl),c
-        inc hl
-        ld (hl),b
-        inc hl
-        ld bc,(FAC+2)
-        ld (hl),c
-        inc hl
-        ld (hl),b
-        ret
+        jp fstore
 stlet3: call varref
         or a
         jr z,stlet2
@@ -80,8 +71,7 @@ stlprint:
         ret
 
 stprint:
-        call skipsp
-        call isend
+        call skpend
         jp z,crlf
 pr1:    cp ';'
         jr z,prsemi
@@ -100,15 +90,13 @@ pr1:    cp ';'
 pr2:    ld b,(hl)
         inc hl
         call prtn
-pr3:    call skipsp
-        call isend
+pr3:    call skpend
         jp z,crlf
         jr pr1
 prcomma:
         call tabzone
 prsemi: inc de
-        call skipsp
-        call isend
+        call skpend
         ret z
         jr pr1
 
@@ -124,10 +112,7 @@ prtab:  inc de
 ; SPC(n): n spaces.
 prspc:  inc de
         call tokarg
-        ld a,h
-        or a
-        jp nz,e_illegal
-        ld a,l
+        call hlbyte
 prspc1: or a
         jr z,pr3
         ld b,a
@@ -138,9 +123,7 @@ prspc2: ld a,' '
 
 ; The argument of TAB( and SPC(, whose tokens hold the '(' -> HL.
 tokarg: call expr
-        call expect
-        db ')'
-        ret
+        jp expcls
 
 tabzone:
         ld a,' '
@@ -256,8 +239,7 @@ stin5a: cp ','
         ld hl,-1
 stin5b: inc hl
         ld (IPTR),hl
-        call skipsp
-        cp ','
+        call skpcom
         jr z,stin6
         ld a,h                  ; answers left over
         or l
@@ -687,16 +669,14 @@ stnx6:  ld hl,(CTLSP)
         add hl,bc
         ld (CTLSP),hl
         pop de
-        call skipsp             ; NEXT I,J: the next loop out
-        cp ','
+        call skpcom             ; NEXT I,J: the next loop out
         ret nz
         inc de
         jp stnext
 
 ; RUN [line]
 strun:  call clrvars
-        call skipsp
-        call isend
+        call skpend
         ld hl,PROGBASE
         jp z,setline
         call expr
@@ -714,8 +694,7 @@ stllist:
 stlist: ld bc,0
         ld hl,0xFFFF
         ld (LISTHI),hl
-        call skipsp
-        call isend
+        call skpend
         jr z,stls3
         call isdigit
         jr nc,stls1
@@ -819,9 +798,7 @@ prtkw3: ld a,(hl)
 
 stpoke: call expr
         push hl
-        call expect
-        db ','
-        call expr
+        call cexpr
         ld a,l
         pop hl
         ld (hl),a
@@ -829,9 +806,7 @@ stpoke: call expr
 
 stout:  call expr
         push hl
-        call expect
-        db ','
-        call expr
+        call cexpr
         ld a,l
         pop bc
         out (c),a
@@ -852,8 +827,7 @@ stdim:  ld a,1
         call varref
         xor a
         ld (DIMMODE),a
-        call skipsp
-        cp ','
+        call skpcom
         ret nz
         inc de
         jr stdim
@@ -864,12 +838,10 @@ stdim:  ld a,1
 ; now on (the memory above it is kept for machine code): the processor
 ; stack moves below it with what it holds.
 stclear:
-        call skipsp
-        call isend
+        call skpend
         jp z,clrvars
         call expr               ; n
-        call skipsp
-        cp ','
+        call skpcom
         jp nz,clrvars
         inc de
         call expr
@@ -918,8 +890,7 @@ ston2:  push hl
         jr nz,ston3
         ex (sp),hl
 ston3:  pop hl
-        call skipsp
-        cp ','
+        call skpcom
         jr nz,ston4
         inc de
         jr ston2
@@ -949,8 +920,7 @@ stdef:  ld hl,(LINEPTR)
         jp nz,e_type
         call findvar
         push hl
-        call expect
-        db ')'
+        call expcls
         call expect
         db T_EQ
         pop bc
@@ -982,8 +952,7 @@ stcolor:
         rlca
         rlca
         push af                 ; (applied once both are read)
-        call skipsp
-        cp ','
+        call skpcom
         jr z,stcol2
         ld a,(ATTR)
         and 7
@@ -1005,14 +974,11 @@ stbeep: ld hl,1000
 stsound:
         call expr
         push hl
-        call expect
-        db ','
-        call expr
+        call cexpr
         ld b,h
         ld c,l
         pop hl
-        call skipsp
-        cp ','
+        call skpcom
         jp z,snd3
 
 ; Square wave on the sound line (port 0xAF bit 3) for BC ticks of 20 ms;
@@ -1138,8 +1104,7 @@ stdata1:
 ; of the program, or of that line on (DATAPTR on the 0 before the line).
 strestore:
         ld hl,0
-        call skipsp
-        call isend
+        call skpend
         jr z,strs1
         call getlnum
         ld b,h
@@ -1209,8 +1174,7 @@ strd6:  cp ','
         jr nz,strd7
         inc hl
 strd7:  ld (DATAPTR),hl
-        call skipsp
-        cp ','
+        call skpcom
         ret nz
         inc de
         jr stread

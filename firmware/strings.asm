@@ -90,10 +90,7 @@ strvar1:
         jr retstr
 
 fnchr:  call parexpr              ; 0-255
-        ld a,h
-        or a
-        jp nz,e_illegal
-        ld a,l
+        call hlbyte
         ld hl,(TSP)
         ld (hl),1
         inc hl
@@ -129,9 +126,7 @@ strnarg:
         call strexpr
         push hl
         call protect
-        call expect
-        db ','
-        call expr
+        call cexpr
         bit 7,h
         jp nz,e_illegal
         ld b,h
@@ -150,16 +145,14 @@ clamp:  ld a,b
         ret
 
 fnleft: call strnarg
-        call expect
-        db ')'
+        call expcls
         call clamp
         ld (hl),a
         ret
 
 fnright:
         call strnarg
-        call expect
-        db ')'
+        call expcls
         call clamp
         push de
         ld e,(hl)
@@ -190,8 +183,7 @@ fnmid:  call strnarg
         push bc                 ; n
         push hl                 ; the string
         ld hl,255               ; length by default: to the end
-        call skipsp
-        cp ','
+        call skpcom
         jr nz,fnmid1
         inc de
         pop hl
@@ -201,8 +193,7 @@ fnmid:  call strnarg
         bit 7,h
         jp nz,e_illegal
 fnmid1: push hl                 ; m
-        call expect
-        db ')'
+        call expcls
         pop bc                  ; m
         pop hl                  ; the string
         ld (TSP),hl

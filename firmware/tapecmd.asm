@@ -29,15 +29,12 @@ stcs1:  ld (hl),0
         ld bc,6
         ldir
         pop de
-        call skipsp
-        cp ','
+        call skpcom
         jr nz,stcs2
         inc de
         call expr
         ld (HDR+16),hl
-        call expect
-        db ','
-        call expr
+        call cexpr
         ld (HDR+18),hl
         ld a,TYPEMEM
         jr stcs3
@@ -171,8 +168,7 @@ stcload:
         call getname
         ld hl,0
         ld (CLADR),hl
-        call skipsp
-        cp ','
+        call skpcom
         jr nz,cld00
         inc de
         call expr

@@ -6,8 +6,7 @@ getname:
 getnm1: ld (hl),0
         inc hl
         djnz getnm1
-        call skipsp
-        call isend
+        call skpend
         ret z
         call strexpr
         ld a,(hl)

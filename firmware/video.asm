@@ -95,6 +95,10 @@ vput1:  out (0xCF),a            ; R2: attribute B
         out (0x8F),a
         ld a,e
         out (0xCF),a            ; R3: attribute A
+        xor a                   ; KRF write
+; The main pointer on row H, column L, and command A started there.
+; Preserves BC, DE, HL.
+vcmdhl: push af
         ld a,0x26
         out (0x8F),a
         ld a,h
@@ -105,8 +109,8 @@ vput1:  out (0xCF),a            ; R2: attribute B
         out (0xCF),a
         ld a,0x28
         out (0x8F),a
-        xor a
-        out (0xCF),a            ; KRF write
+        pop af
+        out (0xCF),a
         ret
 
 ; The row written no longer known blank.

@@ -1,4 +1,4 @@
-// The menu commands and the file-handling parts of the main window.
+// The menu commands, the tool windows and the screenshots.
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -40,29 +40,15 @@ ScreenshotResult writeScreenshot(const Machine& m, const std::string& path) {
     return saveScreenshot(m.video.screen, m.video.dotWidth, path);
 }
 
-bool hasSuffix(const QString& path, const char* suffix) {
-    return QFileInfo(path).suffix().compare(QLatin1String(suffix), Qt::CaseInsensitive) == 0;
-}
-bool isTapeFile(const QString& path) { return hasSuffix(path, "k7"); }
-bool isSdFile(const QString& path) { return hasSuffix(path, "sd"); }
-bool isSnapshotFile(const QString& path) { return hasSuffix(path, "mrx"); }
-// Listings dropped on the window are typed.
-bool isTextFile(const QString& path) { return hasSuffix(path, "bas") || hasSuffix(path, "txt"); }
-
-std::string utf8(const QString& s) {
-    QByteArray b = s.toUtf8();
-    return std::string(b.constData(), size_t(b.size()));
-}
-
 }  // namespace
 
 void MainWindow::command(int id) {
     Machine& m = *m_;
     switch (id) {
-        case cmdLoadTape: loadTapeCommand(); break;
-        case cmdUnloadTape: unloadTapeCommand(); break;
-        case cmdLoadSd: loadSdCommand(); break;
-        case cmdUnloadSd: unloadSdCommand(); break;
+        case cmdLoadTape: media_->loadTape(); break;
+        case cmdUnloadTape: media_->unloadTape(); break;
+        case cmdLoadSd: media_->loadSd(); break;
+        case cmdUnloadSd: media_->unloadSd(); break;
         case cmdScreenshot: menuScreenshot(); break;
         case cmdSaveSnapshot: menuSaveSnapshot(); break;
         case cmdRestoreSnapshot: menuRestoreSnapshot(); break;
@@ -72,7 +58,7 @@ void MainWindow::command(int id) {
             if (typing_.state != 0) stopTyping();  // a paste has no Quit button
             initProgram(m);
             break;
-        case cmdHardReset: hardResetCommand(); break;
+        case cmdHardReset: media_->hardReset(); break;
         case cmdExit: QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); break;
         case cmdDebugger: openDebugger(); break;
         case cmdSimulateKeyboard: openTypingDialog(); break;
@@ -96,81 +82,11 @@ void MainWindow::openDebugger() {
 
 DebuggerDialog* MainWindow::debugger() const { return debugger_; }
 
-void MainWindow::loadTapeCommand() {
-    Machine& m = *m_;
-    // The dialog works on a copy: the tape part takes the chosen name itself,
-    // and an empty one (cancelled) leaves no tape mounted.
-    Settings choice = m.settings;
-    // With no tape mounted, the dialog opens where the last one came from.
-    if (choice.tapePath.empty()) choice.tapePath = lastRecentFile(RecentKind::tape);
-    std::string chosen;
-    if (chooseFile(fileTape, choice, m.exeFolder, sharedName_, m.settings.language) == 0) chosen = choice.tapePath;
-    // Either way the tape in use comes out: written back, or the user decides.
-    if (keepDirtyTape(DirtyTapeFor::unload) && loadTape(m, true, chosen)) tapeMounted();
-}
 
-void MainWindow::unloadTapeCommand() {
-    if (keepDirtyTape(DirtyTapeFor::unload)) unloadTape(*m_);
-}
 
-void MainWindow::loadSdCommand() {
-    Machine& m = *m_;
-    // As for the tape, the dialog works on a copy; cancelling changes
-    // nothing. The image in use is then written back, or the user decides.
-    Settings choice = m.settings;
-    if (choice.sdPath.empty()) choice.sdPath = lastRecentFile(RecentKind::sdImage);
-    if (chooseFile(fileSdImage, choice, m.exeFolder, sharedName_, m.settings.language) == 0 &&
-        keepDirtySd(DirtyTapeFor::unload) && loadSdImage(m, true, choice.sdPath))
-        sdImageMounted();
-}
 
-void MainWindow::sdImageMounted() {
-    Machine& m = *m_;
-    rememberRecentFile(RecentKind::sdImage, m.settings.sdPath);
-    if (m.settings.sdEnabled || sdHintShown_) return;
-    sdHintShown_ = true;
-    // Queued: an image named on the command line is mounted before the window shows.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            MessageBox box(QMessageBox::Information, qtText(rowWarningTitle, m_->settings.language),
-                            tr("The SD image is mounted, but the RB7130 SD card interface that reads "
-                               "it is not fitted: MORVIX BASIC answers \"No disk interface\".\n\n"
-                               "Tick \"RB7130 (SD Card)\" in Options > Settings..., then make a "
-                               "File > Hard reset."),
-                            QMessageBox::Ok, this);
-            box.setObjectName("morvixSdNotFittedBox");
-            box.exec();
-        },
-        Qt::QueuedConnection);
-}
 
-// A file with bytes in it but no block the VG5000 writes is most likely not
-// a tape at all (a text renamed .k7): mounted as asked, with a word of it.
-// A new, empty tape is what the user asked for.
-void MainWindow::tapeMounted() {
-    Machine& m = *m_;
-    rememberRecentFile(RecentKind::tape, m.settings.tapePath);
-    const TapeImage& t = m.tape.media;
-    if (t.tapeLength <= 0 || !tapeListing(t).empty()) return;
-    const QString path = fromUtf8(inQuotes(m.settings.tapePath));
-    QMetaObject::invokeMethod(
-        this,
-        [this, path] {
-            MessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m_->settings.language),
-                            tr("No program was found on the tape %1: it holds no block that a VG5000 "
-                               "writes. It is mounted all the same.")
-                                .arg(path),
-                            QMessageBox::Ok, this);
-            box.setObjectName("morvixNoProgramOnTapeBox");
-            box.exec();
-        },
-        Qt::QueuedConnection);
-}
 
-void MainWindow::unloadSdCommand() {
-    if (keepDirtySd(DirtyTapeFor::unload)) unloadSdImage(*m_);
-}
 
 void MainWindow::openKeyboardMapping() {
     if (!mapping_) {
@@ -190,76 +106,12 @@ void MainWindow::openGraphicKeyboard() {
     graphicKeyboard_->raise();  // one already open comes to the front
 }
 
-bool MainWindow::mountFile(const QString& path) {
-    std::string full = utf8(QFileInfo(path).absoluteFilePath());
-    if (isSnapshotFile(path)) {
-        bool restored = restoreSnapshotFile(full);
-        if (restored) rememberRecentFile(RecentKind::snapshot, full);
-        return restored;
-    }
-    const bool sd = isSdFile(path);
-    if (!sd && !isTapeFile(path)) return false;
-    // A name that does not exist is a typo, not a new tape or disk (new ones
-    // are the menu's business): the mounted one stays, and the user is told.
-    if (!QFileInfo::exists(path)) {
-        std::string why = std::string("cannot open ") + (sd ? "SD image " : "tape file ") + inQuotes(full) + ": " +
-                          std::strerror(ENOENT);
-        // Told with its own reason: the next file named may be mounted (and
-        // the medium's last reason replaced) before the box shows.
-        (sd ? m_->sd.lastError : m_->tape.lastError) = why;
-        const int code = sd ? int(noteSdOpenError) : int(noteTapeOpenError);
-        QMetaObject::invokeMethod(this, [this, code, why] { showNotification(code, &why); }, Qt::QueuedConnection);
-        return false;
-    }
-    if (!(sd ? keepDirtySd(DirtyTapeFor::unload) : keepDirtyTape(DirtyTapeFor::unload))) return false;
-    bool mounted = sd ? loadSdImage(*m_, true, full) : loadTape(*m_, true, full);
-    refreshMenuStates();
-    if (mounted && sd)
-        sdImageMounted();
-    else if (mounted)
-        tapeMounted();
-    return mounted;
-}
 
-bool MainWindow::openFile(const QString& path) {
-    if (isTextFile(path)) return typeFile(path);
-    if (isTapeFile(path) || isSdFile(path) || isSnapshotFile(path)) return mountFile(path);
-    MessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m_->settings.language),
-                    tr("Cannot use %1: MORVIX opens .k7 tapes, .sd images, .mrx snapshots and .bas or .txt listings.")
-                        .arg(fromUtf8(inQuotes(utf8(QFileInfo(path).absoluteFilePath())))),
-                    QMessageBox::Ok);
-    box.setObjectName("morvixUnusableFileBox");
-    box.exec();
-    return false;
-}
 
-void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile() && (isTapeFile(url.toLocalFile()) || isSdFile(url.toLocalFile()) ||
-                                  isSnapshotFile(url.toLocalFile()) || isTextFile(url.toLocalFile()))) {
-            event->acceptProposedAction();
-            return;
-        }
-}
 
-void MainWindow::dropEvent(QDropEvent* event) {
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (!url.isLocalFile()) continue;
-        QString path = url.toLocalFile();
-        if (openFile(path)) {
-            event->acceptProposedAction();
-            return;
-        }
-    }
-}
 
 void MainWindow::hardResetMachine() { hardReset(*m_); }
 
-// The reset reads the tape and the SD image again: a changed medium that
-// cannot be written back is the user's to decide about first.
-void MainWindow::hardResetCommand() {
-    if (keepDirtyTape(DirtyTapeFor::unload) && keepDirtySd(DirtyTapeFor::unload)) hardResetMachine();
-}
 
 // --- Tool windows: one of each, opened by their command ---------------------------
 
@@ -327,9 +179,5 @@ void MainWindow::menuScreenshot() {
     else
         informationBox(rowScreenshotError, m.settings.language, reasonText(r.reason, m.settings.language));
 }
-
-bool MainWindow::keepDirtyTape(DirtyTapeFor purpose) { return unsaved_->keepTape(purpose); }
-
-bool MainWindow::keepDirtySd(DirtyTapeFor purpose) { return unsaved_->keepSd(purpose); }
 
 }  // namespace morvix

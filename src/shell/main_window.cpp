@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -55,12 +58,7 @@ MainWindow::MainWindow() : m_(makeMachine()) {
     setFocusPolicy(Qt::StrongFocus);
     setBoxOwner(this);
     followLanguage(&m_->settings.language);
-    unsaved_ = std::make_unique<UnsavedMedia>(
-        *m_, [this](RecentKind kind, const std::string& failed, const std::string& now) {
-            // The file that failed leaves Recent files, even when it still exists.
-            dropRecentFile(desktop_.recent, failed);
-            rememberRecentFile(kind, now);
-        });
+    media_ = std::make_unique<MediaCommands>(*this);
 
     screen_ = new QtScreen(this);
     screen_->setObjectName("morvixScreen");
@@ -140,7 +138,7 @@ void MainWindow::start(const QStringList& files) {
     showRecoveryNote();
     for (const QString& file : files) {
         if (signalled_ || closed_) break;  // the boxes of the files left would come with no window
-        openFile(file);
+        media_->openFile(file);
     }
 }
 
@@ -427,6 +425,14 @@ bool MainWindow::confirmBox(int row) {
     return ok;
 }
 
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (MediaCommands::opensAny(*event->mimeData())) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    if (media_->openDropped(*event->mimeData())) event->acceptProposedAction();
+}
+
 // --- Shutdown -------------------------------------------------------------------
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -440,7 +446,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (!keepDirtyTape() || !keepDirtySd()) {
+    if (!media_->keepTape() || !media_->keepSd()) {
         event->ignore();
         return;
     }

@@ -23,10 +23,10 @@
 #include "shell/help_window.h"
 #include "shell/main_menu.h"
 #include "shell/mapping_dialog.h"
+#include "shell/media_commands.h"
 #include "shell/shell_logic.h"
 #include "shell/tape_unit_dialog.h"
 #include "shell/typing_dialog.h"
-#include "shell/unsaved_media.h"
 #include "shell/warp.h"
 
 class QAction;
@@ -82,10 +82,12 @@ public:
     void presentFrame();
     void redrawScreen();
     void command(int id);
-    bool mountFile(const QString& path);
-    // A file named on the command line or dropped: a listing is typed, a tape
-    // or disk mounted, a snapshot restored; any other kind is refused in a box.
-    bool openFile(const QString& path);
+    // The tape and SD image: mounting, unloading, files named or dropped.
+    MediaCommands& media() { return *media_; }
+    // `reason`, when given, is the one told instead of the medium's last.
+    void showNotification(int code, const std::string* reason = nullptr);
+    // The file-name buffer the file dialogs share.
+    std::string& sharedFileName() { return sharedName_; }
     void quickScreenshot();
     void menuScreenshot();
     void quickSnapshot();
@@ -139,7 +141,8 @@ public:
     void rememberRecentFile(RecentKind kind, const std::string& path);
     // The newest file of `kind` on Recent files; empty when there is none.
     std::string lastRecentFile(RecentKind kind) const;
-    void openRecentFile(const RecentFile& file);
+    // A file gone or failed leaves the list.
+    void forgetRecentFile(const std::string& path);
 
     // Called once, when the first frame has been presented (benchmarks).
     std::function<void()> onFirstFrame;
@@ -176,28 +179,10 @@ private:
     void setWarpKey(bool held);
     void warpChanged(bool wasOn);
     void queueNotifications();
-    // `reason`, when given, is the one told instead of the medium's last.
-    void showNotification(int code, const std::string* reason = nullptr);
     void buildShortcuts();
     bool shortcutKey(int key);
     int barsHeight() const;
     QSize fitToScreen(QSize client, QSize chrome) const;
-    void loadTapeCommand();
-    // What the changed medium is written back for: the program ends, a
-    // snapshot replaces the machine, or the medium is dropped or read again.
-    using DirtyTapeFor = UnsavedMedia::Purpose;
-    bool keepDirtyTape(DirtyTapeFor purpose = DirtyTapeFor::exit);
-    bool keepDirtySd(DirtyTapeFor purpose = DirtyTapeFor::exit);
-    void unloadSdCommand();
-    void unloadTapeCommand();
-    // An image the user chose is mounted: it goes on the recent list, and
-    // the user hears once if the interface that reads it is not fitted.
-    void sdImageMounted();
-    // A tape the user chose is mounted: it goes on the recent list, and the
-    // user hears when no program is found on it.
-    void tapeMounted();
-    void hardResetCommand();
-    void loadSdCommand();
     bool restoreCheckedSnapshot(std::vector<uint8_t>& bytes);
     void openKeyboardMapping();
     void openGraphicKeyboard();
@@ -234,7 +219,7 @@ private:
     StatusParts* status_ = nullptr;
     MainMenu menu_;
     QPointer<DebuggerDialog> debugger_;  // while the debugger window is open
-    std::unique_ptr<UnsavedMedia> unsaved_;
+    std::unique_ptr<MediaCommands> media_;
     QTimer timer_;
     struct TapeSeen {
         int32_t position = -1, length = -1;
@@ -264,7 +249,6 @@ private:
     bool fullScreen_ = false;
     bool warningShowing_ = false;
     bool printerReported_ = false;  // a printer failure is told once per run
-    bool sdHintShown_ = false;      // "the interface is not fitted", once per run
     bool closed_ = false;
     bool signalled_ = false;  // closing for a signal: no more boxes
     bool aboutAtStart_ = false;  // a first start shows the about box over the window

@@ -94,7 +94,8 @@ void MainWindow::menuSaveSnapshot() {
 // The changed tape and SD image are written back first or, when they cannot
 // be, the user decides; false when the machine was left as it was.
 bool MainWindow::restoreCheckedSnapshot(std::vector<uint8_t>& bytes) {
-    if (!keepDirtyTape(DirtyTapeFor::restore) || !keepDirtySd(DirtyTapeFor::restore)) return false;
+    if (!media_->keepTape(MediaCommands::Purpose::restore) || !media_->keepSd(MediaCommands::Purpose::restore))
+        return false;
     // A snapshot keeps a third language as English: made in it, it keeps it.
     const int language = m_->settings.language;
     fullScreen_ = applySnapshot(*m_, std::move(bytes));  // the flag only; the presentation stays

@@ -326,6 +326,79 @@ TEST(Dialect, AutoNumbersTheLinesTyped) {
     EXPECT_TRUE(e.shows("Illegal quantity")) << e.screen();
 }
 
+// RENUM numbers the lines anew and every line number of the text with them
+// (GOSUB, THEN, ELSE, ON lists, RESTORE, GOTO); a number naming no line
+// stays. It refuses, with the program unchanged, numbers past 65529 or
+// ones that would not stay above the lines before the first renumbered.
+TEST(Dialect, RenumRenumbersTheLinesAndTheirReferences) {
+    const char* program =
+        "5 PRINT \"A\";:ON 1 GOSUB 50\n"
+        "12 IF X<3 THEN 17 ELSE 41\n"
+        "17 X=X+1:ON X GOTO 12,30,12\n"
+        "30 RESTORE 40:GOSUB 50:GOTO 12\n"
+        "31 GOTO 99\n"
+        "40 DATA \"B\"\n"
+        "41 READ A$:PRINT A$;X:END\n"
+        "50 PRINT \"C\";:RETURN\n";
+    const std::vector<std::string> unchanged = {
+        "5 PRINT \"A\";:ON 1 GOSUB 50", "12 IF X<3 THEN 17 ELSE 41", "17 X=X+1:ON X GOTO 12,30,12",
+        "30 RESTORE 40:GOSUB 50:GOTO 12", "31 GOTO 99", "40 DATA \"B\"", "41 READ A$:PRINT A$;X:END",
+        "50 PRINT \"C\";:RETURN"};
+    auto refused = [&](const char* error) {
+        std::vector<std::string> rows = {error, "Ready", "LIST"};
+        rows.insert(rows.end(), unchanged.begin(), unchanged.end());
+        return rows;
+    };
+    struct Case { const char* command; std::vector<std::string> listed; };
+    const Case cases[] = {
+        {"RENUM", {"10 PRINT \"A\";:ON 1 GOSUB 80", "20 IF X<3 THEN 30 ELSE 70", "30 X=X+1:ON X GOTO 20,40,20",
+                   "40 RESTORE 60:GOSUB 80:GOTO 20", "50 GOTO 99", "60 DATA \"B\"",
+                   "70 READ A$:PRINT A$;X:END", "80 PRINT \"C\";:RETURN"}},
+        {"RENUM 100,,5", {"100 PRINT \"A\";:ON 1 GOSUB 135", "105 IF X<3 THEN 110 ELSE 130",
+                          "110 X=X+1:ON X GOTO 105,115,105", "115 RESTORE 125:GOSUB 135:GOTO 105",
+                          "120 GOTO 99", "125 DATA \"B\"", "130 READ A$:PRINT A$;X:END", "135 PRINT \"C\";:RETURN"}},
+        // From line 30 on: the lines before it and the numbers naming them stay.
+        {"RENUM 1000,30,100", {"5 PRINT \"A\";:ON 1 GOSUB 1400", "12 IF X<3 THEN 17 ELSE 1300",
+                               "17 X=X+1:ON X GOTO 12,1000,12", "1000 RESTORE 1200:GOSUB 1400:GOTO 12",
+                               "1100 GOTO 99", "1200 DATA \"B\"", "1300 READ A$:PRINT A$;X:END",
+                               "1400 PRINT \"C\";:RETURN"}},
+        // Old need not be a line; new just above the line before it.
+        {"RENUM 20,18", {"5 PRINT \"A\";:ON 1 GOSUB 60", "12 IF X<3 THEN 17 ELSE 50", "17 X=X+1:ON X GOTO 12,20,12",
+                         "20 RESTORE 40:GOSUB 60:GOTO 12", "30 GOTO 99", "40 DATA \"B\"",
+                         "50 READ A$:PRINT A$;X:END", "60 PRINT \"C\";:RETURN"}},
+        {"RENUM 18,30,1", {"5 PRINT \"A\";:ON 1 GOSUB 22", "12 IF X<3 THEN 17 ELSE 21", "17 X=X+1:ON X GOTO 12,18,12",
+                           "18 RESTORE 20:GOSUB 22:GOTO 12", "19 GOTO 99", "20 DATA \"B\"",
+                           "21 READ A$:PRINT A$;X:END", "22 PRINT \"C\";:RETURN"}},
+        // Numbers whose bytes hold 0x0E (the mark) and 0: 14 and 256 and their multiples.
+        {"RENUM 14,,14", {"14 PRINT \"A\";:ON 1 GOSUB 112", "28 IF X<3 THEN 42 ELSE 98", "42 X=X+1:ON X GOTO 28,56,28",
+                          "56 RESTORE 84:GOSUB 112:GOTO 28", "70 GOTO 99", "84 DATA \"B\"",
+                          "98 READ A$:PRINT A$;X:END", "112 PRINT \"C\";:RETURN"}},
+        {"RENUM 256,,256", {"256 PRINT \"A\";:ON 1 GOSUB 2048", "512 IF X<3 THEN 768 ELSE 1792",
+                            "768 X=X+1:ON X GOTO 512,1024,512", "1024 RESTORE 1536:GOSUB 2048:GOTO 512",
+                            "1280 GOTO 99", "1536 DATA \"B\"", "1792 READ A$:PRINT A$;X:END",
+                            "2048 PRINT \"C\";:RETURN"}},
+        // The last line at 65529 exactly.
+        {"RENUM 65494,,5", {"65494 PRINT \"A\";:ON 1 GOSUB 65529", "65499 IF X<3 THEN 65504 ELSE 65524",
+                            "65514 GOTO 99", "65519 DATA \"B\"", "65529 PRINT \"C\";:RETURN"}},
+        {"RENUM 25,31", refused("Illegal quantity")},
+        {"RENUM 17,30", refused("Illegal quantity")},
+        {"RENUM 65495,,5", refused("Illegal quantity")},
+        {"RENUM 100,,65000", refused("Illegal quantity")},
+        {"RENUM ,,0", refused("Illegal quantity")},
+        {"RENUM 0", refused("Illegal quantity")},
+        {"RENUM 10,20,30,40", refused("Syntax error")},
+    };
+    for (const Case& c : cases) {
+        Rom r = booted();
+        r.type(program);
+        r.type(std::string("CLS\n") + c.command + "\nLIST\nRUN\n", 1);
+        r.run(1500);
+        std::vector<std::string> rows = c.listed;
+        rows.push_back("ACCB 3");  // and it still runs the same way
+        EXPECT_EQ(r.missingRow(rows), "") << c.command << "\n" << r.screen();
+    }
+}
+
 // PAGE goes on at the top instead of scrolling; STORE keeps the picture
 // still while the program prints, SCREEN and DISPLAY show what it printed.
 TEST(Dialect, PageScrollStoreAndScreenModes) {

@@ -136,10 +136,10 @@ TEST(DesktopOptions, RecentFilesAreRememberedOpenedAndDroppedWhenGone) {
     {
         MainWindow w;
         w.start();
-        ASSERT_TRUE(w.mountFile(QString::fromStdString(dir.file("a.k7"))));
-        ASSERT_TRUE(w.mountFile(QString::fromStdString(dir.file("b&c.k7"))));
+        ASSERT_TRUE(w.media().mountFile(QString::fromStdString(dir.file("a.k7"))));
+        ASSERT_TRUE(w.media().mountFile(QString::fromStdString(dir.file("b&c.k7"))));
         ASSERT_FALSE(saveSnapshot(w.machine(), false, snapshot));
-        ASSERT_TRUE(w.mountFile(QString::fromStdString(snapshot)));
+        ASSERT_TRUE(w.media().mountFile(QString::fromStdString(snapshot)));
         const auto& recent = w.desktopSettings().recent;
         ASSERT_EQ(recent.size(), 3u);
         EXPECT_EQ(recent[0], (RecentFile{RecentKind::snapshot, snapshot}));
