@@ -1021,20 +1021,6 @@ la touche VG5000 de code %02xh (%s) ne sera plus émulée.</translation>
         <translation>Effacer la liste</translation>
     </message>
     <message>
-        <source>larger than 16 MB</source>
-        <translation>plus de 16 Mo</translation>
-    </message>
-    <message>
-        <source>Cannot type the text file %1:
-%2</source>
-        <translation>Impossible de taper le fichier texte %1 :
-%2</translation>
-    </message>
-    <message>
-        <source>The program in the machine does not read the keyboard: typing stopped.</source>
-        <translation>Le programme en cours ne lit pas le clavier : la frappe est arrêtée.</translation>
-    </message>
-    <message>
         <source>Changes kept in %1</source>
         <translation>Modifications gardées dans %1</translation>
     </message>
@@ -1090,6 +1076,23 @@ Cochez &quot;RB7130 (SD Card)&quot; dans Options &gt; Paramètres..., puis faite
     <message>
         <source>No snapshot to restore: F11 has saved none since the program started.</source>
         <translation>Aucun état à restaurer : F11 n&apos;en a enregistré aucun depuis le lancement du programme.</translation>
+    </message>
+</context>
+<context>
+    <name>morvix::TypingCommands</name>
+    <message>
+        <source>Cannot type the text file %1:
+%2</source>
+        <translation>Impossible de taper le fichier texte %1 :
+%2</translation>
+    </message>
+    <message>
+        <source>larger than 16 MB</source>
+        <translation>plus de 16 Mo</translation>
+    </message>
+    <message>
+        <source>The program in the machine does not read the keyboard: typing stopped.</source>
+        <translation>Le programme en cours ne lit pas le clavier : la frappe est arrêtée.</translation>
     </message>
 </context>
 <context>

@@ -41,14 +41,14 @@ void MainWindow::command(int id) {
         case cmdPause: setPausedState(!m.paused); break;
         case cmdWarp: setWarpToggle(!warp_.toggled); break;
         case cmdInitProgram:
-            if (typing_.state != 0) stopTyping();  // a paste has no Quit button
+            if (typing_->feeder().state != 0) typing_->stop();  // a paste has no Quit button
             initProgram(m);
             break;
         case cmdHardReset: media_->hardReset(); break;
         case cmdExit: QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); break;
         case cmdDebugger: openDebugger(); break;
-        case cmdSimulateKeyboard: openTypingDialog(); break;
-        case cmdPaste: typeClipboard(); break;
+        case cmdSimulateKeyboard: typing_->openDialog(); break;
+        case cmdPaste: typing_->typeClipboard(); break;
         case cmdSettings: openSettings(); break;
         case cmdTapeUnit: openTapeUnit(); break;
         case cmdHelp: openHelp(); break;
@@ -122,7 +122,7 @@ void MainWindow::refreshTapeUnit() {
 }
 
 void MainWindow::forgetToolWindow(QWidget* window) {
-    if (window == typingDialog_) typingDialog_ = nullptr;
+    typing_->forgetDialog(window);
     if (window == tapeUnit_) tapeUnit_ = nullptr;
     if (window == help_) help_ = nullptr;
     refreshMenuStates();

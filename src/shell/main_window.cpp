@@ -70,6 +70,7 @@ MainWindow::MainWindow() : m_(makeMachine()) {
     followLanguage(&m_->settings.language);
     media_ = std::make_unique<MediaCommands>(*this);
     snapshots_ = std::make_unique<SnapshotCommands>(*this);
+    typing_ = std::make_unique<TypingCommands>(*this);
 
     screen_ = new QtScreen(this);
     screen_->setObjectName("morvixScreen");
@@ -412,7 +413,7 @@ void MainWindow::refreshMenuStates() {
     // Both edit what the mapping dialog shows: greyed while it is open. The
     // keyboard simulation window keeps the settings and the key map as they are.
     bool mapping = mapping_ && mapping_->isOpen();
-    bool typing = typingDialog_;
+    bool typing = typing_->dialog();
     menu_.item(cmdKeyboardMapping)->setEnabled(!mapping && !typing);
     menu_.item(cmdSettings)->setEnabled(!mapping && !typing);
     menu_.item(cmdLoadTape)->setEnabled(true);

@@ -27,6 +27,7 @@
 #include "shell/shell_logic.h"
 #include "shell/snapshot_commands.h"
 #include "shell/tape_unit_dialog.h"
+#include "shell/typing_commands.h"
 #include "shell/typing_dialog.h"
 #include "shell/warp.h"
 
@@ -101,23 +102,10 @@ public:
     DebuggerDialog* debugger() const;
     void hardResetMachine();
 
-    // Keyboard simulation: the text is typed through the ROM's key scan,
-    // driven by the timer instead of the sound while it runs.
-    TypingFeeder& typing() { return typing_; }
-    // Starts typing Windows-1252 text (replacing any text being typed).
-    void typeText(const std::string& windows1252);
-    // A text file: UTF-8 when it reads as such, else Windows-1252. False,
-    // after saying why, when it cannot be read.
-    bool typeFile(const QString& path);
-    // The clipboard's text; false, after a box, when it has none to give.
-    bool typeClipboard();
-    // Stops typing; the letter-case byte gets back the value it had.
-    void stopTyping();
-    // Timer ticks that ran the feeder (tests).
-    uint64_t typingSteps() const { return typingSteps_; }
+    // Keyboard simulation: typed text, its sources and its window.
+    TypingCommands& typing() { return *typing_; }
 
     // The tool windows, null while closed.
-    TypingDialog* typingDialog() const { return typingDialog_; }
     TapeUnitDialog* tapeUnitDialog() const { return tapeUnit_; }
     HelpWindow* helpWindow() const { return help_; }
     // A tool window that is closing: its command may open a new one.
@@ -185,10 +173,8 @@ private:
     void openKeyboardMapping();
     void openGraphicKeyboard();
     void openSettings();
-    void openTypingDialog();
     void openTapeUnit();
     void openHelp();
-    void feedTyping();
     void shutDown();
     void keepMediaForSignal();
     void showRecoveryNote();
@@ -216,6 +202,7 @@ private:
     QPointer<DebuggerDialog> debugger_;  // while the debugger window is open
     std::unique_ptr<MediaCommands> media_;
     std::unique_ptr<SnapshotCommands> snapshots_;
+    std::unique_ptr<TypingCommands> typing_;
     QTimer timer_;
     struct TapeSeen {
         int32_t position = -1, length = -1;
@@ -225,9 +212,6 @@ private:
     Warp warp_;
     std::string versionText_;
     std::string sharedName_;  // the file-name buffer of the screenshot and snapshot dialogs
-    TypingFeeder typing_;
-    uint64_t typingSteps_ = 0;
-    QPointer<TypingDialog> typingDialog_;
     QPointer<TapeUnitDialog> tapeUnit_;
     QPointer<HelpWindow> help_;
     DesktopSettings desktop_;

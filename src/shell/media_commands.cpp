@@ -163,7 +163,7 @@ bool MediaCommands::mountFile(const QString& path) {
 }
 
 bool MediaCommands::openFile(const QString& path) {
-    if (isTextFile(path)) return window_.typeFile(path);
+    if (isTextFile(path)) return window_.typing().typeFile(path);
     if (isTapeFile(path) || isSdFile(path) || isSnapshotFile(path)) return mountFile(path);
     MessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m_.settings.language),
                     tr("Cannot use %1: MORVIX opens .k7 tapes, .sd images, .mrx snapshots and .bas or .txt listings.")
