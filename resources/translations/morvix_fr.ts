@@ -977,36 +977,12 @@ la touche VG5000 de code %02xh (%s) ne sera plus émulée.</translation>
 <context>
     <name>morvix::MainWindow</name>
     <message>
-        <source>%1: %2</source>
-        <translation>%1 : %2</translation>
-    </message>
-    <message>
-        <source>No snapshot to restore: F11 has saved none since the program started.</source>
-        <translation>Aucun état à restaurer : F11 n&apos;en a enregistré aucun depuis le lancement du programme.</translation>
-    </message>
-    <message>
         <source>The settings could not be saved; the next start will not have them.
 
 %1</source>
         <translation>Les paramètres n&apos;ont pas pu être enregistrés ; le prochain lancement ne les aura pas.
 
 %1</translation>
-    </message>
-    <message>
-        <source>No program was found on the tape %1: it holds no block that a VG5000 writes. It is mounted all the same.</source>
-        <translation>Aucun programme n&apos;a été trouvé sur la cassette %1 : elle ne contient aucun bloc écrit par un VG5000. Elle est chargée quand même.</translation>
-    </message>
-    <message>
-        <source>The SD image is mounted, but the RB7130 SD card interface that reads it is not fitted: MORVIX BASIC answers &quot;No disk interface&quot;.
-
-Tick &quot;RB7130 (SD Card)&quot; in Options &gt; Settings..., then make a File &gt; Hard reset.</source>
-        <translation>L&apos;image SD est chargée, mais l&apos;interface de carte SD RB7130 qui la lit n&apos;est pas installée : MORVIX BASIC répond &quot;No disk interface&quot;.
-
-Cochez &quot;RB7130 (SD Card)&quot; dans Options &gt; Paramètres..., puis faites Fichier &gt; Démarrage à froid.</translation>
-    </message>
-    <message>
-        <source>Cannot use %1: MORVIX opens .k7 tapes, .sd images, .mrx snapshots and .bas or .txt listings.</source>
-        <translation>Impossible d&apos;utiliser %1 : MORVIX ouvre les cassettes .k7, les images .sd, les instantanés .mrx et les listings .bas ou .txt.</translation>
     </message>
     <message>
         <source>Recent files</source>
@@ -1045,10 +1021,6 @@ Cochez &quot;RB7130 (SD Card)&quot; dans Options &gt; Paramètres..., puis faite
         <translation>Effacer la liste</translation>
     </message>
     <message>
-        <source>This file no longer exists; it has been taken off the list:</source>
-        <translation>Ce fichier n&apos;existe plus ; il est retiré de la liste :</translation>
-    </message>
-    <message>
         <source>larger than 16 MB</source>
         <translation>plus de 16 Mo</translation>
     </message>
@@ -1084,6 +1056,40 @@ Cochez &quot;RB7130 (SD Card)&quot; dans Options &gt; Paramètres..., puis faite
     <message>
         <source>The keyboard map could not be saved in morvix.key.</source>
         <translation>La configuration du clavier n&apos;a pas pu être enregistrée dans morvix.key.</translation>
+    </message>
+</context>
+<context>
+    <name>morvix::MediaCommands</name>
+    <message>
+        <source>The SD image is mounted, but the RB7130 SD card interface that reads it is not fitted: MORVIX BASIC answers &quot;No disk interface&quot;.
+
+Tick &quot;RB7130 (SD Card)&quot; in Options &gt; Settings..., then make a File &gt; Hard reset.</source>
+        <translation>L&apos;image SD est chargée, mais l&apos;interface de carte SD RB7130 qui la lit n&apos;est pas installée : MORVIX BASIC répond &quot;No disk interface&quot;.
+
+Cochez &quot;RB7130 (SD Card)&quot; dans Options &gt; Paramètres..., puis faites Fichier &gt; Démarrage à froid.</translation>
+    </message>
+    <message>
+        <source>No program was found on the tape %1: it holds no block that a VG5000 writes. It is mounted all the same.</source>
+        <translation>Aucun programme n&apos;a été trouvé sur la cassette %1 : elle ne contient aucun bloc écrit par un VG5000. Elle est chargée quand même.</translation>
+    </message>
+    <message>
+        <source>Cannot use %1: MORVIX opens .k7 tapes, .sd images, .mrx snapshots and .bas or .txt listings.</source>
+        <translation>Impossible d&apos;utiliser %1 : MORVIX ouvre les cassettes .k7, les images .sd, les instantanés .mrx et les listings .bas ou .txt.</translation>
+    </message>
+    <message>
+        <source>This file no longer exists; it has been taken off the list:</source>
+        <translation>Ce fichier n&apos;existe plus ; il est retiré de la liste :</translation>
+    </message>
+</context>
+<context>
+    <name>morvix::SnapshotCommands</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>No snapshot to restore: F11 has saved none since the program started.</source>
+        <translation>Aucun état à restaurer : F11 n&apos;en a enregistré aucun depuis le lancement du programme.</translation>
     </message>
 </context>
 <context>

@@ -977,36 +977,12 @@ con codice %02xh (%s) non sarà più emulato.</translation>
 <context>
     <name>morvix::MainWindow</name>
     <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
-        <source>No snapshot to restore: F11 has saved none since the program started.</source>
-        <translation>Nessuno stato da ripristinare: F11 non ne ha salvato alcuno dall&apos;avvio del programma.</translation>
-    </message>
-    <message>
         <source>The settings could not be saved; the next start will not have them.
 
 %1</source>
         <translation>Non è stato possibile salvare le impostazioni; il prossimo avvio non le avrà.
 
 %1</translation>
-    </message>
-    <message>
-        <source>No program was found on the tape %1: it holds no block that a VG5000 writes. It is mounted all the same.</source>
-        <translation>Nessun programma trovato sulla cassetta %1: non contiene alcun blocco scritto da un VG5000. È caricata comunque.</translation>
-    </message>
-    <message>
-        <source>The SD image is mounted, but the RB7130 SD card interface that reads it is not fitted: MORVIX BASIC answers &quot;No disk interface&quot;.
-
-Tick &quot;RB7130 (SD Card)&quot; in Options &gt; Settings..., then make a File &gt; Hard reset.</source>
-        <translation>L&apos;immagine SD è montata, ma l&apos;interfaccia per schede SD RB7130 che la legge non è installata: MORVIX BASIC risponde &quot;No disk interface&quot;.
-
-Spuntate &quot;RB7130 (SD Card)&quot; in Opzioni &gt; Impostazioni..., poi fate File &gt; Avvio a freddo.</translation>
-    </message>
-    <message>
-        <source>Cannot use %1: MORVIX opens .k7 tapes, .sd images, .mrx snapshots and .bas or .txt listings.</source>
-        <translation>Impossibile usare %1: MORVIX apre le cassette .k7, le immagini .sd, gli stati salvati .mrx e i listati .bas o .txt.</translation>
     </message>
     <message>
         <source>Recent files</source>
@@ -1045,10 +1021,6 @@ Spuntate &quot;RB7130 (SD Card)&quot; in Opzioni &gt; Impostazioni..., poi fate 
         <translation>Svuota l&apos;elenco</translation>
     </message>
     <message>
-        <source>This file no longer exists; it has been taken off the list:</source>
-        <translation>Questo file non esiste più; è stato tolto dall&apos;elenco:</translation>
-    </message>
-    <message>
         <source>larger than 16 MB</source>
         <translation>più di 16 MB</translation>
     </message>
@@ -1084,6 +1056,40 @@ Spuntate &quot;RB7130 (SD Card)&quot; in Opzioni &gt; Impostazioni..., poi fate 
     <message>
         <source>The keyboard map could not be saved in morvix.key.</source>
         <translation>Impossibile salvare la configurazione della tastiera in morvix.key.</translation>
+    </message>
+</context>
+<context>
+    <name>morvix::MediaCommands</name>
+    <message>
+        <source>The SD image is mounted, but the RB7130 SD card interface that reads it is not fitted: MORVIX BASIC answers &quot;No disk interface&quot;.
+
+Tick &quot;RB7130 (SD Card)&quot; in Options &gt; Settings..., then make a File &gt; Hard reset.</source>
+        <translation>L&apos;immagine SD è montata, ma l&apos;interfaccia per schede SD RB7130 che la legge non è installata: MORVIX BASIC risponde &quot;No disk interface&quot;.
+
+Spuntate &quot;RB7130 (SD Card)&quot; in Opzioni &gt; Impostazioni..., poi fate File &gt; Avvio a freddo.</translation>
+    </message>
+    <message>
+        <source>No program was found on the tape %1: it holds no block that a VG5000 writes. It is mounted all the same.</source>
+        <translation>Nessun programma trovato sulla cassetta %1: non contiene alcun blocco scritto da un VG5000. È caricata comunque.</translation>
+    </message>
+    <message>
+        <source>Cannot use %1: MORVIX opens .k7 tapes, .sd images, .mrx snapshots and .bas or .txt listings.</source>
+        <translation>Impossibile usare %1: MORVIX apre le cassette .k7, le immagini .sd, gli stati salvati .mrx e i listati .bas o .txt.</translation>
+    </message>
+    <message>
+        <source>This file no longer exists; it has been taken off the list:</source>
+        <translation>Questo file non esiste più; è stato tolto dall&apos;elenco:</translation>
+    </message>
+</context>
+<context>
+    <name>morvix::SnapshotCommands</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>No snapshot to restore: F11 has saved none since the program started.</source>
+        <translation>Nessuno stato da ripristinare: F11 non ne ha salvato alcuno dall&apos;avvio del programma.</translation>
     </message>
 </context>
 <context>

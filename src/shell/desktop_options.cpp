@@ -124,7 +124,7 @@ void MainWindow::refreshDesktopMenus() {
         a->setObjectName(QString("recent%1").arg(n));
         a->setToolTip(fromUtf8(f.path));
         RecentFile file = f;
-        connect(a, &QAction::triggered, this, [this, file] { openRecentFile(file); });
+        connect(a, &QAction::triggered, this, [this, file] { media_->openRecentFile(file); });
     }
     d.recent->addSeparator();
     QAction* clear = d.recent->addAction(tr("Clear the list"));
@@ -162,44 +162,17 @@ void MainWindow::rememberRecentFile(RecentKind kind, const std::string& path) {
     refreshDesktopMenus();
 }
 
+void MainWindow::forgetRecentFile(const std::string& path) {
+    dropRecentFile(desktop_.recent, path);
+    refreshDesktopMenus();
+}
+
 std::string MainWindow::lastRecentFile(RecentKind kind) const {
     for (const RecentFile& file : desktop_.recent)
         if (file.kind == kind) return file.path;
     return {};
 }
 
-// A file that has gone since is taken off the list, and the user is told.
-void MainWindow::openRecentFile(const RecentFile& file) {
-    QFileInfo info(fromUtf8(file.path));
-    if (!info.exists()) {
-        dropRecentFile(desktop_.recent, file.path);
-        refreshDesktopMenus();
-        const int lang = m_->settings.language;
-        MessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, lang),
-                        tr("This file no longer exists; it has been taken off the list:"),
-                        QMessageBox::Ok);
-        box.setObjectName("morvixRecentGone");
-        box.setInformativeText(fromUtf8(file.path));
-        box.exec();
-        return;
-    }
-    bool opened = false;
-    switch (file.kind) {
-        case RecentKind::tape:
-            opened = keepDirtyTape(DirtyTapeFor::unload) && loadTape(*m_, true, file.path);
-            break;
-        case RecentKind::snapshot: opened = restoreSnapshotFile(file.path); break;
-        case RecentKind::sdImage:
-            opened = keepDirtySd(DirtyTapeFor::unload) && loadSdImage(*m_, true, file.path);
-            break;
-    }
-    refreshStatusBar();
-    refreshMenuStates();
-    if (opened && file.kind == RecentKind::sdImage)
-        sdImageMounted();
-    else if (opened)
-        rememberRecentFile(file.kind, file.path);
-}
 
 // --- Pause in the title and the status bar --------------------------------------
 

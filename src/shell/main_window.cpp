@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -48,6 +51,16 @@
 
 namespace morvix {
 
+namespace {
+
+// How long a refusal stays in the status bar.
+constexpr int statusMessageMs = 10000;
+
+// How long a key's word stays over the picture in full screen.
+constexpr int overlayMessageMs = 5000;
+
+}  // namespace
+
 MainWindow::MainWindow() : m_(makeMachine()) {
     setObjectName("morvixMainWindow");
     setWindowIcon(QIcon(":/morvix/morvix.png"));
@@ -55,12 +68,8 @@ MainWindow::MainWindow() : m_(makeMachine()) {
     setFocusPolicy(Qt::StrongFocus);
     setBoxOwner(this);
     followLanguage(&m_->settings.language);
-    unsaved_ = std::make_unique<UnsavedMedia>(
-        *m_, [this](RecentKind kind, const std::string& failed, const std::string& now) {
-            // The file that failed leaves Recent files, even when it still exists.
-            dropRecentFile(desktop_.recent, failed);
-            rememberRecentFile(kind, now);
-        });
+    media_ = std::make_unique<MediaCommands>(*this);
+    snapshots_ = std::make_unique<SnapshotCommands>(*this);
 
     screen_ = new QtScreen(this);
     screen_->setObjectName("morvixScreen");
@@ -140,7 +149,7 @@ void MainWindow::start(const QStringList& files) {
     showRecoveryNote();
     for (const QString& file : files) {
         if (signalled_ || closed_) break;  // the boxes of the files left would come with no window
-        openFile(file);
+        media_->openFile(file);
     }
 }
 
@@ -382,6 +391,13 @@ void MainWindow::setLanguageTexts() {
     if (debugger_) debugger_->setLanguage(m_->settings.language);
 }
 
+void MainWindow::tell(const QString& text) {
+    if (fullScreen_)
+        overlay_->flash(text, true, overlayMessageMs);
+    else
+        statusBar()->showMessage(text, statusMessageMs);
+}
+
 void MainWindow::refreshStatusBar() {
     if (fullScreen_) return;
     const Machine& m = *m_;
@@ -427,6 +443,14 @@ bool MainWindow::confirmBox(int row) {
     return ok;
 }
 
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (MediaCommands::opensAny(*event->mimeData())) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    if (media_->openDropped(*event->mimeData())) event->acceptProposedAction();
+}
+
 // --- Shutdown -------------------------------------------------------------------
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -440,7 +464,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (!keepDirtyTape() || !keepDirtySd()) {
+    if (!media_->keepTape() || !media_->keepSd()) {
         event->ignore();
         return;
     }

@@ -23,10 +23,11 @@
 #include "shell/help_window.h"
 #include "shell/main_menu.h"
 #include "shell/mapping_dialog.h"
+#include "shell/media_commands.h"
 #include "shell/shell_logic.h"
+#include "shell/snapshot_commands.h"
 #include "shell/tape_unit_dialog.h"
 #include "shell/typing_dialog.h"
-#include "shell/unsaved_media.h"
 #include "shell/warp.h"
 
 class QAction;
@@ -82,20 +83,20 @@ public:
     void presentFrame();
     void redrawScreen();
     void command(int id);
-    bool mountFile(const QString& path);
-    // A file named on the command line or dropped: a listing is typed, a tape
-    // or disk mounted, a snapshot restored; any other kind is refused in a box.
-    bool openFile(const QString& path);
-    void quickScreenshot();
-    void menuScreenshot();
-    void quickSnapshot();
-    void quickRestore();
-    void menuSaveSnapshot();
-    void menuRestoreSnapshot();
-    // Restores a file given by name (dropped or on the command line); a
-    // refused file is reported in a box. True when restored.
-    bool restoreSnapshotFile(const std::string& path);
-    const std::string& lastQuickSnapshot() const { return lastQuickSnapshot_; }
+    // The tape and SD image: mounting, unloading, files named or dropped.
+    MediaCommands& media() { return *media_; }
+    // `reason`, when given, is the one told instead of the medium's last.
+    void showNotification(int code, const std::string* reason = nullptr);
+    // The file-name buffer the file dialogs share.
+    std::string& sharedFileName() { return sharedName_; }
+    // Snapshots of the machine and screenshots.
+    SnapshotCommands& snapshots() { return *snapshots_; }
+    // A restored snapshot says whether it was taken in full screen: the flag
+    // follows, the presentation stays.
+    void setFullScreenFlag(bool on) { fullScreen_ = on; }
+    // What a key did, where no box is shown: in the status bar, or over the
+    // picture in full screen.
+    void tell(const QString& text);
     void openDebugger();
     DebuggerDialog* debugger() const;
     void hardResetMachine();
@@ -139,7 +140,8 @@ public:
     void rememberRecentFile(RecentKind kind, const std::string& path);
     // The newest file of `kind` on Recent files; empty when there is none.
     std::string lastRecentFile(RecentKind kind) const;
-    void openRecentFile(const RecentFile& file);
+    // A file gone or failed leaves the list.
+    void forgetRecentFile(const std::string& path);
 
     // Called once, when the first frame has been presented (benchmarks).
     std::function<void()> onFirstFrame;
@@ -176,29 +178,10 @@ private:
     void setWarpKey(bool held);
     void warpChanged(bool wasOn);
     void queueNotifications();
-    // `reason`, when given, is the one told instead of the medium's last.
-    void showNotification(int code, const std::string* reason = nullptr);
     void buildShortcuts();
     bool shortcutKey(int key);
     int barsHeight() const;
     QSize fitToScreen(QSize client, QSize chrome) const;
-    void loadTapeCommand();
-    // What the changed medium is written back for: the program ends, a
-    // snapshot replaces the machine, or the medium is dropped or read again.
-    using DirtyTapeFor = UnsavedMedia::Purpose;
-    bool keepDirtyTape(DirtyTapeFor purpose = DirtyTapeFor::exit);
-    bool keepDirtySd(DirtyTapeFor purpose = DirtyTapeFor::exit);
-    void unloadSdCommand();
-    void unloadTapeCommand();
-    // An image the user chose is mounted: it goes on the recent list, and
-    // the user hears once if the interface that reads it is not fitted.
-    void sdImageMounted();
-    // A tape the user chose is mounted: it goes on the recent list, and the
-    // user hears when no program is found on it.
-    void tapeMounted();
-    void hardResetCommand();
-    void loadSdCommand();
-    bool restoreCheckedSnapshot(std::vector<uint8_t>& bytes);
     void openKeyboardMapping();
     void openGraphicKeyboard();
     void openSettings();
@@ -219,9 +202,6 @@ private:
     // The pause or warp's speed: the status bar's fourth part, over the
     // picture in full screen.
     void setStatusNote(const QString& text);
-    // What a key did, where no box is shown: in the status bar, or over the
-    // picture in full screen.
-    void tell(const QString& text);
     void fitPicture();
 
     std::unique_ptr<Machine> m_;
@@ -234,7 +214,8 @@ private:
     StatusParts* status_ = nullptr;
     MainMenu menu_;
     QPointer<DebuggerDialog> debugger_;  // while the debugger window is open
-    std::unique_ptr<UnsavedMedia> unsaved_;
+    std::unique_ptr<MediaCommands> media_;
+    std::unique_ptr<SnapshotCommands> snapshots_;
     QTimer timer_;
     struct TapeSeen {
         int32_t position = -1, length = -1;
@@ -244,7 +225,6 @@ private:
     Warp warp_;
     std::string versionText_;
     std::string sharedName_;  // the file-name buffer of the screenshot and snapshot dialogs
-    std::string lastQuickSnapshot_;  // written by F11, restored by F8; empty at start
     TypingFeeder typing_;
     uint64_t typingSteps_ = 0;
     QPointer<TypingDialog> typingDialog_;
@@ -264,7 +244,6 @@ private:
     bool fullScreen_ = false;
     bool warningShowing_ = false;
     bool printerReported_ = false;  // a printer failure is told once per run
-    bool sdHintShown_ = false;      // "the interface is not fitted", once per run
     bool closed_ = false;
     bool signalled_ = false;  // closing for a signal: no more boxes
     bool aboutAtStart_ = false;  // a first start shows the about box over the window

@@ -1,11 +1,12 @@
 #!/bin/sh
 # RetroArch itself loads the core with a .bas listing under Xvfb; its
 # screenshot of the core's frame must be the headless runner's picture of the
-# same listing, pixel for pixel.
-#   retroarch_test.sh CORE.so HEADLESS WORKDIR
+# same listing, pixel for pixel. The core and its info file are taken from
+# `cmake --install`, from where Debian's RetroArch looks for them.
+#   retroarch_test.sh CORE.so HEADLESS WORKDIR CMAKE BUILDDIR
 # Exit status 77 (skipped) only when no X server can start.
 set -u
-core=$1 headless=$2 work=$3
+core=$1 headless=$2 work=$3 cmake=$4 build=$5
 rm -rf "$work"
 mkdir -p "$work/home" "$work/system" "$work/saves" "$work/states" "$work/config"
 cd "$work" || exit 1
@@ -18,6 +19,15 @@ if ! timeout -k 5 30 xvfb-run -a sh -c 'exit 0' >/dev/null 2>&1; then
     echo "SKIPPED: no X server could start (xvfb-run failed)"
     exit 77
 fi
+
+# Installed under a prefix of our own; the info file goes where Debian's
+# RetroArch looks for info files under its prefix, /usr.
+"$cmake" --install "$build" --prefix "$work/inst" > install.log 2>&1 || { cat install.log; exit 1; }
+infoPath=$(sed -n 's/^libretro_info_path *= *"\(.*\)"/\1/p' /etc/retroarch.cfg 2>/dev/null)
+infoPath=${infoPath:-/usr/share/libretro/info}
+infoDir=$work/inst/${infoPath#/usr/}
+core=$(find "$work/inst" -name morvix_libretro.so | head -n 1)
+[ -n "$core" ] || { echo "cmake --install put no morvix_libretro.so under $work/inst"; exit 1; }
 
 printf '10 PRINT "MORVIX IN RETROARCH"\n20 FOR I=1 TO 9:PRINT I,2^I:NEXT\n30 GOTO 30\n' > prog.bas
 { cat prog.bas; echo RUN; } > prog-run.bas
@@ -40,7 +50,7 @@ savestate_directory = "$work/states"
 rgui_config_directory = "$work/config"
 core_options_path = "$work/config/morvix.opt"
 libretro_directory = "$(dirname "$core")"
-libretro_info_path = "$(dirname "$core")"
+libretro_info_path = "$infoDir"
 core_info_cache_enable = "false"
 screenshot_directory = "$work"
 CFG
@@ -53,6 +63,12 @@ status=$?
 if [ ! -s shot.png ]; then
     echo "RetroArch (exit status $status) wrote no screenshot; its log:"
     tail -40 retroarch.log
+    exit 1
+fi
+
+# The history names the core as its info file does: RetroArch found it.
+if ! grep -q '"core_name": "Philips - VG5000 (MORVIX)"' content_history.lpl 2>/dev/null; then
+    echo "RetroArch did not find morvix_libretro.info in $infoDir"
     exit 1
 fi
 

@@ -136,10 +136,10 @@ TEST(DesktopOptions, RecentFilesAreRememberedOpenedAndDroppedWhenGone) {
     {
         MainWindow w;
         w.start();
-        ASSERT_TRUE(w.mountFile(QString::fromStdString(dir.file("a.k7"))));
-        ASSERT_TRUE(w.mountFile(QString::fromStdString(dir.file("b&c.k7"))));
+        ASSERT_TRUE(w.media().mountFile(QString::fromStdString(dir.file("a.k7"))));
+        ASSERT_TRUE(w.media().mountFile(QString::fromStdString(dir.file("b&c.k7"))));
         ASSERT_FALSE(saveSnapshot(w.machine(), false, snapshot));
-        ASSERT_TRUE(w.mountFile(QString::fromStdString(snapshot)));
+        ASSERT_TRUE(w.media().mountFile(QString::fromStdString(snapshot)));
         const auto& recent = w.desktopSettings().recent;
         ASSERT_EQ(recent.size(), 3u);
         EXPECT_EQ(recent[0], (RecentFile{RecentKind::snapshot, snapshot}));
@@ -404,7 +404,7 @@ TEST(DesktopOptions, TheMenuScreenshotWritesPngForAPngName) {
     EXPECT_EQ(wrong, 0);
     // F12 keeps writing numbered bitmaps.
     boxes.answer = nullptr;
-    w.quickScreenshot();
+    w.snapshots().quickScreenshot();
     EXPECT_EQ(test::readBytes(dir.file("morvix01.bmp")).size(), 362934u);
     closeWindow(w);
 }

@@ -82,7 +82,7 @@ TEST(DialogLayouts, NothingIsCutOrOverlappingInEitherLanguage) {
         w.command(cmdTapeUnit);
         ASSERT_NE(w.tapeUnitDialog(), nullptr);
         EXPECT_EQ(test::layoutFaults(w.tapeUnitDialog(), "tape-unit-empty" + suffix), "");
-        w.mountFile(QString::fromStdString(dir.file(longName)));
+        w.media().mountFile(QString::fromStdString(dir.file(longName)));
         EXPECT_EQ(test::layoutFaults(w.tapeUnitDialog(), "tape-unit" + suffix), "");
         EXPECT_EQ(tooLargeForSmallScreen(w.tapeUnitDialog()), "");
         w.command(cmdUnloadTape);

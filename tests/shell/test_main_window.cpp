@@ -216,7 +216,7 @@ TEST(MainWindow, BoxesOpenOverTheMainWindowWideEnoughForTheirTitles) {
     w.move(w.x() + 150, w.y() + 90);
     waitMs(20);
     w.confirmBox(15);
-    ASSERT_TRUE(w.openFile(QString::fromStdString(dir.file("card.sd"))));  // the interface is not fitted
+    ASSERT_TRUE(w.media().openFile(QString::fromStdString(dir.file("card.sd"))));  // the interface is not fitted
     test::waitFor([&places] { return places.size() >= 3; }, 3000);
     w.command(cmdRestoreSnapshot);  // a name that does not exist: "Create it?", then the error
     ASSERT_EQ(places.size(), 6u);
@@ -248,8 +248,8 @@ TEST(MainWindow, WithNothingMountedLoadOpensWhereTheLastTapeOrImageCameFrom) {
         fd->reject();
         return true;
     };
-    ASSERT_TRUE(w.openFile(QString::fromStdString(dir.file("tapes/a.k7"))));
-    ASSERT_TRUE(w.openFile(QString::fromStdString(dir.file("cards/c.sd"))));
+    ASSERT_TRUE(w.media().openFile(QString::fromStdString(dir.file("tapes/a.k7"))));
+    ASSERT_TRUE(w.media().openFile(QString::fromStdString(dir.file("cards/c.sd"))));
     w.command(cmdUnloadTape);
     w.command(cmdUnloadSd);
     w.command(cmdLoadTape);
@@ -514,7 +514,7 @@ TEST(MainWindow, StatusBarShowsMachineAndTapeAndTheMenuFollowsTheTape) {
     EXPECT_EQ(parts->findChild<QWidget*>("statusPart1")->geometry().right() + 1, 360);
     EXPECT_EQ(parts->findChild<QWidget*>("statusPart2")->geometry().right() + 1, 560);
 
-    ASSERT_TRUE(w.mountFile(QString::fromStdString(dir.file("GAMES.K7"))));
+    ASSERT_TRUE(w.media().mountFile(QString::fromStdString(dir.file("GAMES.K7"))));
     EXPECT_EQ(parts->partText(1), "0000/0012 (R) GAMES.K7");
     EXPECT_TRUE(w.mainMenu().item(cmdUnloadTape)->isEnabled());
     w.machine().tape.media.tapePosition = 1536;
@@ -569,8 +569,8 @@ TEST(MainWindow, TapeBoxesNameTheFileAndTheReasonAndAFileWithoutProgramsIsMounte
         EXPECT_TRUE(w.machine().tape.media.tapeLoaded);
         EXPECT_EQ(w.machine().settings.tapePath, dir.file("listing.k7"));
 
-        ASSERT_TRUE(w.openFile(QString::fromStdString(dir.file("new.k7"))));
-        ASSERT_TRUE(w.openFile(QString::fromStdString(dir.file("real.k7"))));
+        ASSERT_TRUE(w.media().openFile(QString::fromStdString(dir.file("new.k7"))));
+        ASSERT_TRUE(w.media().openFile(QString::fromStdString(dir.file("real.k7"))));
         waitMs(100);
         EXPECT_EQ(boxes.seen.size(), 2u);
         closeWindow(w);
@@ -864,7 +864,7 @@ TEST(MainWindow, ATapeFileChangedByAnotherProgramIsNeverOverwrittenWithoutAsking
 
     // Changed again and saved elsewhere: the dialog offers the first free
     // name beside the file, and the file left alone leaves Recent files.
-    ASSERT_TRUE(w.openFile(QString::fromStdString(path)));
+    ASSERT_TRUE(w.media().openFile(QString::fromStdString(path)));
     record(0x55);
     theirs[2] = 7;
     writeBytes(path, theirs);
@@ -887,7 +887,7 @@ TEST(MainWindow, ATapeFileChangedByAnotherProgramIsNeverOverwrittenWithoutAsking
     EXPECT_EQ(std::count(recent.begin(), recent.end(), RecentFile{RecentKind::tape, path}), 0);
 
     // At exit, changed again: overwritten because the user says so.
-    ASSERT_TRUE(w.openFile(QString::fromStdString(path)));
+    ASSERT_TRUE(w.media().openFile(QString::fromStdString(path)));
     record(0x77);
     theirs[1] = 6;
     writeBytes(path, theirs);

@@ -293,7 +293,7 @@ TEST(SdImage, AnImageMountedWithoutTheInterfaceSaysOnceHowToFitIt) {
                             [](const test::SeenBox& b) { return b.objectName == "morvixSdNotFittedBox"; });
     EXPECT_TRUE(box->text.contains("\"RB7130 (SD Card)\" dans Options > Param\u00e8tres...")) << box->text.toStdString();
     // Once is enough.
-    EXPECT_TRUE(w.mountFile(QString::fromStdString(dir.file("two.sd"))));
+    EXPECT_TRUE(w.media().mountFile(QString::fromStdString(dir.file("two.sd"))));
     waitMs(50);
     EXPECT_EQ(boxes.count("morvixSdNotFittedBox"), 1);
     w.close();
@@ -302,7 +302,7 @@ TEST(SdImage, AnImageMountedWithoutTheInterfaceSaysOnceHowToFitIt) {
     MainWindow fitted;
     fitted.start();
     fitted.machine().settings.sdEnabled = true;
-    EXPECT_TRUE(fitted.mountFile(QString::fromStdString(dir.file("one.sd"))));
+    EXPECT_TRUE(fitted.media().mountFile(QString::fromStdString(dir.file("one.sd"))));
     waitMs(50);
     EXPECT_EQ(boxes.count("morvixSdNotFittedBox"), 1);
     fitted.close();
@@ -315,7 +315,7 @@ TEST(SdImage, AFileThatCannotBeMountedIsToldWithItsReason) {
     BoxWatcher boxes;
     MainWindow w;
     w.start();
-    EXPECT_FALSE(w.mountFile(QString::fromStdString(dir.file("folder.sd"))));
+    EXPECT_FALSE(w.media().mountFile(QString::fromStdString(dir.file("folder.sd"))));
     test::waitFor([&] { return boxes.count("morvixMessageBox") > 0; }, 3000);
     waitMs(50);
     EXPECT_EQ(boxes.count("morvixMessageBox"), 1);

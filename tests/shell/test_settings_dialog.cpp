@@ -283,7 +283,7 @@ TEST_F(SettingsDialogTest, OutOfRangeNumbersAreClampedWhenApplied) {
 
 TEST_F(SettingsDialogTest, UntickingWriteEnabledAndOkMarksTheTapeReadOnly) {
     test::writeBytes(dir.file("rec.k7"), std::vector<uint8_t>(1024, 0));
-    ASSERT_TRUE(window.mountFile(QString::fromStdString(dir.file("rec.k7"))));
+    ASSERT_TRUE(window.media().mountFile(QString::fromStdString(dir.file("rec.k7"))));
     Machine& m = window.machine();
     m.settings.tapeWriteProtected = false;
     window.refreshStatusBar();

@@ -51,7 +51,7 @@ protected:
     void click(const char* name) { unit()->findChild<QAbstractButton*>(name)->click(); }
     void mount(const std::string& file, const std::vector<uint8_t>& bytes) {
         test::writeBytes(dir.file(file), bytes);
-        ASSERT_TRUE(window.mountFile(QString::fromStdString(dir.file(file))));
+        ASSERT_TRUE(window.media().mountFile(QString::fromStdString(dir.file(file))));
     }
     bool typed(const std::string& text) {
         window.typeText(text);

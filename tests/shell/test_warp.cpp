@@ -178,7 +178,7 @@ TEST(Warp, TypingAndATapeAtActualSpeedFinishFarSooner) {
     BoxWatcher boxes;
     MainWindow w;
     w.start();
-    ASSERT_TRUE(w.mountFile(QString::fromStdString(dir.file("noise.k7"))));
+    ASSERT_TRUE(w.media().mountFile(QString::fromStdString(dir.file("noise.k7"))));
     Machine& m = w.machine();
     m.settings.tapeActualSpeed = true;  // mounting a tape turns it off
     w.setWarpToggle(true);

@@ -251,6 +251,18 @@ int main(int argc, char** argv) {
         return exitDone;
     }
 
+    if (opt.romChoice == 2) {
+        // The machine takes a missing custom ROM for an empty one and runs
+        // nothing: a script run from the wrong folder would end "done".
+        std::vector<uint8_t> rom;
+        ReadResult r = readFileStart("morvix.rom", romSize + 10, rom);
+        if (r && rom.empty()) r = {ReadStatus::failed, "the file is empty"};
+        if (!r) {
+            std::fprintf(stderr, "morvix-headless: cannot read the custom ROM './morvix.rom': %s\n", r.reason.c_str());
+            return exitFile;
+        }
+    }
+
     hardReset(m);
     // A saved snapshot says what the loaded one did, except what the options
     // change: its window's full screen, and its tape's write protection and
