@@ -26,3 +26,22 @@ cfind:  ld a,e                  ; the entry: E bits 0-4
 cfind1: inc l
         cp a
         ret
+
+; The entry of VCACHE for the text's place BC, read up to DE: the place and
+; the length written, HL on the entry's value.
+cstore: ld a,c
+        rlca
+        rlca
+        rlca
+        and 0xF8
+        ld l,a
+        ld h,VCACHE/256
+        ld (hl),c
+        inc l
+        ld (hl),b
+        inc l
+        ld a,e
+        sub c
+        ld (hl),a
+        inc l
+        ret

@@ -464,21 +464,7 @@ opnum1: push de
         call fin
         pop bc                  ; where its text starts
         jr c,finerr
-        ld a,c                  ; remembered with the place and the length
-        rlca
-        rlca
-        rlca
-        and 0xF8
-        ld l,a
-        ld h,VCACHE/256
-        ld (hl),c
-        inc l
-        ld (hl),b
-        inc l
-        ld a,e
-        sub c
-        ld (hl),a
-        inc l
+        call cstore             ; remembered with the place and the length
         call fsave
         jr retnum
 finerr: or a
@@ -1065,21 +1051,7 @@ varref1:
         push hl
         or l
         push af                 ; the address, bit 0 for a string
-        ld a,c
-        rlca
-        rlca
-        rlca
-        and 0xF8
-        ld l,a
-        ld h,VCACHE/256
-        ld (hl),c
-        inc l
-        ld (hl),b
-        inc l
-        ld a,e
-        sub c
-        ld (hl),a
-        inc l
+        call cstore
         pop af
         ld (hl),a
         inc l

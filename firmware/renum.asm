@@ -32,7 +32,7 @@ strenum:
         call findline           ; the lines before old: all below new?
         sbc hl,de               ; (findline leaves carry clear)
         jp c,e_illegal
-        ld bc,0
+        ld c,0
         call rnwalk             ; every new number in range
         ld hl,PROGBASE
 rnr1:   ld a,(hl)
@@ -52,10 +52,7 @@ rnr2:   inc hl                  ; the text, as relink reads it
         ld c,(hl)
         inc hl
         ld b,(hl)
-        call findline
-        ld b,h
-        ld c,l
-        call z,rnwalk           ; its line's new number, if it has one
+        call rnfind             ; its line's new number, if it has one
         pop hl
         jr nz,rnr2a
         ld (hl),e
@@ -65,7 +62,7 @@ rnr2a:  inc hl
         jr rnr2
 rnr3:   inc hl
         jr rnr1
-rnr4:   ld bc,1                 ; then the lines' own numbers
+rnr4:   ld c,1                  ; then the lines' own numbers
         call rnwalk
         pop de
         ret
@@ -81,25 +78,19 @@ rnarg:  call skpcom
 rnarg1: inc de
         ret
 
-; The lines from the first renumbered, DE the new number of each, up to
-; the record BC (Z) or the end (NZ); with BC 1 each line takes its number.
-; Illegal quantity at a number outside 1-65529.
+; The lines from the first renumbered, DE the new number of each; with C
+; not 0 each takes its number. Illegal quantity at a number outside
+; 1-65529.
 rnwalk: ld hl,(TMP3)
         ld de,(TMP2)
-rnw1:   push hl
-        or a
-        sbc hl,bc
-        pop hl
-        ret z
-        ld a,(hl)
+rnw1:   ld a,(hl)
         inc hl
         or (hl)
-        jr z,rnw4
+        ret z
         push hl
-        ld a,c
-        dec a
-        or b
-        jr nz,rnw2
+        inc c
+        dec c
+        jr z,rnw2
         inc hl
         ld (hl),e
         inc hl
@@ -122,5 +113,38 @@ rnw2:   ld hl,65528             ; (carry clear from the or)
 rnw3:   ex de,hl
         pop hl
         jr rnw1
-rnw4:   inc a
+
+; Line BC among the lines renumbered: Z and DE its new number, else NZ.
+; The new numbers are counted in HL', by step in DE', as the lines go by
+; (a program's every reference passes here: the loop is kept short).
+rnfind: ld hl,(TMP3)
+        exx
+        ld hl,(TMP2)
+        ld de,(TMP1)
+        exx
+rnf1:   ld e,(hl)
+        inc hl
+        ld d,(hl)
+        ld a,d
+        or e
+        jr z,rnf3               ; the end
+        inc hl
+        ld a,(hl)
+        cp c
+        jr nz,rnf2
+        inc hl
+        ld a,(hl)
+        cp b
+        jr z,rnf4
+rnf2:   exx
+        add hl,de
+        exx
+        ex de,hl
+        jr rnf1
+rnf3:   inc a
+        ret
+rnf4:   exx
+        push hl
+        exx
+        pop de
         ret

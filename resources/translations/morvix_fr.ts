@@ -977,14 +977,6 @@ la touche VG5000 de code %02xh (%s) ne sera plus émulée.</translation>
 <context>
     <name>morvix::MainWindow</name>
     <message>
-        <source>%1: %2</source>
-        <translation>%1 : %2</translation>
-    </message>
-    <message>
-        <source>No snapshot to restore: F11 has saved none since the program started.</source>
-        <translation>Aucun état à restaurer : F11 n&apos;en a enregistré aucun depuis le lancement du programme.</translation>
-    </message>
-    <message>
         <source>The settings could not be saved; the next start will not have them.
 
 %1</source>
@@ -1027,20 +1019,6 @@ la touche VG5000 de code %02xh (%s) ne sera plus émulée.</translation>
     <message>
         <source>Clear the list</source>
         <translation>Effacer la liste</translation>
-    </message>
-    <message>
-        <source>larger than 16 MB</source>
-        <translation>plus de 16 Mo</translation>
-    </message>
-    <message>
-        <source>Cannot type the text file %1:
-%2</source>
-        <translation>Impossible de taper le fichier texte %1 :
-%2</translation>
-    </message>
-    <message>
-        <source>The program in the machine does not read the keyboard: typing stopped.</source>
-        <translation>Le programme en cours ne lit pas le clavier : la frappe est arrêtée.</translation>
     </message>
     <message>
         <source>Changes kept in %1</source>
@@ -1087,6 +1065,34 @@ Cochez &quot;RB7130 (SD Card)&quot; dans Options &gt; Paramètres..., puis faite
     <message>
         <source>This file no longer exists; it has been taken off the list:</source>
         <translation>Ce fichier n&apos;existe plus ; il est retiré de la liste :</translation>
+    </message>
+</context>
+<context>
+    <name>morvix::SnapshotCommands</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>No snapshot to restore: F11 has saved none since the program started.</source>
+        <translation>Aucun état à restaurer : F11 n&apos;en a enregistré aucun depuis le lancement du programme.</translation>
+    </message>
+</context>
+<context>
+    <name>morvix::TypingCommands</name>
+    <message>
+        <source>Cannot type the text file %1:
+%2</source>
+        <translation>Impossible de taper le fichier texte %1 :
+%2</translation>
+    </message>
+    <message>
+        <source>larger than 16 MB</source>
+        <translation>plus de 16 Mo</translation>
+    </message>
+    <message>
+        <source>The program in the machine does not read the keyboard: typing stopped.</source>
+        <translation>Le programme en cours ne lit pas le clavier : la frappe est arrêtée.</translation>
     </message>
 </context>
 <context>

@@ -977,14 +977,6 @@ con codice %02xh (%s) non sarà più emulato.</translation>
 <context>
     <name>morvix::MainWindow</name>
     <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
-        <source>No snapshot to restore: F11 has saved none since the program started.</source>
-        <translation>Nessuno stato da ripristinare: F11 non ne ha salvato alcuno dall&apos;avvio del programma.</translation>
-    </message>
-    <message>
         <source>The settings could not be saved; the next start will not have them.
 
 %1</source>
@@ -1027,20 +1019,6 @@ con codice %02xh (%s) non sarà più emulato.</translation>
     <message>
         <source>Clear the list</source>
         <translation>Svuota l&apos;elenco</translation>
-    </message>
-    <message>
-        <source>larger than 16 MB</source>
-        <translation>più di 16 MB</translation>
-    </message>
-    <message>
-        <source>Cannot type the text file %1:
-%2</source>
-        <translation>Impossibile digitare il file di testo %1:
-%2</translation>
-    </message>
-    <message>
-        <source>The program in the machine does not read the keyboard: typing stopped.</source>
-        <translation>Il programma in esecuzione non legge la tastiera: digitazione interrotta.</translation>
     </message>
     <message>
         <source>Changes kept in %1</source>
@@ -1087,6 +1065,34 @@ Spuntate &quot;RB7130 (SD Card)&quot; in Opzioni &gt; Impostazioni..., poi fate 
     <message>
         <source>This file no longer exists; it has been taken off the list:</source>
         <translation>Questo file non esiste più; è stato tolto dall&apos;elenco:</translation>
+    </message>
+</context>
+<context>
+    <name>morvix::SnapshotCommands</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>No snapshot to restore: F11 has saved none since the program started.</source>
+        <translation>Nessuno stato da ripristinare: F11 non ne ha salvato alcuno dall&apos;avvio del programma.</translation>
+    </message>
+</context>
+<context>
+    <name>morvix::TypingCommands</name>
+    <message>
+        <source>Cannot type the text file %1:
+%2</source>
+        <translation>Impossibile digitare il file di testo %1:
+%2</translation>
+    </message>
+    <message>
+        <source>larger than 16 MB</source>
+        <translation>più di 16 MB</translation>
+    </message>
+    <message>
+        <source>The program in the machine does not read the keyboard: typing stopped.</source>
+        <translation>Il programma in esecuzione non legge la tastiera: digitazione interrotta.</translation>
     </message>
 </context>
 <context>

@@ -16,8 +16,8 @@ void MainWindow::tick() {
     if (closed_) return;  // the tape and settings are written: the machine stays still
     ++ticks_;
     joysticks_.poll(*m_);
-    if (typing_.state == 1) feedTyping();
-    if (typing_.state == 0) fillAudioBuffer();
+    if (typing_->feeder().state == 1) typing_->feed();
+    if (typing_->feeder().state == 0) fillAudioBuffer();
     // The card's address in the status bar follows the interface's work.
     if (int kb = m_->sd.cardAddress / 1024; kb != shownSdKb_ && !m_->settings.sdPath.empty()) refreshStatusBar();
     queueNotifications();
@@ -31,7 +31,7 @@ void MainWindow::tick() {
 // start, after a stall), without a device (the clock retires the buffers),
 // in warp and while the feeder types.
 void MainWindow::adjustTickRate() {
-    bool fast = warp_.on() || !audio_.hasDevice() || typing_.state != 0 || audio_.freeBuffers() > 0;
+    bool fast = warp_.on() || !audio_.hasDevice() || typing_->feeder().state != 0 || audio_.freeBuffers() > 0;
     int interval = fast ? 1 : 10;
     if (timer_.interval() != interval) timer_.setInterval(interval);
 }

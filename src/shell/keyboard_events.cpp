@@ -121,9 +121,9 @@ void MainWindow::focusOutEvent(QFocusEvent* event) {
 // the menu of their mnemonic): they go to the machine, with the keyboard.
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Shortcut) {
-        if (watched == menu_.item(cmdScreenshot)) quickScreenshot();
-        else if (watched == menu_.item(cmdSaveSnapshot)) quickSnapshot();
-        else if (watched == menu_.item(cmdRestoreSnapshot)) quickRestore();
+        if (watched == menu_.item(cmdScreenshot)) snapshots_->quickScreenshot();
+        else if (watched == menu_.item(cmdSaveSnapshot)) snapshots_->quickSnapshot();
+        else if (watched == menu_.item(cmdRestoreSnapshot)) snapshots_->quickRestore();
         else return QMainWindow::eventFilter(watched, event);
         return true;
     }

@@ -51,6 +51,16 @@
 
 namespace morvix {
 
+namespace {
+
+// How long a refusal stays in the status bar.
+constexpr int statusMessageMs = 10000;
+
+// How long a key's word stays over the picture in full screen.
+constexpr int overlayMessageMs = 5000;
+
+}  // namespace
+
 MainWindow::MainWindow() : m_(makeMachine()) {
     setObjectName("morvixMainWindow");
     setWindowIcon(QIcon(":/morvix/morvix.png"));
@@ -59,6 +69,8 @@ MainWindow::MainWindow() : m_(makeMachine()) {
     setBoxOwner(this);
     followLanguage(&m_->settings.language);
     media_ = std::make_unique<MediaCommands>(*this);
+    snapshots_ = std::make_unique<SnapshotCommands>(*this);
+    typing_ = std::make_unique<TypingCommands>(*this);
 
     screen_ = new QtScreen(this);
     screen_->setObjectName("morvixScreen");
@@ -380,6 +392,13 @@ void MainWindow::setLanguageTexts() {
     if (debugger_) debugger_->setLanguage(m_->settings.language);
 }
 
+void MainWindow::tell(const QString& text) {
+    if (fullScreen_)
+        overlay_->flash(text, true, overlayMessageMs);
+    else
+        statusBar()->showMessage(text, statusMessageMs);
+}
+
 void MainWindow::refreshStatusBar() {
     if (fullScreen_) return;
     const Machine& m = *m_;
@@ -394,7 +413,7 @@ void MainWindow::refreshMenuStates() {
     // Both edit what the mapping dialog shows: greyed while it is open. The
     // keyboard simulation window keeps the settings and the key map as they are.
     bool mapping = mapping_ && mapping_->isOpen();
-    bool typing = typingDialog_;
+    bool typing = typing_->dialog();
     menu_.item(cmdKeyboardMapping)->setEnabled(!mapping && !typing);
     menu_.item(cmdSettings)->setEnabled(!mapping && !typing);
     menu_.item(cmdLoadTape)->setEnabled(true);

@@ -25,7 +25,9 @@
 #include "shell/mapping_dialog.h"
 #include "shell/media_commands.h"
 #include "shell/shell_logic.h"
+#include "shell/snapshot_commands.h"
 #include "shell/tape_unit_dialog.h"
+#include "shell/typing_commands.h"
 #include "shell/typing_dialog.h"
 #include "shell/warp.h"
 
@@ -88,37 +90,22 @@ public:
     void showNotification(int code, const std::string* reason = nullptr);
     // The file-name buffer the file dialogs share.
     std::string& sharedFileName() { return sharedName_; }
-    void quickScreenshot();
-    void menuScreenshot();
-    void quickSnapshot();
-    void quickRestore();
-    void menuSaveSnapshot();
-    void menuRestoreSnapshot();
-    // Restores a file given by name (dropped or on the command line); a
-    // refused file is reported in a box. True when restored.
-    bool restoreSnapshotFile(const std::string& path);
-    const std::string& lastQuickSnapshot() const { return lastQuickSnapshot_; }
+    // Snapshots of the machine and screenshots.
+    SnapshotCommands& snapshots() { return *snapshots_; }
+    // A restored snapshot says whether it was taken in full screen: the flag
+    // follows, the presentation stays.
+    void setFullScreenFlag(bool on) { fullScreen_ = on; }
+    // What a key did, where no box is shown: in the status bar, or over the
+    // picture in full screen.
+    void tell(const QString& text);
     void openDebugger();
     DebuggerDialog* debugger() const;
     void hardResetMachine();
 
-    // Keyboard simulation: the text is typed through the ROM's key scan,
-    // driven by the timer instead of the sound while it runs.
-    TypingFeeder& typing() { return typing_; }
-    // Starts typing Windows-1252 text (replacing any text being typed).
-    void typeText(const std::string& windows1252);
-    // A text file: UTF-8 when it reads as such, else Windows-1252. False,
-    // after saying why, when it cannot be read.
-    bool typeFile(const QString& path);
-    // The clipboard's text; false, after a box, when it has none to give.
-    bool typeClipboard();
-    // Stops typing; the letter-case byte gets back the value it had.
-    void stopTyping();
-    // Timer ticks that ran the feeder (tests).
-    uint64_t typingSteps() const { return typingSteps_; }
+    // Keyboard simulation: typed text, its sources and its window.
+    TypingCommands& typing() { return *typing_; }
 
     // The tool windows, null while closed.
-    TypingDialog* typingDialog() const { return typingDialog_; }
     TapeUnitDialog* tapeUnitDialog() const { return tapeUnit_; }
     HelpWindow* helpWindow() const { return help_; }
     // A tool window that is closing: its command may open a new one.
@@ -183,14 +170,11 @@ private:
     bool shortcutKey(int key);
     int barsHeight() const;
     QSize fitToScreen(QSize client, QSize chrome) const;
-    bool restoreCheckedSnapshot(std::vector<uint8_t>& bytes);
     void openKeyboardMapping();
     void openGraphicKeyboard();
     void openSettings();
-    void openTypingDialog();
     void openTapeUnit();
     void openHelp();
-    void feedTyping();
     void shutDown();
     void keepMediaForSignal();
     void showRecoveryNote();
@@ -204,9 +188,6 @@ private:
     // The pause or warp's speed: the status bar's fourth part, over the
     // picture in full screen.
     void setStatusNote(const QString& text);
-    // What a key did, where no box is shown: in the status bar, or over the
-    // picture in full screen.
-    void tell(const QString& text);
     void fitPicture();
 
     std::unique_ptr<Machine> m_;
@@ -220,6 +201,8 @@ private:
     MainMenu menu_;
     QPointer<DebuggerDialog> debugger_;  // while the debugger window is open
     std::unique_ptr<MediaCommands> media_;
+    std::unique_ptr<SnapshotCommands> snapshots_;
+    std::unique_ptr<TypingCommands> typing_;
     QTimer timer_;
     struct TapeSeen {
         int32_t position = -1, length = -1;
@@ -229,10 +212,6 @@ private:
     Warp warp_;
     std::string versionText_;
     std::string sharedName_;  // the file-name buffer of the screenshot and snapshot dialogs
-    std::string lastQuickSnapshot_;  // written by F11, restored by F8; empty at start
-    TypingFeeder typing_;
-    uint64_t typingSteps_ = 0;
-    QPointer<TypingDialog> typingDialog_;
     QPointer<TapeUnitDialog> tapeUnit_;
     QPointer<HelpWindow> help_;
     DesktopSettings desktop_;

@@ -133,7 +133,7 @@ void MediaCommands::tapeMounted() {
 bool MediaCommands::mountFile(const QString& path) {
     std::string full = utf8(QFileInfo(path).absoluteFilePath());
     if (isSnapshotFile(path)) {
-        bool restored = window_.restoreSnapshotFile(full);
+        bool restored = window_.snapshots().restoreFile(full);
         if (restored) window_.rememberRecentFile(RecentKind::snapshot, full);
         return restored;
     }
@@ -163,7 +163,7 @@ bool MediaCommands::mountFile(const QString& path) {
 }
 
 bool MediaCommands::openFile(const QString& path) {
-    if (isTextFile(path)) return window_.typeFile(path);
+    if (isTextFile(path)) return window_.typing().typeFile(path);
     if (isTapeFile(path) || isSdFile(path) || isSnapshotFile(path)) return mountFile(path);
     MessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, m_.settings.language),
                     tr("Cannot use %1: MORVIX opens .k7 tapes, .sd images, .mrx snapshots and .bas or .txt listings.")
@@ -206,7 +206,7 @@ void MediaCommands::openRecentFile(const RecentFile& file) {
         case RecentKind::tape:
             opened = keepTape(Purpose::unload) && morvix::loadTape(m_, true, file.path);
             break;
-        case RecentKind::snapshot: opened = window_.restoreSnapshotFile(file.path); break;
+        case RecentKind::snapshot: opened = window_.snapshots().restoreFile(file.path); break;
         case RecentKind::sdImage:
             opened = keepSd(Purpose::unload) && loadSdImage(m_, true, file.path);
             break;

@@ -1,5 +1,5 @@
-// The main window's side of the keyboard simulation: the sources (a file,
-// the clipboard, a paste, a dropped listing) and the feeder's timer step.
+#include "shell/typing_commands.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QMessageBox>
@@ -42,45 +42,51 @@ void warningBox(int language, const QString& text) {
 
 }  // namespace
 
-void MainWindow::openTypingDialog() {
-    if (typingDialog_) return;
-    stopTyping();  // a paste still going on: the window starts afresh
-    typingDialog_ = new TypingDialog(*this);
-    typingDialog_->show();
-    refreshMenuStates();
+TypingCommands::TypingCommands(MainWindow& window) : window_(window), m_(window.machine()) {}
+
+void TypingCommands::openDialog() {
+    if (dialog_) return;
+    stop();  // a paste still going on: the window starts afresh
+    dialog_ = new TypingDialog(window_);
+    dialog_->show();
+    window_.refreshMenuStates();
 }
 
-void MainWindow::typeText(const std::string& text) {
+void TypingCommands::forgetDialog(QWidget* window) {
+    if (window == dialog_) dialog_ = nullptr;
+}
+
+void TypingCommands::typeText(const std::string& text) {
     // The window saved the letter case when it opened; a paste saves it now,
     // unless it follows another that is still being typed.
-    if (!typingDialog_) {
-        if (typing_.state == 0) beginTyping(*m_, typing_);
+    if (!dialog_) {
+        if (typing_.state == 0) beginTyping(m_, typing_);
         typing_.refreshMode = -1;
     }
     loadTypingText(typing_, text.data(), text.size());
     typing_.state = 1;
 }
 
-bool MainWindow::typeFile(const QString& path) {
+bool TypingCommands::typeFile(const QString& path) {
     std::vector<uint8_t> bytes;
     std::string name = utf8(path);
     ReadResult r = readWholeFile(name, maxTypedFile, bytes);
     if (!r) {
         QString why = r.status == ReadStatus::tooLarge ? tr("larger than 16 MB")
-                                                       : fromUtf8(reasonText(r.reason, m_->settings.language));
-        warningBox(m_->settings.language, tr("Cannot type the text file %1:\n%2").arg(fromUtf8(inQuotes(name)), why));
+                                                       : fromUtf8(reasonText(r.reason, m_.settings.language));
+        warningBox(m_.settings.language, tr("Cannot type the text file %1:\n%2").arg(fromUtf8(inQuotes(name)), why));
         return false;
     }
     typeText(typedTextFromFile(bytes.data(), bytes.size()));
     return true;
 }
 
-bool MainWindow::typeClipboard() {
+bool TypingCommands::typeClipboard() {
     // Qt reports no failure to read a clipboard; only a platform without one
     // is an access error. No text, or an empty one, types nothing.
     QClipboard* clipboard = QApplication::clipboard();
     if (!clipboard) {
-        warningBox(m_->settings.language, qtText(rowClipboardError, m_->settings.language));
+        warningBox(m_.settings.language, qtText(rowClipboardError, m_.settings.language));
         return false;
     }
     const QMimeData* data = clipboard->mimeData();
@@ -88,25 +94,25 @@ bool MainWindow::typeClipboard() {
     return true;
 }
 
-void MainWindow::stopTyping() {
+void TypingCommands::stop() {
     // The feeder had switched the letter case off; the user's comes back.
-    if (typing_.state != 0) writeMemory(*m_, caseModeAddress, typing_.savedCaseByte);
+    if (typing_.state != 0) writeMemory(m_, caseModeAddress, typing_.savedCaseByte);
     loadTypingText(typing_, nullptr, 0);
     typing_.state = 0;
 }
 
-void MainWindow::feedTyping() {
-    ++typingSteps_;
+void TypingCommands::feed() {
+    ++steps_;
     bool hadText = !typing_.text.empty();
     uint64_t bound = typing_.refreshMode == 1 ? refreshTickInstructions : fastTickInstructions;
-    switch (feedKeyboardText(*m_, typing_, bound)) {
+    switch (feedKeyboardText(m_, typing_, bound)) {
         case FeedResult::finished:
             // A source that gave nothing leaves the window open.
-            if (hadText && typingDialog_) QMetaObject::invokeMethod(typingDialog_, &QDialog::reject, Qt::QueuedConnection);
+            if (hadText && dialog_) QMetaObject::invokeMethod(dialog_, &QDialog::reject, Qt::QueuedConnection);
             break;
         case FeedResult::gaveUp:
             QMetaObject::invokeMethod(this, [this] {
-                warningBox(m_->settings.language,
+                warningBox(m_.settings.language,
                            tr("The program in the machine does not read the keyboard: typing stopped."));
             }, Qt::QueuedConnection);
             break;

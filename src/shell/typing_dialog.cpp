@@ -94,17 +94,17 @@ TypingDialog::TypingDialog(MainWindow& window) : QDialog(&window), window_(windo
 
     connect(browse_, &QPushButton::clicked, this, [this] { browse(); });
     connect(file_, &QPushButton::clicked, this, [this] { typeTheFile(); });
-    connect(clipboard_, &QPushButton::clicked, this, [this] { window_.typeClipboard(); });
+    connect(clipboard_, &QPushButton::clicked, this, [this] { window_.typing().typeClipboard(); });
     connect(quit_, &QPushButton::clicked, this, &QDialog::reject);
     // The feeder takes the new mode from its next run.
-    connect(perLine_, &QRadioButton::toggled, this, [this](bool on) { window_.typing().refreshMode = on ? 1 : -1; });
+    connect(perLine_, &QRadioButton::toggled, this, [this](bool on) { window_.typing().feeder().refreshMode = on ? 1 : -1; });
     // Quit, Escape, the close box and the end of the text all end here.
     connect(this, &QDialog::finished, this, [this] { closed(); });
 
     Machine& m = window_.machine();
     path_->setText(fromUtf8(m.settings.typingPath));
     fast_->setChecked(true);
-    TypingFeeder& f = window_.typing();
+    TypingFeeder& f = window_.typing().feeder();
     f.refreshMode = -1;
     beginTyping(m, f);
     setTexts();
@@ -136,11 +136,11 @@ void TypingDialog::browse() {
 
 void TypingDialog::typeTheFile() {
     window_.machine().settings.typingPath = utf8(path_->text());
-    window_.typeFile(path_->text());
+    window_.typing().typeFile(path_->text());
 }
 
 void TypingDialog::closed() {
-    window_.stopTyping();
+    window_.typing().stop();
     window_.forgetToolWindow(this);
 }
 

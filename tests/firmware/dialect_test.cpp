@@ -377,6 +377,10 @@ TEST(Dialect, RenumRenumbersTheLinesAndTheirReferences) {
                             "768 X=X+1:ON X GOTO 512,1024,512", "1024 RESTORE 1536:GOSUB 2048:GOTO 512",
                             "1280 GOTO 99", "1536 DATA \"B\"", "1792 READ A$:PRINT A$;X:END",
                             "2048 PRINT \"C\";:RETURN"}},
+        // Lines whose numbers differ in their high byte alone, renumbered again.
+        {"RENUM 256,,256:RENUM", {"10 PRINT \"A\";:ON 1 GOSUB 80", "20 IF X<3 THEN 30 ELSE 70",
+                                  "30 X=X+1:ON X GOTO 20,40,20", "40 RESTORE 60:GOSUB 80:GOTO 20", "50 GOTO 99",
+                                  "60 DATA \"B\"", "70 READ A$:PRINT A$;X:END", "80 PRINT \"C\";:RETURN"}},
         // The last line at 65529 exactly.
         {"RENUM 65494,,5", {"65494 PRINT \"A\";:ON 1 GOSUB 65529", "65499 IF X<3 THEN 65504 ELSE 65524",
                             "65514 GOTO 99", "65519 DATA \"B\"", "65529 PRINT \"C\";:RETURN"}},

@@ -404,7 +404,7 @@ TEST(DesktopOptions, TheMenuScreenshotWritesPngForAPngName) {
     EXPECT_EQ(wrong, 0);
     // F12 keeps writing numbered bitmaps.
     boxes.answer = nullptr;
-    w.quickScreenshot();
+    w.snapshots().quickScreenshot();
     EXPECT_EQ(test::readBytes(dir.file("morvix01.bmp")).size(), 362934u);
     closeWindow(w);
 }

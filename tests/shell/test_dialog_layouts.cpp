@@ -74,10 +74,10 @@ TEST(DialogLayouts, NothingIsCutOrOverlappingInEitherLanguage) {
         settings.reject();
 
         w.command(cmdSimulateKeyboard);
-        ASSERT_NE(w.typingDialog(), nullptr);
-        EXPECT_EQ(test::layoutFaults(w.typingDialog(), "keyboard-simulation" + suffix), "");
-        EXPECT_EQ(tooLargeForSmallScreen(w.typingDialog()), "");
-        w.typingDialog()->reject();
+        ASSERT_NE(w.typing().dialog(), nullptr);
+        EXPECT_EQ(test::layoutFaults(w.typing().dialog(), "keyboard-simulation" + suffix), "");
+        EXPECT_EQ(tooLargeForSmallScreen(w.typing().dialog()), "");
+        w.typing().dialog()->reject();
 
         w.command(cmdTapeUnit);
         ASSERT_NE(w.tapeUnitDialog(), nullptr);

@@ -116,7 +116,7 @@ TEST_F(Snapshots, F11WritesNumberedFilesAndF8RestoresTheLastOne) {
     std::filesystem::remove(numbered(1));
     m().mem.ram[0] = 0x11;
     press(window, Qt::Key_F11);
-    EXPECT_EQ(window.lastQuickSnapshot(), numbered(1));
+    EXPECT_EQ(window.snapshots().lastQuickSnapshot(), numbered(1));
     m().mem.ram[0] = 0;
     press(window, Qt::Key_F8);
     EXPECT_EQ(m().mem.ram[0], 0x11);

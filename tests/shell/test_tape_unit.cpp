@@ -54,8 +54,8 @@ protected:
         ASSERT_TRUE(window.media().mountFile(QString::fromStdString(dir.file(file))));
     }
     bool typed(const std::string& text) {
-        window.typeText(text);
-        return test::waitFor([this] { return window.typing().state == 0; });
+        window.typing().typeText(text);
+        return test::waitFor([this] { return window.typing().feeder().state == 0; });
     }
     // A block header as the ROM writes it, for `name` of type 0x20.
     static std::vector<uint8_t> header(const char* name) {
@@ -235,8 +235,8 @@ TEST_F(TapeUnit, ACsaveIsListedAndTheCounterFollowsACload) {
     EXPECT_EQ(counter(), QString::asprintf("%04d", t.tapePosition / 512));
     EXPECT_GE(counter().toInt(), 21);
     ASSERT_TRUE(test::runCycles(window, 4'000'000));
-    window.typeText("LIST 300\n");
-    ASSERT_TRUE(test::waitFor([this] { return window.typing().state == 0; }));
+    window.typing().typeText("LIST 300\n");
+    ASSERT_TRUE(test::waitFor([this] { return window.typing().feeder().state == 0; }));
     ASSERT_TRUE(test::runCycles(window, 4'000'000));
     EXPECT_NE(test::screenRows(window).find("300 REM A LINE"), std::string::npos) << test::screenRows(window);
 }

@@ -317,7 +317,7 @@ TEST(Translations, AThirdLanguageIsKeptBesideTheTwoOfMorvixIni) {
         w.start();
         EXPECT_EQ(w.machine().settings.language, languageItalian);
         EXPECT_TRUE(w.windowTitle().contains("Emulatore")) << w.windowTitle().toStdString();
-        ASSERT_TRUE(w.restoreSnapshotFile(snapshot));
+        ASSERT_TRUE(w.snapshots().restoreFile(snapshot));
         EXPECT_EQ(w.machine().settings.language, languageItalian);
         // Back in French: the desktop file no longer names a language.
         w.machine().settings.language = languageFrench;

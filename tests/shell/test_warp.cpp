@@ -185,9 +185,9 @@ TEST(Warp, TypingAndATapeAtActualSpeedFinishFarSooner) {
     uint64_t samples = w.warp().samplesRun;
     QElapsedTimer clock;
     clock.start();
-    w.typeText("CLOAD");  // the feeder ends the text with RETURN
-    while (w.typing().state != 0 && clock.elapsed() < 3000) waitMs(5);
-    EXPECT_EQ(w.typing().state, 0) << "typed in " << clock.elapsed() << " ms";
+    w.typing().typeText("CLOAD");  // the feeder ends the text with RETURN
+    while (w.typing().feeder().state != 0 && clock.elapsed() < 3000) waitMs(5);
+    EXPECT_EQ(w.typing().feeder().state, 0) << "typed in " << clock.elapsed() << " ms";
     while (m.tape.media.tapePosition < m.tape.media.tapeLength && clock.elapsed() < 3000) waitMs(20);
     EXPECT_GE(m.tape.media.tapePosition, m.tape.media.tapeLength) << "read in " << clock.elapsed() << " ms";
     EXPECT_LT(clock.elapsed(), 3000);
