@@ -24,7 +24,7 @@ fi
 # RetroArch looks for info files under its prefix, /usr.
 "$cmake" --install "$build" --prefix "$work/inst" > install.log 2>&1 || { cat install.log; exit 1; }
 infoPath=$(sed -n 's/^libretro_info_path *= *"\(.*\)"/\1/p' /etc/retroarch.cfg 2>/dev/null)
-infoPath=${infoPath:-/usr/share/libretro/info}
+case $infoPath in /usr/*) ;; *) infoPath=/usr/share/libretro/info ;; esac
 infoDir=$work/inst/${infoPath#/usr/}
 core=$(find "$work/inst" -name morvix_libretro.so | head -n 1)
 [ -n "$core" ] || { echo "cmake --install put no morvix_libretro.so under $work/inst"; exit 1; }
