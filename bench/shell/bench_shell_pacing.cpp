@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
         firstFrameAgeMs = processAgeMs();
     };
     window.start();
-    if (buffers) window.setAudioBuffers(buffers);
+    if (buffers) window.options().setAudioBuffers(buffers);
 
     // Measure after a second of warm-up, once the eight buffers are in flight.
     double cpu0 = 0, wall0 = 0;

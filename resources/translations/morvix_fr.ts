@@ -975,18 +975,14 @@ la touche VG5000 de code %02xh (%s) ne sera plus émulée.</translation>
     </message>
 </context>
 <context>
-    <name>morvix::MainWindow</name>
+    <name>morvix::DesktopOptions</name>
     <message>
-        <source>The settings could not be saved; the next start will not have them.
-
-%1</source>
-        <translation>Les paramètres n&apos;ont pas pu être enregistrés ; le prochain lancement ne les aura pas.
-
-%1</translation>
+        <source>Sound latency</source>
+        <translation>Latence du son</translation>
     </message>
     <message>
-        <source>Recent files</source>
-        <translation>Fichiers récents</translation>
+        <source>Fill the window</source>
+        <translation>Remplir la fenêtre</translation>
     </message>
     <message>
         <source>Symbolic keyboard (follows the PC&apos;s layout)</source>
@@ -997,28 +993,35 @@ la touche VG5000 de code %02xh (%s) ne sera plus émulée.</translation>
         <translation>Image</translation>
     </message>
     <message>
-        <source>Fill the window</source>
-        <translation>Remplir la fenêtre</translation>
-    </message>
-    <message>
-        <source>Keep the shape</source>
-        <translation>Garder les proportions</translation>
+        <source>Recent files</source>
+        <translation>Fichiers récents</translation>
     </message>
     <message>
         <source>Sharp pixels (whole multiples)</source>
         <translation>Pixels nets (multiples entiers)</translation>
     </message>
     <message>
-        <source>Sound latency</source>
-        <translation>Latence du son</translation>
-    </message>
-    <message>
         <source>%1 buffers (%2 ms)</source>
         <translation>%1 tampons (%2 ms)</translation>
     </message>
     <message>
+        <source>Keep the shape</source>
+        <translation>Garder les proportions</translation>
+    </message>
+    <message>
         <source>Clear the list</source>
         <translation>Effacer la liste</translation>
+    </message>
+</context>
+<context>
+    <name>morvix::MainWindow</name>
+    <message>
+        <source>The settings could not be saved; the next start will not have them.
+
+%1</source>
+        <translation>Les paramètres n&apos;ont pas pu être enregistrés ; le prochain lancement ne les aura pas.
+
+%1</translation>
     </message>
     <message>
         <source>Changes kept in %1</source>

@@ -975,18 +975,14 @@ con codice %02xh (%s) non sarà più emulato.</translation>
     </message>
 </context>
 <context>
-    <name>morvix::MainWindow</name>
+    <name>morvix::DesktopOptions</name>
     <message>
-        <source>The settings could not be saved; the next start will not have them.
-
-%1</source>
-        <translation>Non è stato possibile salvare le impostazioni; il prossimo avvio non le avrà.
-
-%1</translation>
+        <source>Sound latency</source>
+        <translation>Latenza del suono</translation>
     </message>
     <message>
-        <source>Recent files</source>
-        <translation>File recenti</translation>
+        <source>Fill the window</source>
+        <translation>Riempi la finestra</translation>
     </message>
     <message>
         <source>Symbolic keyboard (follows the PC&apos;s layout)</source>
@@ -997,28 +993,35 @@ con codice %02xh (%s) non sarà più emulato.</translation>
         <translation>Immagine</translation>
     </message>
     <message>
-        <source>Fill the window</source>
-        <translation>Riempi la finestra</translation>
-    </message>
-    <message>
-        <source>Keep the shape</source>
-        <translation>Mantieni le proporzioni</translation>
+        <source>Recent files</source>
+        <translation>File recenti</translation>
     </message>
     <message>
         <source>Sharp pixels (whole multiples)</source>
         <translation>Pixel nitidi (multipli interi)</translation>
     </message>
     <message>
-        <source>Sound latency</source>
-        <translation>Latenza del suono</translation>
-    </message>
-    <message>
         <source>%1 buffers (%2 ms)</source>
         <translation>%1 buffer (%2 ms)</translation>
     </message>
     <message>
+        <source>Keep the shape</source>
+        <translation>Mantieni le proporzioni</translation>
+    </message>
+    <message>
         <source>Clear the list</source>
         <translation>Svuota l&apos;elenco</translation>
+    </message>
+</context>
+<context>
+    <name>morvix::MainWindow</name>
+    <message>
+        <source>The settings could not be saved; the next start will not have them.
+
+%1</source>
+        <translation>Non è stato possibile salvare le impostazioni; il prossimo avvio non le avrà.
+
+%1</translation>
     </message>
     <message>
         <source>Changes kept in %1</source>

@@ -1,5 +1,5 @@
-// The desktop program's own options and the recent files: the menu items
-// they add to File and Options, their texts, and "morvix-desktop.ini".
+#include "shell/desktop_options.h"
+
 #include <QActionGroup>
 #include <QFileInfo>
 #include <QMenu>
@@ -23,48 +23,47 @@
 
 namespace morvix {
 
-namespace {
+DesktopOptions::DesktopOptions(MainWindow& window) : window_(window) {}
 
-}  // namespace
-
-void MainWindow::loadDesktopSettings() {
+void DesktopOptions::load() {
     std::string problem;
-    desktop_ = morvix::loadDesktopSettings(m_->exeFolder + desktopSettingsFileName, &problem);
+    settings_ = loadDesktopSettings(window_.machine().exeFolder + desktopSettingsFileName, &problem);
     if (!problem.empty()) std::fprintf(stderr, "morvix: %s\n", problem.c_str());
-    if (!desktop_.symbolicKeyboard) {
+    if (!settings_.symbolicKeyboard) {
         // A first start: positional on the French keyboards the key map was
         // laid out for, symbolic on any other.
         KeyboardLayout layout = hostKeyboardLayout();
         bool azerty = layout.layout.empty() ? systemLanguage() == 0 : isAzertyLayout(layout);
-        desktop_.symbolicKeyboard = !azerty;
+        settings_.symbolicKeyboard = !azerty;
     }
-    audio_.setQueueLength(desktop_.audioBuffers);
+    window_.audio().setQueueLength(settings_.audioBuffers);
 }
 
-bool MainWindow::saveDesktopSettings(std::string& why) {
-    desktop_.language = m_->settings.language > languageEnglish ? languageCode(m_->settings.language) : std::string();
-    std::string path = m_->exeFolder + desktopSettingsFileName;
-    if (morvix::saveDesktopSettings(path, desktop_, &why)) return true;
+bool DesktopOptions::save(std::string& why) {
+    const int language = window_.machine().settings.language;
+    settings_.language = language > languageEnglish ? languageCode(language) : std::string();
+    std::string path = window_.machine().exeFolder + desktopSettingsFileName;
+    if (saveDesktopSettings(path, settings_, &why)) return true;
     std::fprintf(stderr, "morvix: cannot write %s: %s\n", path.c_str(), why.c_str());
     why = "cannot write " + inQuotes(path) + ": " + why;
     return false;
 }
 
-void MainWindow::buildDesktopMenus() {
-    DesktopMenu& d = desktopMenu_;
-    QMenu* file = menu_.popups[0];
+void DesktopOptions::buildMenus(const MainMenu& menu) {
+    Menu& d = menu_;
+    QMenu* file = menu.popups[0];
     d.recent = new QMenu(file);
     d.recent->setObjectName("recentFiles");
     d.recent->setToolTipsVisible(true);
     d.recent->menuAction()->setData(int(cmdRecentFiles));
-    file->insertMenu(menu_.item(cmdSimulateKeyboard), d.recent);
+    file->insertMenu(menu.item(cmdSimulateKeyboard), d.recent);
 
-    QMenu* options = menu_.popups[1];
+    QMenu* options = menu.popups[1];
     options->addSeparator();
     d.symbolic = options->addAction(QString());
     d.symbolic->setObjectName("symbolicKeyboard");
     d.symbolic->setCheckable(true);
-    connect(d.symbolic, &QAction::triggered, this, [this](bool on) { setSymbolicKeyboard(on); });
+    connect(d.symbolic, &QAction::triggered, this, [this](bool on) { window_.setSymbolicKeyboard(on); });
 
     d.picture = options->addMenu(QString());
     d.picture->setObjectName("pictureFit");
@@ -91,8 +90,8 @@ void MainWindow::buildDesktopMenus() {
     }
 }
 
-void MainWindow::setDesktopTexts() {
-    DesktopMenu& d = desktopMenu_;
+void DesktopOptions::setTexts() {
+    Menu& d = menu_;
     d.recent->setTitle(tr("Recent files"));
     d.symbolic->setText(tr("Symbolic keyboard (follows the PC's layout)"));
     d.picture->setTitle(tr("Picture"));
@@ -105,18 +104,18 @@ void MainWindow::setDesktopTexts() {
         int ms = (n * SdlAudio::bufferSamples * 1000 + SdlAudio::rate / 2) / SdlAudio::rate;
         d.buffers[n]->setText(tr("%1 buffers (%2 ms)").arg(n).arg(ms));
     }
-    refreshDesktopMenus();
+    refreshMenus();
 }
 
-void MainWindow::refreshDesktopMenus() {
-    DesktopMenu& d = desktopMenu_;
-    d.symbolic->setChecked(desktop_.symbolicKeyboard.value_or(false));
-    d.fits[int(desktop_.picture)]->setChecked(true);
-    if (d.buffers[desktop_.audioBuffers]) d.buffers[desktop_.audioBuffers]->setChecked(true);
+void DesktopOptions::refreshMenus() {
+    Menu& d = menu_;
+    d.symbolic->setChecked(settings_.symbolicKeyboard.value_or(false));
+    d.fits[int(settings_.picture)]->setChecked(true);
+    if (d.buffers[settings_.audioBuffers]) d.buffers[settings_.audioBuffers]->setChecked(true);
 
     d.recent->clear();
     int n = 0;
-    for (const RecentFile& f : desktop_.recent) {
+    for (const RecentFile& f : settings_.recent) {
         ++n;
         QString name = QFileInfo(fromUtf8(f.path)).fileName();
         // The number is the item's accelerator; "&" in a name is no accelerator.
@@ -124,73 +123,51 @@ void MainWindow::refreshDesktopMenus() {
         a->setObjectName(QString("recent%1").arg(n));
         a->setToolTip(fromUtf8(f.path));
         RecentFile file = f;
-        connect(a, &QAction::triggered, this, [this, file] { media_->openRecentFile(file); });
+        connect(a, &QAction::triggered, this, [this, file] { window_.media().openRecentFile(file); });
     }
     d.recent->addSeparator();
     QAction* clear = d.recent->addAction(tr("Clear the list"));
     clear->setObjectName("clearRecent");
     clear->setEnabled(n > 0);
     connect(clear, &QAction::triggered, this, [this] {
-        desktop_.recent.clear();
-        refreshDesktopMenus();
+        settings_.recent.clear();
+        refreshMenus();
     });
 }
 
-void MainWindow::setSymbolicKeyboard(bool on) {
-    // Keys held now are released the way they were pressed.
-    releaseSymbolicKeys(*m_, symbolicKeys_);
-    desktop_.symbolicKeyboard = on;
-    refreshDesktopMenus();
-    if (MappingDialog* mapping = tools_->mapping()) mapping->refreshModeNote();
+void DesktopOptions::setSymbolicKeyboard(bool on) {
+    settings_.symbolicKeyboard = on;
+    refreshMenus();
 }
 
-void MainWindow::setPictureFit(PictureFit fit) {
-    desktop_.picture = fit;
-    fitPicture();
-    refreshDesktopMenus();
+void DesktopOptions::setPictureFit(PictureFit fit) {
+    settings_.picture = fit;
+    window_.fitPicture();
+    refreshMenus();
 }
 
-void MainWindow::setAudioBuffers(int count) {
-    desktop_.audioBuffers = count;
-    audio_.setQueueLength(count);
-    refreshDesktopMenus();
+void DesktopOptions::setAudioBuffers(int count) {
+    settings_.audioBuffers = count;
+    window_.audio().setQueueLength(count);
+    refreshMenus();
 }
 
-void MainWindow::rememberRecentFile(RecentKind kind, const std::string& path) {
+void DesktopOptions::rememberRecentFile(RecentKind kind, const std::string& path) {
     if (path.empty()) return;
-    addRecentFile(desktop_.recent, {kind, path});
-    refreshDesktopMenus();
+    addRecentFile(settings_.recent, {kind, path});
+    refreshMenus();
 }
 
-void MainWindow::forgetRecentFile(const std::string& path) {
-    dropRecentFile(desktop_.recent, path);
-    refreshDesktopMenus();
+void DesktopOptions::forgetRecentFile(const std::string& path) {
+    dropRecentFile(settings_.recent, path);
+    refreshMenus();
 }
 
-std::string MainWindow::lastRecentFile(RecentKind kind) const {
-    for (const RecentFile& file : desktop_.recent)
+std::string DesktopOptions::lastRecentFile(RecentKind kind) const {
+    for (const RecentFile& file : settings_.recent)
         if (file.kind == kind) return file.path;
     return {};
 }
 
-
-// --- Pause in the title and the status bar --------------------------------------
-
-void MainWindow::showPauseState() {
-    shownPaused_ = m_->paused;
-    QString title = qtText(rowWindowTitle, m_->settings.language, versionText_);
-    if (shownPaused_) title += " - Pause";
-    setWindowTitle(title);
-    // The fourth part also shows warp's speed, which never runs paused.
-    if (shownPaused_)
-        setStatusNote("Pause");
-    else if (status_->partText(3) == "Pause")
-        setStatusNote(QString());
-}
-
-void MainWindow::setStatusNote(const QString& text) {
-    status_->setPartText(3, text);
-    overlay_->setNote(text, fullScreen_);
-}
 
 }  // namespace morvix

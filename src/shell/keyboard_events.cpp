@@ -81,7 +81,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     // 0 is no key; the key map uses 0 for its unassigned entries.
     if (int32_t word = scanCodeWord(*event)) {
         rememberKeyLabel(word, *event);  // the mapping dialog names keys by the host's labels
-        hostKeyPress(*m_, symbolicKeys_, desktop_.symbolicKeyboard.value_or(false), word, typedCharacter(*event));
+        hostKeyPress(*m_, symbolicKeys_, options_->settings().symbolicKeyboard.value_or(false), word, typedCharacter(*event));
     }
 }
 
@@ -92,6 +92,12 @@ void MainWindow::keyReleaseEvent(QKeyEvent* event) {
     if (int32_t word = scanCodeWord(*event)) hostKeyRelease(*m_, symbolicKeys_, word);
     m_->video.plainColours = false;
     if (event->key() == Qt::Key_F2) setWarpKey(false);
+}
+
+void MainWindow::setSymbolicKeyboard(bool on) {
+    releaseSymbolicKeys(*m_, symbolicKeys_);
+    options_->setSymbolicKeyboard(on);
+    if (MappingDialog* mapping = tools_->mapping()) mapping->refreshModeNote();
 }
 
 void MainWindow::releaseHostKeys() {

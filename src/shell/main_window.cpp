@@ -72,6 +72,7 @@ MainWindow::MainWindow() : m_(makeMachine()) {
     snapshots_ = std::make_unique<SnapshotCommands>(*this);
     typing_ = std::make_unique<TypingCommands>(*this);
     tools_ = std::make_unique<ToolWindows>(*this);
+    options_ = std::make_unique<DesktopOptions>(*this);
 
     screen_ = new QtScreen(this);
     screen_->setObjectName("morvixScreen");
@@ -80,7 +81,7 @@ MainWindow::MainWindow() : m_(makeMachine()) {
 
     buildMainMenu(menuBar(), menu_, [this](int id) { command(id); });
     buildShortcuts();
-    buildDesktopMenus();
+    options_->buildMenus(menu_);
     refreshMenuStates();  // "Unload tape" and the later features start greyed
     // A menu closed with Escape would leave the menu bar the keyboard: typed
     // letters would open menus. The keyboard goes back to the picture.
@@ -181,9 +182,9 @@ void MainWindow::startSettings() {
         useQtTranslations(m.settings.language);
         aboutAtStart_ = true;  // once the window shows
     }
-    loadDesktopSettings();
+    options_->load();
     // morvix.ini keeps a third language as English; the desktop file names it.
-    const int desktopLanguage = languageForCode(desktop_.language);
+    const int desktopLanguage = languageForCode(options_->settings().language);
     if (m.settings.language == languageEnglish && desktopLanguage > languageEnglish && languageHeld(desktopLanguage))
         m.settings.language = desktopLanguage;
     fitPicture();
@@ -287,103 +288,13 @@ void MainWindow::redrawScreen() {
     presentFrame();
 }
 
-void MainWindow::setFullScreen(bool on) {
-    if (on == fullScreen_) return;
-    fullScreen_ = on;
-    if (on) {
-        showNormal();
-        statusBar()->hide();
-        menuBar()->hide();
-        showFullScreen();
-    } else {
-        menuBar()->show();
-        statusBar()->show();
-        showNormal();
-        refreshStatusBar();
-    }
-    overlay_->setNote(status_->partText(3), on);
-}
-
-// --- Window size and zoom -----------------------------------------------------
-
-int MainWindow::barsHeight() const {
-    auto height = [](const QWidget* w) { return w->isHidden() ? w->sizeHint().height() : w->height(); };
-    return height(menuBar()) + height(statusBar());
-}
-
-void MainWindow::fitPicture() {
-    screen_->setFit(desktop_.picture, m_->settings.zoomWidthPercent, m_->settings.zoomHeightPercent);
-}
-
-// A zoom chosen on a larger screen must not put the bars out of reach: the
-// window is cut to the screen's free area, frame included, and the picture
-// shrunk in its zoom's proportions. Before the window manager has framed the
-// window its frame is not known: a title bar's worth is kept free.
-QSize MainWindow::fitToScreen(QSize client, QSize chrome) const {
-    QSize wanted = client + chrome;
-    const QScreen* s = QWidget::screen();
-    if (!s || client.isEmpty()) return wanted;
-    QSize frame = frameGeometry().size() - size();
-    if (frame.width() <= 0 && frame.height() <= 0) frame = QSize(8, 40);
-    QSize free = s->availableGeometry().size() - frame - chrome;
-    if (client.width() <= free.width() && client.height() <= free.height()) return wanted;
-    double scale = std::min(double(free.width()) / client.width(), double(free.height()) / client.height());
-    return QSize(std::max(1, int(client.width() * scale)), std::max(1, int(client.height() * scale))) + chrome;
-}
-
-void MainWindow::resizeToZoom() {
-    fitPicture();  // the zoom's proportions are the shape kept
-    if (fullScreen_) return;
-    PixelSize zoomed = clientSizeForZoom(m_->settings.zoomWidthPercent, m_->settings.zoomHeightPercent);
-    const QSize client(zoomed.width, zoomed.height);
-    QSize chrome(0, barsHeight());
-    QSize wanted = fitToScreen(client, chrome);
-    resize(wanted);
-    if (layout()) layout()->activate();
-    // The menu bar may wrap or the bars differ from their hints: correct by
-    // what the picture actually got.
-    if (screen_->size() != wanted - chrome) {
-        chrome = size() - screen_->size();
-        wanted = fitToScreen(client, chrome);
-        resize(wanted);
-        if (layout()) layout()->activate();
-    }
-    cappedSize_ = wanted != client + chrome ? size() : QSize();
-}
-
-void MainWindow::zoomFromWindow() {
-    // Closed before it was ever sized (from behind the about box): the
-    // window says nothing about the zoom the user wants.
-    if (!shown_) return;
-    // Cut to the screen and left so: the zoom asked for stays, for a larger
-    // screen.
-    if (cappedSize_.isValid() && !fullScreen_ && !isMaximized() && !isFullScreen() && size() == cappedSize_) return;
-    PixelSize client;
-    if (fullScreen_ || isMaximized() || isFullScreen()) {
-        QRect normal = normalGeometry();
-        int bars = menuBar()->sizeHint().height() + statusBar()->sizeHint().height();
-        client = {normal.width(), normal.height() - bars};
-    } else {
-        if (layout()) layout()->activate();
-        client = {screen_->width(), screen_->height()};
-    }
-    // Where the picture keeps its shape, the zoom is the picture's size
-    // (bars left by dragging the window are not kept for the next start).
-    PictureRect shown = morvix::fitPicture(desktop_.picture, client.width, client.height,
-                                           m_->settings.zoomWidthPercent, m_->settings.zoomHeightPercent);
-    client = {shown.width, shown.height};
-    PixelSize zoom = zoomForClientSize(client);
-    m_->settings.zoomWidthPercent = zoom.width;
-    m_->settings.zoomHeightPercent = zoom.height;
-}
-
 // --- Texts, status and menu states --------------------------------------------
 
 void MainWindow::setLanguageTexts() {
     useQtTranslations(m_->settings.language);
     showPauseState();  // the title, with the pause if there is one
     setMenuTexts(menu_, m_->settings.language);
-    setDesktopTexts();
+    options_->setTexts();
     menuBar()->update();
     // The tool windows open meanwhile follow (the tape unit with its refresh).
     tools_->setLanguage(m_->settings.language);
@@ -449,6 +360,25 @@ void MainWindow::dropEvent(QDropEvent* event) {
     if (media_->openDropped(*event->mimeData())) event->acceptProposedAction();
 }
 
+// --- Pause in the title and the status bar -----------------------------------
+
+void MainWindow::showPauseState() {
+    shownPaused_ = m_->paused;
+    QString title = qtText(rowWindowTitle, m_->settings.language, versionText_);
+    if (shownPaused_) title += " - Pause";
+    setWindowTitle(title);
+    // The fourth part also shows warp's speed, which never runs paused.
+    if (shownPaused_)
+        setStatusNote("Pause");
+    else if (status_->partText(3) == "Pause")
+        setStatusNote(QString());
+}
+
+void MainWindow::setStatusNote(const QString& text) {
+    status_->setPartText(3, text);
+    overlay_->setNote(text, fullScreen_);
+}
+
 // --- Shutdown -------------------------------------------------------------------
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -485,7 +415,7 @@ void MainWindow::shutDown() {
         std::fprintf(stderr, "morvix: cannot write %s: %s\n", ini.c_str(), writeErrorText(err).c_str());
         unsaved.push_back("cannot write " + inQuotes(ini) + ": " + writeErrorText(err));
     }
-    if (std::string why; !saveDesktopSettings(why)) unsaved.push_back(why);
+    if (std::string why; !options_->save(why)) unsaved.push_back(why);
     saveTapeIfDirty(m);
     saveSdImageIfDirty(m);
     timer_.stop();

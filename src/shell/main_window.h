@@ -19,6 +19,7 @@
 #include "shell/graphic_keyboard.h"
 #include "input/typing.h"
 #include "input/symbolic_keys.h"
+#include "shell/desktop_options.h"
 #include "shell/desktop_settings.h"
 #include "shell/help_window.h"
 #include "shell/main_menu.h"
@@ -113,16 +114,11 @@ public:
 
     // The desktop program's own options ("morvix-desktop.ini") and the
     // recent files of the File menu.
-    const DesktopSettings& desktopSettings() const { return desktop_; }
+    DesktopOptions& options() { return *options_; }
+    // Keys held now are released the way they were pressed.
     void setSymbolicKeyboard(bool on);
-    void setPictureFit(PictureFit fit);
-    void setAudioBuffers(int count);
-    // A tape, SD image or snapshot just opened goes first in the list.
-    void rememberRecentFile(RecentKind kind, const std::string& path);
-    // The newest file of `kind` on Recent files; empty when there is none.
-    std::string lastRecentFile(RecentKind kind) const;
-    // A file gone or failed leaves the list.
-    void forgetRecentFile(const std::string& path);
+    // The picture follows the zoom and the fit chosen.
+    void fitPicture();
 
     // Called once, when the first frame has been presented (benchmarks).
     std::function<void()> onFirstFrame;
@@ -166,17 +162,10 @@ private:
     void shutDown();
     void keepMediaForSignal();
     void showRecoveryNote();
-    void loadDesktopSettings();
-    // False, with `why` naming the file and the reason, when not written.
-    bool saveDesktopSettings(std::string& why);
-    void buildDesktopMenus();
-    void setDesktopTexts();
-    void refreshDesktopMenus();
     void showPauseState();
     // The pause or warp's speed: the status bar's fourth part, over the
     // picture in full screen.
     void setStatusNote(const QString& text);
-    void fitPicture();
 
     std::unique_ptr<Machine> m_;
     SdlAudio audio_;
@@ -189,6 +178,7 @@ private:
     std::unique_ptr<SnapshotCommands> snapshots_;
     std::unique_ptr<TypingCommands> typing_;
     std::unique_ptr<ToolWindows> tools_;
+    std::unique_ptr<DesktopOptions> options_;
     QTimer timer_;
     struct TapeSeen {
         int32_t position = -1, length = -1;
@@ -198,15 +188,6 @@ private:
     Warp warp_;
     std::string versionText_;
     std::string sharedName_;  // the file-name buffer of the screenshot and snapshot dialogs
-    DesktopSettings desktop_;
-    struct DesktopMenu {
-        QMenu* recent = nullptr;
-        QAction* symbolic = nullptr;
-        QMenu* picture = nullptr;
-        QAction* fits[3] = {};
-        QMenu* latency = nullptr;
-        QAction* buffers[maxAudioBuffers + 1] = {};
-    } desktopMenu_;
     SymbolicKeys symbolicKeys_;
     bool shownPaused_ = false;  // what the title and status bar say
     bool fullScreen_ = false;

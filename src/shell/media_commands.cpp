@@ -42,8 +42,8 @@ MediaCommands::MediaCommands(MainWindow& window) : window_(window), m_(window.ma
     unsaved_ = std::make_unique<UnsavedMedia>(
         m_, [this](RecentKind kind, const std::string& failed, const std::string& now) {
             // The file that failed leaves Recent files, even when it still exists.
-            window_.forgetRecentFile(failed);
-            window_.rememberRecentFile(kind, now);
+            window_.options().forgetRecentFile(failed);
+            window_.options().rememberRecentFile(kind, now);
         });
 }
 
@@ -55,7 +55,7 @@ void MediaCommands::loadTape() {
     // and an empty one (cancelled) leaves no tape mounted.
     Settings choice = m.settings;
     // With no tape mounted, the dialog opens where the last one came from.
-    if (choice.tapePath.empty()) choice.tapePath = window_.lastRecentFile(RecentKind::tape);
+    if (choice.tapePath.empty()) choice.tapePath = window_.options().lastRecentFile(RecentKind::tape);
     std::string chosen;
     if (chooseFile(fileTape, choice, m.exeFolder, window_.sharedFileName(), m.settings.language) == 0)
         chosen = choice.tapePath;
@@ -72,7 +72,7 @@ void MediaCommands::loadSd() {
     // As for the tape, the dialog works on a copy; cancelling changes
     // nothing. The image in use is then written back, or the user decides.
     Settings choice = m.settings;
-    if (choice.sdPath.empty()) choice.sdPath = window_.lastRecentFile(RecentKind::sdImage);
+    if (choice.sdPath.empty()) choice.sdPath = window_.options().lastRecentFile(RecentKind::sdImage);
     if (chooseFile(fileSdImage, choice, m.exeFolder, window_.sharedFileName(), m.settings.language) == 0 &&
         keepSd(Purpose::unload) && loadSdImage(m, true, choice.sdPath))
         sdImageMounted();
@@ -88,7 +88,7 @@ void MediaCommands::hardReset() {
 
 void MediaCommands::sdImageMounted() {
     Machine& m = m_;
-    window_.rememberRecentFile(RecentKind::sdImage, m.settings.sdPath);
+    window_.options().rememberRecentFile(RecentKind::sdImage, m.settings.sdPath);
     if (m.settings.sdEnabled || sdHintShown_) return;
     sdHintShown_ = true;
     // Queued: an image named on the command line is mounted before the window shows.
@@ -112,7 +112,7 @@ void MediaCommands::sdImageMounted() {
 // A new, empty tape is what the user asked for.
 void MediaCommands::tapeMounted() {
     Machine& m = m_;
-    window_.rememberRecentFile(RecentKind::tape, m.settings.tapePath);
+    window_.options().rememberRecentFile(RecentKind::tape, m.settings.tapePath);
     const TapeImage& t = m.tape.media;
     if (t.tapeLength <= 0 || !tapeListing(t).empty()) return;
     const QString path = fromUtf8(inQuotes(m.settings.tapePath));
@@ -134,7 +134,7 @@ bool MediaCommands::mountFile(const QString& path) {
     std::string full = utf8(QFileInfo(path).absoluteFilePath());
     if (isSnapshotFile(path)) {
         bool restored = window_.snapshots().restoreFile(full);
-        if (restored) window_.rememberRecentFile(RecentKind::snapshot, full);
+        if (restored) window_.options().rememberRecentFile(RecentKind::snapshot, full);
         return restored;
     }
     const bool sd = isSdFile(path);
@@ -191,7 +191,7 @@ bool MediaCommands::openDropped(const QMimeData& data) {
 void MediaCommands::openRecentFile(const RecentFile& file) {
     QFileInfo info(fromUtf8(file.path));
     if (!info.exists()) {
-        window_.forgetRecentFile(file.path);
+        window_.options().forgetRecentFile(file.path);
         const int lang = m_.settings.language;
         MessageBox box(QMessageBox::Warning, qtText(rowWarningTitle, lang),
                         tr("This file no longer exists; it has been taken off the list:"),
@@ -216,7 +216,7 @@ void MediaCommands::openRecentFile(const RecentFile& file) {
     if (opened && file.kind == RecentKind::sdImage)
         sdImageMounted();
     else if (opened)
-        window_.rememberRecentFile(file.kind, file.path);
+        window_.options().rememberRecentFile(file.kind, file.path);
 }
 
 }  // namespace morvix

@@ -81,7 +81,7 @@ void SnapshotCommands::quickSnapshot() {
         SnapshotError e = saveSnapshot(m, fullScreen, path);
         titleRow = e ? rowSnapshotError : rowSnapshotSaved;
         text = e ? snapshotMessage(e, m.settings.language).toStdString() : path;
-        if (!e) window_.rememberRecentFile(RecentKind::snapshot, path);
+        if (!e) window_.options().rememberRecentFile(RecentKind::snapshot, path);
     }
     // In full screen a box would hide the picture: the note says it instead.
     if (!fullScreen)
@@ -123,7 +123,7 @@ void SnapshotCommands::menuSaveSnapshot() {
     if (SnapshotError e = saveSnapshot(m, window_.fullScreenMode(), name)) {
         informationBox(rowSnapshotError, m.settings.language, snapshotMessage(e, m.settings.language).toStdString());
     } else {
-        window_.rememberRecentFile(RecentKind::snapshot, name);
+        window_.options().rememberRecentFile(RecentKind::snapshot, name);
         informationBox(rowSnapshotSaved, m.settings.language, name);
     }
 }
@@ -151,7 +151,7 @@ void SnapshotCommands::menuRestoreSnapshot() {
     window_.redrawScreen();
     window_.refreshStatusBar();
     window_.refreshMenuStates();
-    if (loaded) window_.rememberRecentFile(RecentKind::snapshot, name);
+    if (loaded) window_.options().rememberRecentFile(RecentKind::snapshot, name);
     if (loaded)
         informationBox(rowSnapshotLoaded, m.settings.language, name);
     else if (e)

@@ -22,7 +22,7 @@ void ToolWindows::openKeyboardMapping() {
     if (!mapping_) {
         mapping_ = new MappingDialog(window_.machine(), &window_);
         mapping_->onClosed = [this] { window_.refreshMenuStates(); };
-        mapping_->symbolicInUse = [this] { return window_.desktopSettings().symbolicKeyboard.value_or(false); };
+        mapping_->symbolicInUse = [this] { return window_.options().settings().symbolicKeyboard.value_or(false); };
         mapping_->usePositional = [this] { window_.setSymbolicKeyboard(false); };
     }
     mapping_->showMapping();

@@ -140,7 +140,7 @@ TEST(DesktopOptions, RecentFilesAreRememberedOpenedAndDroppedWhenGone) {
         ASSERT_TRUE(w.media().mountFile(QString::fromStdString(dir.file("b&c.k7"))));
         ASSERT_FALSE(saveSnapshot(w.machine(), false, snapshot));
         ASSERT_TRUE(w.media().mountFile(QString::fromStdString(snapshot)));
-        const auto& recent = w.desktopSettings().recent;
+        const auto& recent = w.options().settings().recent;
         ASSERT_EQ(recent.size(), 3u);
         EXPECT_EQ(recent[0], (RecentFile{RecentKind::snapshot, snapshot}));
         EXPECT_EQ(recent[2].path, fs::canonical(dir.file("a.k7")).string());
@@ -152,21 +152,21 @@ TEST(DesktopOptions, RecentFilesAreRememberedOpenedAndDroppedWhenGone) {
     {
         MainWindow w;
         w.start();
-        ASSERT_EQ(w.desktopSettings().recent.size(), 3u);  // remembered between runs
+        ASSERT_EQ(w.options().settings().recent.size(), 3u);  // remembered between runs
         auto* menu = w.findChild<QMenu*>("recentFiles");
         menu->findChild<QAction*>("recent3")->trigger();  // a.k7
         EXPECT_TRUE(w.machine().tape.media.tapeLoaded);
         EXPECT_EQ(w.machine().tape.media.tapeLength, 512);
-        EXPECT_EQ(w.desktopSettings().recent[0].path, fs::canonical(dir.file("a.k7")).string());
+        EXPECT_EQ(w.options().settings().recent[0].path, fs::canonical(dir.file("a.k7")).string());
 
         fs::remove(dir.file("b&c.k7"));
         boxes.seen.clear();
         menu->findChild<QAction*>("recent3")->trigger();  // b&c.k7, gone
         ASSERT_EQ(boxes.count("morvixRecentGone"), 1);
-        EXPECT_EQ(w.desktopSettings().recent.size(), 2u);
+        EXPECT_EQ(w.options().settings().recent.size(), 2u);
         EXPECT_EQ(w.machine().tape.media.tapeLength, 512);  // nothing else changed
         menu->findChild<QAction*>("clearRecent")->trigger();
-        EXPECT_TRUE(w.desktopSettings().recent.empty());
+        EXPECT_TRUE(w.options().settings().recent.empty());
         closeWindow(w);
     }
     // Our own file beside it; the settings file keeps the bytes it always had.
@@ -302,7 +302,7 @@ TEST(DesktopOptions, ThePaintedPictureKeepsItsShapeOrWholeMultiples) {
     MainWindow w;
     w.start();
     w.setPausedState(true);
-    EXPECT_EQ(w.desktopSettings().picture, PictureFit::keepShape);  // the default
+    EXPECT_EQ(w.options().settings().picture, PictureFit::keepShape);  // the default
     paintPattern(w);
     const QRgb black = qRgb(0, 0, 0);
 
@@ -318,7 +318,7 @@ TEST(DesktopOptions, ThePaintedPictureKeepsItsShapeOrWholeMultiples) {
 
     // Whole multiples: 3 x 336 fits in 1100 x 900; every dot is 3 pixels
     // wide and every line 3 pixels high.
-    w.setPictureFit(PictureFit::wholeMultiples);
+    w.options().setPictureFit(PictureFit::wholeMultiples);
     sizeClient(w, QSize(1100, 900));
     ASSERT_EQ(w.screen()->pictureRect(), QRect(46, 45, 1008, 810));
     shot = w.screen()->grab().toImage();
@@ -330,13 +330,13 @@ TEST(DesktopOptions, ThePaintedPictureKeepsItsShapeOrWholeMultiples) {
 
     // Filling the same window stretches the dots unevenly (what the test
     // would see if the multiples were not whole).
-    w.setPictureFit(PictureFit::fill);
+    w.options().setPictureFit(PictureFit::fill);
     shot = w.screen()->grab().toImage();
     std::vector<int> runs = runsAlongRow(shot, 400, 0, 1100);
     EXPECT_NE(*std::min_element(runs.begin(), runs.end()), *std::max_element(runs.begin(), runs.end()));
 
     // Full screen keeps the shape with bars where the screen's shape differs.
-    w.setPictureFit(PictureFit::keepShape);
+    w.options().setPictureFit(PictureFit::keepShape);
     w.setFullScreen(true);
     waitMs(100);
     QSize full = w.screen()->size();
@@ -460,7 +460,7 @@ TEST(DesktopOptions, TheSymbolicKeyboardTypesWhatAUsLayoutSays) {
     BoxWatcher boxes;
     MainWindow w;
     w.start();
-    EXPECT_FALSE(w.desktopSettings().symbolicKeyboard.value_or(true));  // French locale, no X11: positional
+    EXPECT_FALSE(w.options().settings().symbolicKeyboard.value_or(true));  // French locale, no X11: positional
     auto runFor = [&](uint64_t cycles) {
         uint64_t until = w.machine().sched.totalCycles + cycles;
         for (int i = 0; i < 3000 && w.machine().sched.totalCycles < until; ++i) waitMs(5);
@@ -469,7 +469,7 @@ TEST(DesktopOptions, TheSymbolicKeyboardTypesWhatAUsLayoutSays) {
     runFor(8000000);
     w.setWarpToggle(false);  // typed in real time
     w.findChild<QAction*>("symbolicKeyboard")->trigger();
-    EXPECT_TRUE(w.desktopSettings().symbolicKeyboard.value_or(false));
+    EXPECT_TRUE(w.options().settings().symbolicKeyboard.value_or(false));
     // Key, evdev code, Shift on a US keyboard.
     struct Key {
         char c;

@@ -241,7 +241,7 @@ TEST_F(Mapping, WhileTheSymbolicKeyboardIsInUseTheDialogSaysSoAndSwitchesToThePo
     }();
     EXPECT_TRUE(texts.join(' ').contains("clavier positionnel")) << texts.join(' ').toStdString();
     button(d, "usePositional")->click();
-    EXPECT_FALSE(window.desktopSettings().symbolicKeyboard.value_or(true));
+    EXPECT_FALSE(window.options().settings().symbolicKeyboard.value_or(true));
     EXPECT_FALSE(note->isVisible());
     // The menu's toggle, while the dialog is open.
     window.setSymbolicKeyboard(true);

@@ -628,7 +628,7 @@ TEST(MainWindow, ZoomSizesThePictureAndFollowsAWindowResizedByHand) {
     {
         MainWindow w;
         w.start();
-        w.setPictureFit(PictureFit::fill);  // the picture is the window's; kept shapes are tested apart
+        w.options().setPictureFit(PictureFit::fill);  // the picture is the window's; kept shapes are tested apart
         waitMs(20);
         EXPECT_EQ(w.screen()->size(), QSize(672, 540));
         int bars = w.height() - w.screen()->height();
@@ -881,7 +881,7 @@ TEST(MainWindow, ATapeFileChangedByAnotherProgramIsNeverOverwrittenWithoutAsking
     EXPECT_EQ(offered, QString::fromStdString(dir.file("rec-2.k7")));
     EXPECT_EQ(readBytes(dir.file("rec-2.k7"))[0], 0x55);
     EXPECT_EQ(readBytes(path), theirs);
-    const auto& recent = w.desktopSettings().recent;
+    const auto& recent = w.options().settings().recent;
     ASSERT_FALSE(recent.empty());
     EXPECT_EQ(recent[0], (RecentFile{RecentKind::tape, dir.file("rec-2.k7")}));
     EXPECT_EQ(std::count(recent.begin(), recent.end(), RecentFile{RecentKind::tape, path}), 0);

@@ -203,7 +203,7 @@ TEST(SdImage, AfterAFailedWriteBackUnloadAndLoadAskWhatToDoAndTheSavedImageIsRec
     writeOneBlock(m, 3072 + 512, 0x99);
     std::string lost = dir.file("gone/card.sd");
     m.settings.sdPath = lost;  // its folder does not exist
-    w.rememberRecentFile(RecentKind::sdImage, lost);
+    w.options().rememberRecentFile(RecentKind::sdImage, lost);
 
     // Unload: the user stays with the card as it is.
     boxes.answer = test::clickInBox("morvixDirtySdBox", "cancelExit");
@@ -218,7 +218,7 @@ TEST(SdImage, AfterAFailedWriteBackUnloadAndLoadAskWhatToDoAndTheSavedImageIsRec
     EXPECT_EQ(boxes.count("morvixDirtySdBox"), 2);
     EXPECT_TRUE(m.settings.sdPath.empty());
     EXPECT_EQ(readBytes(elsewhere)[512], 0x99);
-    const auto& recent = w.desktopSettings().recent;
+    const auto& recent = w.options().settings().recent;
     ASSERT_FALSE(recent.empty());
     EXPECT_EQ(recent[0], (RecentFile{RecentKind::sdImage, elsewhere}));
     EXPECT_EQ(std::count(recent.begin(), recent.end(), RecentFile{RecentKind::sdImage, lost}), 0);

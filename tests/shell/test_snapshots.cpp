@@ -102,7 +102,7 @@ TEST_F(Snapshots, F11WritesNumberedFilesAndF8RestoresTheLastOne) {
     }
     EXPECT_TRUE(m().paused);  // as it was found
     // Saved snapshots go on File > Recent files, the newest first.
-    const std::vector<RecentFile>& recent = window.desktopSettings().recent;
+    const std::vector<RecentFile>& recent = window.options().settings().recent;
     ASSERT_EQ(recent.size(), 3u);
     EXPECT_EQ(recent[0], (RecentFile{RecentKind::snapshot, numbered(3)}));
 
@@ -145,7 +145,7 @@ TEST_F(Snapshots, F11WritesNumberedFilesAndF8RestoresTheLastOne) {
     // With all 99 taken: the limit box, nothing written nor remembered.
     for (int n = 5; n <= 99; ++n) writeBytes(numbered(n), {1});
     press(window, Qt::Key_F11);
-    EXPECT_EQ(window.desktopSettings().recent[0].path, numbered(4));
+    EXPECT_EQ(window.options().settings().recent[0].path, numbered(4));
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].title, "Erreur de sauvegarde");
     EXPECT_EQ(boxes.seen[0].text, "Le nombre maximum de sauvegardes est 99");
