@@ -141,7 +141,7 @@ void MainWindow::setSymbolicKeyboard(bool on) {
     releaseSymbolicKeys(*m_, symbolicKeys_);
     desktop_.symbolicKeyboard = on;
     refreshDesktopMenus();
-    if (mapping_) mapping_->refreshModeNote();
+    if (MappingDialog* mapping = tools_->mapping()) mapping->refreshModeNote();
 }
 
 void MainWindow::setPictureFit(PictureFit fit) {

@@ -67,7 +67,7 @@ HelpWindow::HelpWindow(MainWindow& window, int language) : QDialog(&window) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(list_);
     resize(list_->fontMetrics().horizontalAdvance(QString(82, 'x')), list_->fontMetrics().height() * 36);
-    connect(this, &QDialog::finished, this, [this, &window] { window.forgetToolWindow(this); });
+    connect(this, &QDialog::finished, this, [this, &window] { window.tools().forget(this); });
 }
 
 void HelpWindow::setLanguage(int language) {

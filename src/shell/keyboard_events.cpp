@@ -98,9 +98,9 @@ void MainWindow::releaseHostKeys() {
     // Symbolic strokes first: they give SHIFT back to the host keys, let go next.
     releaseSymbolicKeys(*m_, symbolicKeys_);
     morvix::releaseHostKeys(*m_);
-    if (graphicKeyboard_)
+    if (GraphicKeyboard* keyboard = tools_->graphicKeyboard())
         for (int k = 0; k < 63; ++k)
-            if (graphicKeyboard_->held(k)) queueKeyEvent(*m_, k, 0);  // a bit it shares with a host key
+            if (keyboard->held(k)) queueKeyEvent(*m_, k, 0);  // a bit it shares with a host key
     m_->video.plainColours = false;
     setWarpKey(false);
 }

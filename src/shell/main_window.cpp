@@ -71,6 +71,7 @@ MainWindow::MainWindow() : m_(makeMachine()) {
     media_ = std::make_unique<MediaCommands>(*this);
     snapshots_ = std::make_unique<SnapshotCommands>(*this);
     typing_ = std::make_unique<TypingCommands>(*this);
+    tools_ = std::make_unique<ToolWindows>(*this);
 
     screen_ = new QtScreen(this);
     screen_->setObjectName("morvixScreen");
@@ -102,7 +103,7 @@ MainWindow::MainWindow() : m_(makeMachine()) {
     m_->hooks.tapeChanged = [](void* self) {
         auto* w = static_cast<MainWindow*>(self);
         w->refreshMenuStates();
-        w->refreshTapeUnit();
+        w->tools().refreshTapeUnit();
     };
     m_->hooks.sdChanged = [](void* self) { static_cast<MainWindow*>(self)->refreshMenuStates(); };
 
@@ -113,9 +114,7 @@ MainWindow::MainWindow() : m_(makeMachine()) {
 
 MainWindow::~MainWindow() {
     audio_.setPlayedNotice(nullptr, nullptr);
-    delete debugger_;  // before the machine it shows
-    delete mapping_;
-    delete graphicKeyboard_;
+    tools_->deleteWindows();
     timer_.stop();
     m_->hooks = {};
     forgetLanguage(&m_->settings.language);
@@ -387,9 +386,7 @@ void MainWindow::setLanguageTexts() {
     setDesktopTexts();
     menuBar()->update();
     // The tool windows open meanwhile follow (the tape unit with its refresh).
-    if (graphicKeyboard_) graphicKeyboard_->setLanguage(m_->settings.language);
-    if (help_) help_->setLanguage(m_->settings.language);
-    if (debugger_) debugger_->setLanguage(m_->settings.language);
+    tools_->setLanguage(m_->settings.language);
 }
 
 void MainWindow::tell(const QString& text) {
@@ -412,7 +409,7 @@ void MainWindow::refreshStatusBar() {
 void MainWindow::refreshMenuStates() {
     // Both edit what the mapping dialog shows: greyed while it is open. The
     // keyboard simulation window keeps the settings and the key map as they are.
-    bool mapping = mapping_ && mapping_->isOpen();
+    bool mapping = tools_->mapping() && tools_->mapping()->isOpen();
     bool typing = typing_->dialog();
     menu_.item(cmdKeyboardMapping)->setEnabled(!mapping && !typing);
     menu_.item(cmdSettings)->setEnabled(!mapping && !typing);
@@ -477,7 +474,7 @@ void MainWindow::shutDown() {
     closed_ = true;
     audio_.setPlayedNotice(nullptr, nullptr);
     Machine& m = *m_;
-    if (debugger_) debugger_->close();  // its values go into the settings
+    if (DebuggerDialog* debugger = tools_->debugger()) debugger->close();  // its values go into the settings
     zoomFromWindow();
     // Settings that are not written are lost at the next start: the user
     // hears of it (a terminal too), once the media are safe; after a signal

@@ -27,6 +27,7 @@
 #include "shell/shell_logic.h"
 #include "shell/snapshot_commands.h"
 #include "shell/tape_unit_dialog.h"
+#include "shell/tool_windows.h"
 #include "shell/typing_commands.h"
 #include "shell/typing_dialog.h"
 #include "shell/warp.h"
@@ -54,8 +55,6 @@ public:
     Machine& machine() { return *m_; }
     SdlAudio& audio() { return audio_; }
     SdlJoysticks& joysticks() { return joysticks_; }
-    MappingDialog* mappingDialog() const { return mapping_; }
-    GraphicKeyboard* graphicKeyboard() const { return graphicKeyboard_; }
     QtScreen* screen() const { return screen_; }
     StatusParts* statusParts() const { return status_; }
     const MainMenu& mainMenu() const { return menu_; }
@@ -98,19 +97,13 @@ public:
     // What a key did, where no box is shown: in the status bar, or over the
     // picture in full screen.
     void tell(const QString& text);
-    void openDebugger();
-    DebuggerDialog* debugger() const;
     void hardResetMachine();
 
     // Keyboard simulation: typed text, its sources and its window.
     TypingCommands& typing() { return *typing_; }
 
-    // The tool windows, null while closed.
-    TapeUnitDialog* tapeUnitDialog() const { return tapeUnit_; }
-    HelpWindow* helpWindow() const { return help_; }
-    // A tool window that is closing: its command may open a new one.
-    void forgetToolWindow(QWidget* window);
-    void refreshTapeUnit();
+    // The tool windows, one of each.
+    ToolWindows& tools() { return *tools_; }
     // Warp on or off from the menu toggle.
     void setWarpToggle(bool on);
     // Lets go of what host keys hold down (VG5000 keys, keypad joystick
@@ -170,11 +163,6 @@ private:
     bool shortcutKey(int key);
     int barsHeight() const;
     QSize fitToScreen(QSize client, QSize chrome) const;
-    void openKeyboardMapping();
-    void openGraphicKeyboard();
-    void openSettings();
-    void openTapeUnit();
-    void openHelp();
     void shutDown();
     void keepMediaForSignal();
     void showRecoveryNote();
@@ -193,16 +181,14 @@ private:
     std::unique_ptr<Machine> m_;
     SdlAudio audio_;
     SdlJoysticks joysticks_;
-    QPointer<MappingDialog> mapping_;  // kept once made: it remembers the selected key
-    QPointer<GraphicKeyboard> graphicKeyboard_;
     QtScreen* screen_ = nullptr;
     ScreenOverlay* overlay_ = nullptr;
     StatusParts* status_ = nullptr;
     MainMenu menu_;
-    QPointer<DebuggerDialog> debugger_;  // while the debugger window is open
     std::unique_ptr<MediaCommands> media_;
     std::unique_ptr<SnapshotCommands> snapshots_;
     std::unique_ptr<TypingCommands> typing_;
+    std::unique_ptr<ToolWindows> tools_;
     QTimer timer_;
     struct TapeSeen {
         int32_t position = -1, length = -1;
@@ -212,8 +198,6 @@ private:
     Warp warp_;
     std::string versionText_;
     std::string sharedName_;  // the file-name buffer of the screenshot and snapshot dialogs
-    QPointer<TapeUnitDialog> tapeUnit_;
-    QPointer<HelpWindow> help_;
     DesktopSettings desktop_;
     struct DesktopMenu {
         QMenu* recent = nullptr;

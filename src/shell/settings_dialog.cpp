@@ -387,7 +387,7 @@ void SettingsDialog::apply() {
 
     updateRowPeriod(m);
     w.refreshMenuStates();
-    w.refreshTapeUnit();
+    w.tools().refreshTapeUnit();
     w.refreshStatusBar();
     setTexts();
 }

@@ -181,7 +181,7 @@ TapeUnitDialog::TapeUnitDialog(MainWindow& window) : QDialog(&window), window_(w
     load_->setAutoDefault(false);
     unload_->setAutoDefault(false);
 
-    connect(this, &QDialog::finished, this, [this] { window_.forgetToolWindow(this); });
+    connect(this, &QDialog::finished, this, [this] { window_.tools().forget(this); });
     // Between the 512-byte steps the core reports too: a short recording
     // ends before the next one.
     connect(&window_, &MainWindow::tapeMoved, this, [this] {

@@ -141,7 +141,7 @@ void TypingDialog::typeTheFile() {
 
 void TypingDialog::closed() {
     window_.typing().stop();
-    window_.forgetToolWindow(this);
+    window_.tools().forget(this);
 }
 
 }  // namespace morvix

@@ -60,11 +60,11 @@ protected:
     DebuggerDialog* open() {
         window.command(cmdDebugger);
         waitMs(20);  // laid out, and seen by the box watcher
-        return window.debugger();
+        return window.tools().debugger();
     }
     template <class T>
     T* find(const char* name) {
-        T* w = window.debugger()->findChild<T*>(name);
+        T* w = window.tools().debugger()->findChild<T*>(name);
         EXPECT_TRUE(w) << name;
         return w;
     }
@@ -79,8 +79,8 @@ protected:
         return out;
     }
     bool waitForStop(int ms = 3000) {
-        for (int waited = 0; window.debugger()->running() && waited < ms; waited += 10) waitMs(10);
-        return !window.debugger()->running();
+        for (int waited = 0; window.tools().debugger()->running() && waited < ms; waited += 10) waitMs(10);
+        return !window.tools().debugger()->running();
     }
     uint8_t b() { return uint8_t(m().cpu.bc >> 8); }
 
@@ -98,7 +98,7 @@ TEST_F(EnglishDebugger, OpeningPausesClosingGivesThePauseBackAndKeepsTheValues) 
     Machine& mach = m();
     ASSERT_FALSE(mach.paused);
     QTest::keyClick(&window, Qt::Key_F9);
-    DebuggerDialog* d = window.debugger();
+    DebuggerDialog* d = window.tools().debugger();
     ASSERT_TRUE(d);
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(d->windowTitle(), " MORVIX - Debugger");
@@ -116,7 +116,7 @@ TEST_F(EnglishDebugger, OpeningPausesClosingGivesThePauseBackAndKeepsTheValues) 
     QTest::keyClick(&window, Qt::Key_A);
     QTest::keyClick(&window, Qt::Key_F9);
     window.command(cmdDebugger);
-    EXPECT_EQ(window.debugger(), d);
+    EXPECT_EQ(window.tools().debugger(), d);
     waitMs(100);
     EXPECT_TRUE(mach.paused);
     EXPECT_EQ(mach.sched.totalCycles, cycles);
@@ -127,7 +127,7 @@ TEST_F(EnglishDebugger, OpeningPausesClosingGivesThePauseBackAndKeepsTheValues) 
     type("fillByte", "7f");
     d->close();
     waitMs(10);
-    EXPECT_FALSE(window.debugger());
+    EXPECT_FALSE(window.tools().debugger());
     EXPECT_FALSE(mach.paused);
     EXPECT_EQ(mach.settings.debugAddress, 0x12);
     EXPECT_EQ(mach.settings.debugLoadAddress, 0);
@@ -139,9 +139,9 @@ TEST_F(EnglishDebugger, OpeningPausesClosingGivesThePauseBackAndKeepsTheValues) 
     window.setPausedState(true);
     ASSERT_TRUE(open());
     EXPECT_EQ(box("dumpAddress"), "0012");
-    QTest::keyClick(window.debugger(), Qt::Key_Escape);
+    QTest::keyClick(window.tools().debugger(), Qt::Key_Escape);
     waitMs(10);
-    EXPECT_FALSE(window.debugger());
+    EXPECT_FALSE(window.tools().debugger());
     EXPECT_TRUE(mach.paused);
 
     // Closing the program with the window open saves its values.
@@ -182,10 +182,10 @@ TEST_F(Debugger, RunsToTheBreakpointOrUntilStop) {
     click("runToBreakpoint");
     uint64_t cycles = mach.sched.totalCycles;
     waitMs(400);
-    EXPECT_TRUE(window.debugger()->running());
+    EXPECT_TRUE(window.tools().debugger()->running());
     EXPECT_GT(mach.sched.totalCycles, cycles + 50000);  // many rounds of the loop (some 300 cycles)
     click("stop");
-    EXPECT_FALSE(window.debugger()->running());
+    EXPECT_FALSE(window.tools().debugger()->running());
     cycles = mach.sched.totalCycles;
     waitMs(150);
     EXPECT_EQ(mach.sched.totalCycles, cycles);
@@ -221,7 +221,7 @@ TEST_F(Debugger, ReturnInAFieldAppliesItAndNeverRunsTheMachine) {
         QTest::keyClick(field, Qt::Key_Return);
         QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
         waitMs(150);
-        EXPECT_FALSE(window.debugger()->running()) << c.field;
+        EXPECT_FALSE(window.tools().debugger()->running()) << c.field;
         EXPECT_EQ(mach.sched.totalCycles, cycles) << c.field;
         EXPECT_TRUE(c.applied()) << c.field;
         if (c.shown && *c.shown) {
@@ -275,7 +275,7 @@ TEST_F(Debugger, SubroutineJumpStepsOverACallAndSingleStepsElsewhere) {
 
     uint8_t a = mach.cpu.a();
     click("subroutineJump");  // INC A: a single step
-    EXPECT_FALSE(window.debugger()->running());
+    EXPECT_FALSE(window.tools().debugger()->running());
     EXPECT_EQ(mach.cpu.pc, 0x1004);
     EXPECT_EQ(mach.cpu.a(), uint8_t(a + 1));
     click("nextStep");  // JR back to the CALL
@@ -380,8 +380,8 @@ TEST_F(Debugger, DoubleClickCopiesTheSelectedLinesToTheClipboard) {
     // Cancel copies nothing.
     // Through the window system, as a real double-click comes.
     auto doubleClick = [&](int row, Qt::KeyboardModifiers mods) {
-        QPoint at = hexDump->viewport()->mapTo(window.debugger(), hexDump->visualItemRect(hexDump->item(row)).center());
-        QTest::mouseDClick(window.debugger()->windowHandle(), Qt::LeftButton, mods, at);
+        QPoint at = hexDump->viewport()->mapTo(window.tools().debugger(), hexDump->visualItemRect(hexDump->item(row)).center());
+        QTest::mouseDClick(window.tools().debugger()->windowHandle(), Qt::LeftButton, mods, at);
     };
     doubleClick(1, {});
     waitMs(30);

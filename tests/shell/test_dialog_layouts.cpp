@@ -80,42 +80,42 @@ TEST(DialogLayouts, NothingIsCutOrOverlappingInEitherLanguage) {
         w.typing().dialog()->reject();
 
         w.command(cmdTapeUnit);
-        ASSERT_NE(w.tapeUnitDialog(), nullptr);
-        EXPECT_EQ(test::layoutFaults(w.tapeUnitDialog(), "tape-unit-empty" + suffix), "");
+        ASSERT_NE(w.tools().tapeUnit(), nullptr);
+        EXPECT_EQ(test::layoutFaults(w.tools().tapeUnit(), "tape-unit-empty" + suffix), "");
         w.media().mountFile(QString::fromStdString(dir.file(longName)));
-        EXPECT_EQ(test::layoutFaults(w.tapeUnitDialog(), "tape-unit" + suffix), "");
-        EXPECT_EQ(tooLargeForSmallScreen(w.tapeUnitDialog()), "");
+        EXPECT_EQ(test::layoutFaults(w.tools().tapeUnit(), "tape-unit" + suffix), "");
+        EXPECT_EQ(tooLargeForSmallScreen(w.tools().tapeUnit()), "");
         w.command(cmdUnloadTape);
-        w.tapeUnitDialog()->reject();
+        w.tools().tapeUnit()->reject();
 
         // The debugger fits a laptop's 1024 x 768 screen, with room for a
         // panel and the window's frame, and loses nothing at its smallest.
         w.command(cmdDebugger);
-        ASSERT_NE(w.debugger(), nullptr);
-        QSize least = w.debugger()->minimumSizeHint();
+        ASSERT_NE(w.tools().debugger(), nullptr);
+        QSize least = w.tools().debugger()->minimumSizeHint();
         EXPECT_LE(least.width(), 1000) << "debugger";
         EXPECT_LE(least.height(), 700) << "debugger";
-        w.debugger()->resize(least);
-        EXPECT_EQ(test::layoutFaults(w.debugger(), "debugger-smallest" + suffix), "");
-        w.debugger()->close();
+        w.tools().debugger()->resize(least);
+        EXPECT_EQ(test::layoutFaults(w.tools().debugger(), "debugger-smallest" + suffix), "");
+        w.tools().debugger()->close();
 
         w.command(cmdHelp);
-        ASSERT_NE(w.helpWindow(), nullptr);
-        EXPECT_EQ(test::layoutFaults(w.helpWindow(), "help" + suffix), "");
-        EXPECT_EQ(tooLargeForSmallScreen(w.helpWindow()), "");
-        w.helpWindow()->reject();
+        ASSERT_NE(w.tools().help(), nullptr);
+        EXPECT_EQ(test::layoutFaults(w.tools().help(), "help" + suffix), "");
+        EXPECT_EQ(tooLargeForSmallScreen(w.tools().help()), "");
+        w.tools().help()->reject();
 
         w.setSymbolicKeyboard(true);  // with its note on the positional keyboard
         w.command(cmdKeyboardMapping);
-        ASSERT_NE(w.mappingDialog(), nullptr);
-        EXPECT_EQ(test::layoutFaults(w.mappingDialog(), "keyboard-mapping" + suffix), "");
-        EXPECT_EQ(tooLargeForSmallScreen(w.mappingDialog()), "");
-        w.mappingDialog()->close();
+        ASSERT_NE(w.tools().mapping(), nullptr);
+        EXPECT_EQ(test::layoutFaults(w.tools().mapping(), "keyboard-mapping" + suffix), "");
+        EXPECT_EQ(tooLargeForSmallScreen(w.tools().mapping()), "");
+        w.tools().mapping()->close();
 
         w.command(cmdGraphicKeyboard);
-        ASSERT_NE(w.graphicKeyboard(), nullptr);
-        EXPECT_EQ(tooLargeForSmallScreen(w.graphicKeyboard()), "");
-        w.graphicKeyboard()->close();
+        ASSERT_NE(w.tools().graphicKeyboard(), nullptr);
+        EXPECT_EQ(tooLargeForSmallScreen(w.tools().graphicKeyboard()), "");
+        w.tools().graphicKeyboard()->close();
         EXPECT_EQ(tooLargeForSmallScreen(&w), "");
         test::waitMs(10);
     }

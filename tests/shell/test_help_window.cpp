@@ -76,14 +76,14 @@ TEST(HelpWindow, ShowsTheTextOfTheLanguageAndClosesOnEscape) {
     test::writeBytes(dir.file("morvix.ini"), encodeSettings(s));
     test::BoxWatcher boxes;
     MainWindow w;
-    boxes.answer = [&](QDialog* d) { return d == w.helpWindow(); };
+    boxes.answer = [&](QDialog* d) { return d == w.tools().help(); };
     w.start();
     const std::pair<int, const char*> cases[] = {
         {languageEnglish, " MORVIX - Help"}, {languageItalian, " MORVIX - Guida"}, {languageFrench, " MORVIX - Aide"}};
     for (const auto& [language, title] : cases) {
         w.machine().settings.language = language;
         w.command(cmdHelp);
-        HelpWindow* help = w.helpWindow();
+        HelpWindow* help = w.tools().help();
         ASSERT_NE(help, nullptr);
         EXPECT_FALSE(help->isModal());
         EXPECT_EQ(help->windowTitle(), title);
@@ -97,21 +97,21 @@ TEST(HelpWindow, ShowsTheTextOfTheLanguageAndClosesOnEscape) {
 
         // A second command brings no second window.
         w.command(cmdHelp);
-        EXPECT_EQ(w.helpWindow(), help);
+        EXPECT_EQ(w.tools().help(), help);
         // The list fills the window as it grows.
         help->resize(help->width() + 150, help->height() + 100);
         test::waitMs(20);
         EXPECT_EQ(list->geometry(), help->rect());
 
         QTest::keyClick(help, Qt::Key_Escape);
-        EXPECT_EQ(w.helpWindow(), nullptr);
+        EXPECT_EQ(w.tools().help(), nullptr);
         test::waitMs(10);
     }
     w.command(cmdHelp);
-    EXPECT_NE(w.helpWindow(), nullptr);  // opens again after Escape
+    EXPECT_NE(w.tools().help(), nullptr);  // opens again after Escape
     // Opened in French, it stays French after the language changes.
     w.machine().settings.language = 1;
-    EXPECT_EQ(w.helpWindow()->windowTitle(), " MORVIX - Aide");
+    EXPECT_EQ(w.tools().help()->windowTitle(), " MORVIX - Aide");
     w.close();
 }
 

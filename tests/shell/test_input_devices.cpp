@@ -164,7 +164,7 @@ class Mapping : public Input {
 protected:
     MappingDialog* open() {
         window.command(cmdKeyboardMapping);
-        MappingDialog* d = window.mappingDialog();
+        MappingDialog* d = window.tools().mapping();
         EXPECT_NE(d, nullptr);
         EXPECT_TRUE(d->isVisible());
         return d;
@@ -393,7 +393,7 @@ TEST_F(Mapping, OneInstanceGreyingSettingsAndItselfWhileOpen) {
     EXPECT_TRUE(mapping->isEnabled());
     machine().settings.language = 1;
     window.command(cmdKeyboardMapping);
-    EXPECT_EQ(window.mappingDialog(), d);  // the same window, its texts set again
+    EXPECT_EQ(window.tools().mapping(), d);  // the same window, its texts set again
     EXPECT_EQ(d->windowTitle(), " VG5000 AZERTY keyboard mapping");
     EXPECT_EQ(d->selectedKey(), 30);
     EXPECT_EQ(box(d, 501), "");
@@ -426,7 +426,7 @@ class Graphic : public Input {
 protected:
     GraphicKeyboard* open() {
         window.command(cmdGraphicKeyboard);
-        GraphicKeyboard* g = window.graphicKeyboard();
+        GraphicKeyboard* g = window.tools().graphicKeyboard();
         EXPECT_NE(g, nullptr);
         return g;
     }
@@ -539,12 +539,12 @@ TEST_F(Graphic, DeltaRaisesTheInterruptOnEveryPress) {
 TEST_F(Graphic, KeysHeldAtCloseStayHeldAndTheHostKeyboardStillWorks) {
     GraphicKeyboard* g = open();
     window.command(cmdGraphicKeyboard);  // a second time: the same window
-    EXPECT_EQ(window.graphicKeyboard(), g);
+    EXPECT_EQ(window.tools().graphicKeyboard(), g);
     mouseDown(g, 0);
     mouseUpElsewhere(g, 0);
     g->close();
     waitMs(10);
-    EXPECT_EQ(window.graphicKeyboard(), nullptr);
+    EXPECT_EQ(window.tools().graphicKeyboard(), nullptr);
     EXPECT_TRUE(down(0x80, 6));
     sendKey(&window, QEvent::KeyPress, Qt::Key_C, 46);
     EXPECT_TRUE(down(0x82, 2));
@@ -553,7 +553,7 @@ TEST_F(Graphic, KeysHeldAtCloseStayHeldAndTheHostKeyboardStillWorks) {
     initProgram(machine());  // a reset releases it
     EXPECT_FALSE(down(0x80, 6));
     EXPECT_NE(open(), nullptr);  // and a new window opens with every key up
-    EXPECT_FALSE(window.graphicKeyboard()->held(0));
+    EXPECT_FALSE(window.tools().graphicKeyboard()->held(0));
 }
 
 // The window system closes the active window with its close key (Alt+F4):
@@ -571,7 +571,7 @@ TEST_F(Graphic, ItsWindowTakesTheActivationClosesAloneAndPassesTypingOn) {
     EXPECT_FALSE(down(0x82, 2));
     g->close();
     waitMs(10);
-    EXPECT_EQ(window.graphicKeyboard(), nullptr);
+    EXPECT_EQ(window.tools().graphicKeyboard(), nullptr);
     EXPECT_FALSE(window.isClosed());
     EXPECT_TRUE(window.isVisible());
 }
@@ -620,13 +620,13 @@ TEST(KeyPictures, EveryKeyHasItsSizeItsPlaceAndTwoDifferentPictures) {
 // Pictures of both windows for a person to look at (build/tests/shell/*.png).
 TEST_F(Input, BothKeyboardsCanBeLookedAt) {
     window.command(cmdGraphicKeyboard);
-    GraphicKeyboard* g = window.graphicKeyboard();
+    GraphicKeyboard* g = window.tools().graphicKeyboard();
     QTest::mousePress(g->keyButton(0), Qt::LeftButton);
     QTest::mouseRelease(g->keyButton(0), Qt::LeftButton, {}, QPoint(-20, -20));
     waitMs(20);
     EXPECT_TRUE(g->grab().save(SHELL_TEST_OUTPUT_DIR "/graphic-keyboard.png"));
     window.command(cmdKeyboardMapping);
-    MappingDialog* d = window.mappingDialog();
+    MappingDialog* d = window.tools().mapping();
     QTest::mouseClick(d->keyButton(456), Qt::LeftButton);
     waitMs(20);
     EXPECT_TRUE(d->grab().save(SHELL_TEST_OUTPUT_DIR "/mapping-dialog.png"));

@@ -271,7 +271,7 @@ TEST_F(Keys, LosingTheKeyboardReleasesWhatHostKeysHold) {
     window.activateWindow();
     ASSERT_TRUE(waitUntil([this] { return window.isActiveWindow(); }));
     window.command(cmdGraphicKeyboard);
-    GraphicKeyboard* g = window.graphicKeyboard();
+    GraphicKeyboard* g = window.tools().graphicKeyboard();
     ASSERT_NE(g, nullptr);
     QTest::mousePress(g->keyButton(0), Qt::LeftButton);  // CTRL, held by the mouse
     QTest::mouseRelease(g->keyButton(0), Qt::LeftButton, {}, QPoint(-20, -20));

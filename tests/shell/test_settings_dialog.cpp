@@ -196,18 +196,18 @@ TEST_F(SettingsDialogTest, EveryLanguageIsOfferedAndTakesOverOnApply) {
 TEST_F(SettingsDialogTest, ApplyInTheOtherLanguageRetitlesTheOpenWindows) {
     boxes.answer = [](QDialog*) { return true; };  // the windows stay open
     for (int id : {cmdGraphicKeyboard, cmdTapeUnit, cmdHelp, cmdDebugger}) window.command(id);
-    ASSERT_TRUE(window.graphicKeyboard() && window.tapeUnitDialog() && window.helpWindow() && window.debugger());
+    ASSERT_TRUE(window.tools().graphicKeyboard() && window.tools().tapeUnit() && window.tools().help() && window.tools().debugger());
     SettingsDialog d(window);
     control<QRadioButton>(d, "languageEnglish")->setChecked(true);
     click(d, "apply");
-    EXPECT_TRUE(window.graphicKeyboard()->windowTitle().startsWith(" MORVIX - VG5000 keyboard"))
-        << window.graphicKeyboard()->windowTitle().toStdString();
-    EXPECT_EQ(window.tapeUnitDialog()->windowTitle(), " MORVIX - Tape unit");
-    EXPECT_EQ(window.helpWindow()->windowTitle(), qtText(8, 1));  // the help title
+    EXPECT_TRUE(window.tools().graphicKeyboard()->windowTitle().startsWith(" MORVIX - VG5000 keyboard"))
+        << window.tools().graphicKeyboard()->windowTitle().toStdString();
+    EXPECT_EQ(window.tools().tapeUnit()->windowTitle(), " MORVIX - Tape unit");
+    EXPECT_EQ(window.tools().help()->windowTitle(), qtText(8, 1));  // the help title
     QStringList help;
-    for (int i = 0; i < window.helpWindow()->list()->count(); ++i) help << window.helpWindow()->list()->item(i)->text();
+    for (int i = 0; i < window.tools().help()->list()->count(); ++i) help << window.tools().help()->list()->item(i)->text();
     EXPECT_EQ(help, helpLines(helpText(1)));
-    DebuggerDialog* debugger = window.debugger();
+    DebuggerDialog* debugger = window.tools().debugger();
     EXPECT_EQ(debugger->windowTitle(), " MORVIX - Debugger");
     EXPECT_EQ(debugger->findChild<QPushButton*>("runToBreakpoint")->text(), "Run to the breakpoint");
     EXPECT_EQ(debugger->findChild<QCheckBox*>("disabled")->text(), "Disabled");

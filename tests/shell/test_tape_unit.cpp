@@ -30,7 +30,7 @@ protected:
         s.cpuKhz = 40000;
         s.tapeSound = false;  // the tape traps alone: no bit timing to wait for
         test::writeBytes(dir.file("morvix.ini"), encodeSettings(s));
-        boxes.answer = [this](QDialog* d) { return d == window.tapeUnitDialog(); };
+        boxes.answer = [this](QDialog* d) { return d == window.tools().tapeUnit(); };
         window.start();
         window.command(cmdTapeUnit);
         ASSERT_NE(unit(), nullptr);
@@ -39,7 +39,7 @@ protected:
         window.close();
         test::waitMs(10);
     }
-    TapeUnitDialog* unit() { return window.tapeUnitDialog(); }
+    TapeUnitDialog* unit() { return window.tools().tapeUnit(); }
     QString counter() { return unit()->findChild<QLabel*>("counter")->text(); }
     QString name() { return unit()->findChild<QLabel*>("tapeName")->text(); }
     QStringList programs() {
@@ -154,7 +154,7 @@ TEST_F(TapeUnit, TheSwitchesSetTheTapeAndFollowIt) {
     // Changed elsewhere (the settings dialog): the window shows it at its refresh.
     s.tapeWriteProtected = true;
     s.tapeActualSpeed = false;
-    window.refreshTapeUnit();
+    window.tools().refreshTapeUnit();
     EXPECT_FALSE(write->isChecked());
     EXPECT_FALSE(speed->isChecked());
 }
