@@ -178,6 +178,11 @@ bool startContent(Core& c, bool first) {
             }
             m.settings.typingPath.clear();
             applyTapeWriting(c);
+            // The snapshot's tape is the disc menu's, to eject and insert again.
+            if (first && m.tape.media.tapeLoaded && !m.settings.tapePath.empty()) {
+                c.tapes = {m.settings.tapePath};
+                c.tapeIndex = 0;
+            }
             break;
         }
         case ContentKind::tape:

@@ -684,6 +684,11 @@ TEST_F(LibretroCore, TapeWritingOptionHoldsOverARestoredSnapshot) {
                 ASSERT_TRUE(f.api.unserialize(snapshot.data(), snapshot.size()));
             } else {
                 ASSERT_TRUE(f.load((dir_ / "late.mrx").string()));
+                // The snapshot's tape is in the disc menu.
+                ASSERT_EQ(f.disk.get_num_images(), 1u);
+                char path[4096] = "";
+                ASSERT_TRUE(f.disk.get_image_path(0, path, sizeof path));
+                EXPECT_EQ(path, tape.string());
             }
             f.runFrames(250);
             f.api.unload_game();
