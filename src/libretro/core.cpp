@@ -13,6 +13,7 @@
 #include "peripherals/cassette.h"
 #include "peripherals/printer.h"
 #include "peripherals/sd_card.h"
+#include "peripherals/tape_listing.h"
 #include "persistence/read_file.h"
 #include "persistence/snapshot.h"
 #include "persistence/snapshot_timing.h"
@@ -145,6 +146,15 @@ bool mountTape(Core& c, const std::string& path) {
         return false;
     }
     m.settings.tapeWriteProtected = !c.options.tapeWritable;
+    // Bytes but no block the VG5000 writes: most likely not a tape at all
+    // (a text renamed .k7). Mounted as asked, with a word of it; a new,
+    // empty tape is what the user asked for.
+    if (m.tape.media.tapeLength > 0 && tapeListing(m.tape.media).empty())
+        tellUser(c, RETRO_LOG_WARN,
+                 inQuotes(path) +
+                     tr(c, ": no program was found on the tape; it is mounted all the same.",
+                        " : aucun programme n'a \u00e9t\u00e9 trouv\u00e9 sur la cassette ; elle est mont\u00e9e "
+                        "quand m\u00eame."));
     return true;
 }
 
@@ -168,6 +178,11 @@ bool startContent(Core& c, bool first) {
             }
             m.settings.typingPath.clear();
             applyTapeWriting(c);
+            // The snapshot's tape is the disc menu's, to eject and insert again.
+            if (first && m.tape.media.tapeLoaded && !m.settings.tapePath.empty()) {
+                c.tapes = {m.settings.tapePath};
+                c.tapeIndex = 0;
+            }
             break;
         }
         case ContentKind::tape:

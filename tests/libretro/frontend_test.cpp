@@ -363,6 +363,19 @@ TEST_F(LibretroCore, TapeIsLoadedOnceBasicIsUpUnlessAutostartIsOff) {
         f.runFrames(bootAndTypeFrames + 100);
         EXPECT_EQ(ramHolds(f, "FROM THE TAPE"), autostart);
         EXPECT_EQ(statePath(f.state()), (dir_ / "demo.k7").string()) << "the tape is mounted either way";
+        EXPECT_FALSE(f.told("no program was found"));
+    }
+    // A text renamed .k7 is mounted all the same, with a word of it; a new,
+    // empty tape is not worth one.
+    writeText(dir_ / "readme.k7", "This is not a tape.\n");
+    writeText(dir_ / "blank.k7", "");
+    for (const char* name : {"readme.k7", "blank.k7"}) {
+        SCOPED_TRACE(name);
+        TestFrontend f(dir_);
+        ASSERT_TRUE(f.ok());
+        f.start();
+        ASSERT_TRUE(f.load((dir_ / name).string()));
+        EXPECT_EQ(f.told("no program was found"), std::string(name) == "readme.k7");
     }
 }
 
@@ -671,6 +684,11 @@ TEST_F(LibretroCore, TapeWritingOptionHoldsOverARestoredSnapshot) {
                 ASSERT_TRUE(f.api.unserialize(snapshot.data(), snapshot.size()));
             } else {
                 ASSERT_TRUE(f.load((dir_ / "late.mrx").string()));
+                // The snapshot's tape is in the disc menu.
+                ASSERT_EQ(f.disk.get_num_images(), 1u);
+                char path[4096] = "";
+                ASSERT_TRUE(f.disk.get_image_path(0, path, sizeof path));
+                EXPECT_EQ(path, tape.string());
             }
             f.runFrames(250);
             f.api.unload_game();
