@@ -20,7 +20,7 @@ void MainWindow::tick() {
     if (typing_->feeder().state == 0) fillAudioBuffer();
     // The card's address in the status bar follows the interface's work.
     if (int kb = m_->sd.cardAddress / 1024; kb != shownSdKb_ && !m_->settings.sdPath.empty()) refreshStatusBar();
-    queueNotifications();
+    notices_->queue();
     if (m_->paused != shownPaused_) showPauseState();  // paused by the machine's own users too
     adjustTickRate();
 }

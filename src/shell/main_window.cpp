@@ -73,6 +73,7 @@ MainWindow::MainWindow() : m_(makeMachine()) {
     typing_ = std::make_unique<TypingCommands>(*this);
     tools_ = std::make_unique<ToolWindows>(*this);
     options_ = std::make_unique<DesktopOptions>(*this);
+    notices_ = std::make_unique<MachineNotices>(*this);
 
     screen_ = new QtScreen(this);
     screen_->setObjectName("morvixScreen");
@@ -208,45 +209,6 @@ void MainWindow::openAudio() {
         auto* w = static_cast<MainWindow*>(self);
         QMetaObject::invokeMethod(w, [w] { w->tick(); }, Qt::QueuedConnection);
     }, this);
-}
-
-// --- Notifications -----------------------------------------------------------
-
-// Notifications raised inside the emulation are shown after the tick, each
-// from its own event, and dropped if a box is already up by then.
-void MainWindow::queueNotifications() {
-    int code;
-    while (takeNotification(*m_, code))
-        QMetaObject::invokeMethod(this, [this, code] { showNotification(code); }, Qt::QueuedConnection);
-    // Printed lines that never reach the file are told once, with the reason.
-    if (!printerReported_ && !m_->printer.lastError.empty()) {
-        printerReported_ = true;
-        QMetaObject::invokeMethod(this, [this] { showNotification(notePrinterError); }, Qt::QueuedConnection);
-    }
-}
-
-void MainWindow::showNotification(int code, const std::string* reason) {
-    if (signalled_) return;
-    if (warningShowing_ || closed_) {
-        if (code == notePrinterError) printerReported_ = false;  // told when no box is in the way
-        return;
-    }
-    warningShowing_ = true;
-    // The reason of a tape or SD image failure, naming the file, is in the
-    // text: the user has a file to mend or another to choose.
-    const Machine& m = *m_;
-    if (code == noteSdMemoryError)
-        errorBox(code, m.settings.language, m.sd.lastError, ReasonShown::inText);
-    else if (code == noteSdOpenError || code == noteSdWriteError)
-        notificationBox(code, m.settings.language, reason ? *reason : m.sd.lastError, ReasonShown::inText);
-    else if (code == noteTapeOpenError)
-        notificationBox(code, m.settings.language, reason ? *reason : m.tape.lastError, ReasonShown::inText);
-    else if (code == notePrinterError)
-        notificationBox(code, m.settings.language, m.printer.lastError);
-    else
-        notificationBox(code, m.settings.language);
-    warningShowing_ = false;
-    refreshStatusBar();
 }
 
 // --- Presentation ------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include "shell/desktop_options.h"
 #include "shell/desktop_settings.h"
 #include "shell/help_window.h"
+#include "shell/machine_notices.h"
 #include "shell/main_menu.h"
 #include "shell/mapping_dialog.h"
 #include "shell/media_commands.h"
@@ -61,8 +62,8 @@ public:
     const MainMenu& mainMenu() const { return menu_; }
     const std::string& version() const { return versionText_; }
     bool fullScreenMode() const { return fullScreen_; }
-    bool warningShowing() const { return warningShowing_; }
     bool isClosed() const { return closed_; }
+    bool closingForSignal() const { return signalled_; }
     // SIGTERM, SIGINT, SIGHUP: every box and dialog is cancelled, those still
     // to come are dropped, and the window closes without a question (a medium
     // that cannot be written back goes to a recovery file).
@@ -86,8 +87,8 @@ public:
     void command(int id);
     // The tape and SD image: mounting, unloading, files named or dropped.
     MediaCommands& media() { return *media_; }
-    // `reason`, when given, is the one told instead of the medium's last.
-    void showNotification(int code, const std::string* reason = nullptr);
+    // The notices of the emulation, in boxes.
+    MachineNotices& notices() { return *notices_; }
     // The file-name buffer the file dialogs share.
     std::string& sharedFileName() { return sharedName_; }
     // Snapshots of the machine and screenshots.
@@ -154,7 +155,6 @@ private:
     void presentRows(uint32_t gridRows);
     void setWarpKey(bool held);
     void warpChanged(bool wasOn);
-    void queueNotifications();
     void buildShortcuts();
     bool shortcutKey(int key);
     int barsHeight() const;
@@ -179,6 +179,7 @@ private:
     std::unique_ptr<TypingCommands> typing_;
     std::unique_ptr<ToolWindows> tools_;
     std::unique_ptr<DesktopOptions> options_;
+    std::unique_ptr<MachineNotices> notices_;
     QTimer timer_;
     struct TapeSeen {
         int32_t position = -1, length = -1;
@@ -191,8 +192,6 @@ private:
     SymbolicKeys symbolicKeys_;
     bool shownPaused_ = false;  // what the title and status bar say
     bool fullScreen_ = false;
-    bool warningShowing_ = false;
-    bool printerReported_ = false;  // a printer failure is told once per run
     bool closed_ = false;
     bool signalled_ = false;  // closing for a signal: no more boxes
     bool aboutAtStart_ = false;  // a first start shows the about box over the window

@@ -148,7 +148,7 @@ bool MediaCommands::mountFile(const QString& path) {
         // the medium's last reason replaced) before the box shows.
         (sd ? m_.sd.lastError : m_.tape.lastError) = why;
         const int code = sd ? int(noteSdOpenError) : int(noteTapeOpenError);
-        QMetaObject::invokeMethod(this, [this, code, why] { window_.showNotification(code, &why); },
+        QMetaObject::invokeMethod(this, [this, code, why] { window_.notices().show(code, &why); },
                                   Qt::QueuedConnection);
         return false;
     }

@@ -378,7 +378,7 @@ TEST(MainWindow, NotificationsAreShownAfterTheTickAndDroppedWhileOneIsUp) {
     EXPECT_EQ(boxes.seen[0].text,
               "Fin de cassette. Rembobinage n\u00e9cessaire.\n\nSi l'anomalie persiste, r\u00e9inititialisez\n"
               "l'ordinateur \u00e9mul\u00e9 ou modifiez les\noptions avant de cliquer sur OK");
-    EXPECT_FALSE(w.warningShowing());
+    EXPECT_FALSE(w.notices().showing());
     closeWindow(w);
 }
 
