@@ -17,7 +17,7 @@
 #include "persistence/read_file.h"
 #include "persistence/snapshot.h"
 #include "persistence/snapshot_timing.h"
-#include "shell/medium_recovery.h"
+#include "persistence/medium_recovery.h"
 
 namespace morvix::retro {
 

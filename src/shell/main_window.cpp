@@ -42,7 +42,7 @@
 #include "shell/debugger_dialog.h"
 #include "shell/languages.h"
 #include "shell/mapping_dialog.h"
-#include "shell/medium_recovery.h"
+#include "persistence/medium_recovery.h"
 #include "shell/message_boxes.h"
 #include "shell/reason_texts.h"
 #include "shell/screen_overlay.h"

@@ -154,11 +154,14 @@ TEST(Program, SettingsFilesThatAreNoRegularFilesAreRefusedNeverWaitedOn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         test::ScratchFolder dir;
-        if (std::string(c.file) != "morvix.ini") ASSERT_TRUE(saveSettingsFile(dir.file("morvix.ini"), Settings{}));
-        if (c.pipe)
+        if (std::string(c.file) != "morvix.ini") {
+            ASSERT_TRUE(saveSettingsFile(dir.file("morvix.ini"), Settings{}));
+        }
+        if (c.pipe) {
             ASSERT_EQ(::mkfifo(dir.file(c.file).c_str(), 0600), 0);
-        else
+        } else {
             std::filesystem::create_directory(dir.file(c.file));
+        }
         QString err = runAndTerminate(dir, {});
         EXPECT_TRUE(err.contains(QRegularExpression(c.told))) << err.toStdString();
         EXPECT_FALSE(err.contains("No such file")) << err.toStdString();

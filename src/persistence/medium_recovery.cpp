@@ -1,4 +1,4 @@
-#include "shell/medium_recovery.h"
+#include "persistence/medium_recovery.h"
 
 #include <cstdio>
 #include <cstdlib>
