@@ -8,7 +8,9 @@
 
 #include "host/qt_keys.h"
 #include "input/keyboard.h"
+#include "shell/graphic_keyboard.h"
 #include "shell/main_window.h"
+#include "shell/mapping_dialog.h"
 
 namespace morvix {
 

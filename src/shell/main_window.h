@@ -1,37 +1,30 @@
 // The main window: the picture, the menu and the status bar, the 1 ms tick
-// that fills the sound buffers (and so runs the machine), the keyboard
-// shortcuts, the notification boxes, start-up and shutdown.
+// that fills the sound buffers (and so runs the machine), the keyboard,
+// start-up and shutdown. The commands and the media are the business of the
+// classes it wires to the menus: MediaCommands, SnapshotCommands,
+// TypingCommands, ToolWindows, DesktopOptions and MachineNotices.
 #pragma once
 
 #include <QCoreApplication>
 #include <QMainWindow>
-#include <QPointer>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "host/sdl_audio.h"
 #include "host/sdl_joysticks.h"
 #include "machine/machine.h"
-#include "shell/graphic_keyboard.h"
-#include "input/typing.h"
 #include "input/symbolic_keys.h"
 #include "shell/desktop_options.h"
-#include "shell/desktop_settings.h"
-#include "shell/help_window.h"
 #include "shell/machine_notices.h"
 #include "shell/main_menu.h"
-#include "shell/mapping_dialog.h"
 #include "shell/media_commands.h"
 #include "shell/shell_logic.h"
 #include "shell/snapshot_commands.h"
-#include "shell/tape_unit_dialog.h"
 #include "shell/tool_windows.h"
 #include "shell/typing_commands.h"
-#include "shell/typing_dialog.h"
 #include "shell/warp.h"
 
 class QAction;

@@ -52,6 +52,8 @@ void TypingCommands::openDialog() {
     window_.refreshMenuStates();
 }
 
+TypingDialog* TypingCommands::dialog() const { return dialog_; }
+
 void TypingCommands::forgetDialog(QWidget* window) {
     if (window == dialog_) dialog_ = nullptr;
 }

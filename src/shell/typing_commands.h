@@ -44,7 +44,7 @@ public:
 
     // The keyboard simulation window, null while closed; one at a time.
     void openDialog();
-    TypingDialog* dialog() const { return dialog_; }
+    TypingDialog* dialog() const;
     // The window is closing: the command may open a new one.
     void forgetDialog(QWidget* window);
 

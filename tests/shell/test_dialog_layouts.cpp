@@ -14,8 +14,13 @@
 #include "dialog_test_support.h"
 #include "persistence/settings_file.h"
 #include "shell/debugger_dialog.h"
+#include "shell/graphic_keyboard.h"
+#include "shell/help_window.h"
 #include "shell/main_window.h"
+#include "shell/mapping_dialog.h"
 #include "shell/settings_dialog.h"
+#include "shell/tape_unit_dialog.h"
+#include "shell/typing_dialog.h"
 #include "shell_test_support.h"
 
 namespace morvix {

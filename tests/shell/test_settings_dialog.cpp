@@ -22,6 +22,7 @@
 #include "host/qt_screen.h"
 #include "persistence/settings_file.h"
 #include "shell/debugger_dialog.h"
+#include "shell/graphic_keyboard.h"
 #include "shell/help_window.h"
 #include "shell/languages.h"
 #include "shell/main_window.h"
@@ -29,6 +30,7 @@
 #include "shell/texts.h"
 #include "shell/settings_dialog.h"
 #include "shell/status_bar.h"
+#include "shell/tape_unit_dialog.h"
 #include "shell_test_support.h"
 
 namespace morvix {
