@@ -295,6 +295,27 @@ TEST_F(Keys, LosingTheKeyboardReleasesWhatHostKeysHold) {
     EXPECT_TRUE(g->held(0));
 }
 
+// A key held while the keyboard mode changes lets go of what its symbolic
+// press pressed at once: the stroke's key and its SHIFT do not wait for the
+// release, which the positional mode would read another way.
+TEST_F(Keys, ChangingTheKeyboardModeReleasesTheSymbolicStrokesHeld) {
+    window.setSymbolicKeyboard(true);
+    auto sendA = [&](QEvent::Type type) {
+        QKeyEvent e(type, Qt::Key_A, Qt::NoModifier, 30 + 8, 0, 0, "a");  // a on a QWERTY layout
+        QApplication::sendEvent(&window, &e);
+    };
+    sendA(QEvent::KeyPress);
+    keysIn();
+    ASSERT_TRUE(down(0x81, 7) && down(0x80, 2)) << "a is the VG5000's A with SHIFT";
+    window.setSymbolicKeyboard(false);
+    keysIn();
+    EXPECT_FALSE(down(0x81, 7));
+    EXPECT_FALSE(down(0x80, 2));
+    sendA(QEvent::KeyRelease);
+    keysIn();
+    EXPECT_FALSE(down(0x81, 7) || down(0x81, 1) || down(0x80, 2));
+}
+
 // After a menu closed with Escape, typed letters go to the machine, never to
 // the menu bar (F would open File).
 TEST_F(Keys, AMenuClosedWithEscapeGivesTheKeyboardBack) {
