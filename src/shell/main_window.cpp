@@ -1,7 +1,5 @@
 #include "shell/main_window.h"
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -11,29 +9,21 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QAction>
-#include <QKeyEvent>
-#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QScreen>
 #include <QStatusBar>
 #include <QWindow>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "host/audio_samples.h"
-#include "host/qt_keys.h"
 #include "host/qt_screen.h"
-#include "input/keyboard.h"
 #include "machine/firmware.h"
 #include "peripherals/cassette.h"
-#include "peripherals/printer.h"
 #include "peripherals/sd_card.h"
 #include "persistence/read_file.h"
 #include "persistence/replace_file.h"
