@@ -65,7 +65,7 @@ void addToNote(const std::string& folder, const std::string& file) {
 
 }  // namespace
 
-std::vector<std::string> recoverUnsavedMedia(Machine& m, const std::string& folder) {
+std::vector<std::string> recoverUnsavedMedia(Machine& m, const std::string& folder, std::vector<std::string>* saved) {
     std::vector<std::string> lines;
     const char* tmp = std::getenv("TMPDIR");
     const std::vector<std::string> folders = {folder, tmp && *tmp ? tmp : "/tmp"};
@@ -79,6 +79,7 @@ std::vector<std::string> recoverUnsavedMedia(Machine& m, const std::string& fold
             return;
         }
         dirty = false;
+        if (saved) saved->push_back(name);
         lines.push_back(line + "it is saved as " + inQuotes(name));
         addToNote(folder, name);
     };

@@ -17,8 +17,10 @@ inline constexpr const char* recoveryNoteFileName = "morvix-recovered.txt";
 // Writes back each changed medium; one that its own file cannot take is
 // written to `folder` (failing that, to the temporary folder) and left clean.
 // Returns a line per medium so saved (or, should even that fail, lost), for
-// standard error; the recovery files' names are added to the note in `folder`.
-std::vector<std::string> recoverUnsavedMedia(Machine& m, const std::string& folder);
+// standard error; the recovery files' names are added to the note in `folder`
+// and, when `saved` is given, to it.
+std::vector<std::string> recoverUnsavedMedia(Machine& m, const std::string& folder,
+                                             std::vector<std::string>* saved = nullptr);
 
 // The recovery files a previous run named in the note of `folder`; the note
 // is removed. Empty when there is none.

@@ -164,6 +164,20 @@ if(NOT rc EQUAL 3 OR NOT shared_tape STREQUAL "abcxx" OR
 else()
   message(STATUS "ok: tape changed during the run")
 endif()
+# ... and the recording is not lost: it is in a recovery file beside, named
+# on standard error and among the files written.
+file(GLOB recovered ${WORK}/shared-recovered-*.k7)
+list(LENGTH recovered recovered_count)
+if(recovered_count EQUAL 1)
+  file(READ ${recovered} recovered_tape HEX)
+endif()
+# "REC" in the block's name.
+if(NOT recovered_count EQUAL 1 OR NOT recovered_tape MATCHES "524543" OR NOT err MATCHES "saved as" OR
+   NOT shared_json MATCHES "\"filesWritten\": \\[[^]]*shared-recovered-")
+  message(SEND_ERROR "the recording of a tape changed during the run was lost: ${recovered}\n${shared_json}\n${err}")
+else()
+  message(STATUS "ok: its recording kept in a recovery file")
+endif()
 # A snapshot at the prompt takes typing at once: it has booted already.
 expect("snapshot at the prompt" 0 "" --run-ms 1500 --save-snapshot ${WORK}/prompt.mrx)
 file(WRITE ${WORK}/product.bas "PRINT 6*7")

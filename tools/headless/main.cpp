@@ -26,6 +26,7 @@
 #include "peripherals/sd_card.h"
 #include "peripherals/printer.h"
 #include "peripherals/tape_listing.h"
+#include "persistence/medium_recovery.h"
 #include "persistence/read_file.h"
 #include "persistence/replace_file.h"
 #include "persistence/screenshot.h"
@@ -427,6 +428,13 @@ int main(int argc, char** argv) {
             fail(m.settings.sdPath, error);
         else if (!m.sd.imageCreated)  // listed once, at the mount
             run.filesWritten.push_back(m.settings.sdPath);
+    }
+    // A recording that its own file would not take (another program changed
+    // it, its folder is gone) is not lost with the process: it goes to a
+    // recovery file in the working folder, as the desktop's does at a signal.
+    if (m.tape.media.tapeDirty || m.sd.media.cardDirty) {
+        for (const std::string& line : recoverUnsavedMedia(m, m.exeFolder, &run.filesWritten))
+            std::fprintf(stderr, "morvix-headless: %s\n", line.c_str());
     }
     if (!opt.saveSnapshotPath.empty()) {
         SnapshotError e;
